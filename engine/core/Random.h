@@ -1,0 +1,31 @@
+#pragma once
+// The program's one seedable generator (xoshiro128**, written out here so that a run with
+// a seed repeats exactly on every standard library).
+#include <array>
+#include <cstdint>
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Random {
+public:
+    using State = std::array<std::uint32_t, 4>;
+
+    static void InitState(std::uint32_t seed);
+    // For saving and restoring a stream exactly (replays, tests).
+    static State GetState();
+    static void SetState(const State& state);
+
+    // Uniform in [lo, hi); returns lo, drawing nothing, when hi <= lo.
+    static int Range(int lo, int hi);
+    // Uniform in [lo, hi], both ends included; with hi < lo it still runs from lo towards hi.
+    static float Range(float lo, float hi);
+    // Uniform in [0, 1], both ends included.
+    static float value();
+    // Uniform inside the unit circle (the rim included).
+    static glm::vec2 insideUnitCircle();
+    // Raw 32 bits.
+    static std::uint32_t NextUInt();
+};
+
+}  // namespace engine

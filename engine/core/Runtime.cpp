@@ -1,0 +1,559 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+Runtime* g_current = nullptr;
+
+std::map<std::string, ObjectBuilder>& TemplateMap() {
+    static std::map<std::string, ObjectBuilder> m;
+    return m;
+}
+std::map<std::string, SceneBuilder>& SceneMap() {
+    static std::map<std::string, SceneBuilder> m;
+    return m;
+}
+std::vector<std::string>& BuildListStore() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+template <class F>
+inline void Call(F&& f, const char* what, const Component& c) {
+    try {
+        f();
+    } catch (const MissingReferenceError& e) {
+        Log::Error("{0} (in {1} of '{2}')", e.what(), what, c.name());
+    } catch (const std::exception& e) {
+        Log::Error("{0} failed on '{1}': {2}", what, c.name(), e.what());
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Time
+
+float Time::deltaTime() { return Runtime::Current().deltaTime; }
+float Time::unscaledDeltaTime() { return Runtime::Current().unscaledDeltaTime; }
+float Time::time() { return static_cast<float>(Runtime::Current().time); }
+float Time::unscaledTime() { return static_cast<float>(Runtime::Current().unscaledTime); }
+double Time::timeAsDouble() { return Runtime::Current().time; }
+double Time::unscaledTimeAsDouble() { return Runtime::Current().unscaledTime; }
+float Time::timeScale() { return Runtime::Current().timeScale; }
+void Time::SetTimeScale(float scale) { Runtime::Current().timeScale = std::max(0.0f, scale); }
+float Time::fixedDeltaTime() { return Runtime::Current().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float step) { Runtime::Current().fixedDeltaTime = std::max(1e-4f, step); }
+std::uint64_t Time::frameCount() { return Runtime::Current().frameCount; }
+
+// ---------------------------------------------------------------- Templates and scenes
+
+bool TemplateRef::exists() const { return !name_.empty() && Templates::Has(name_); }
+
+void Templates::Register(const std::string& name, ObjectBuilder builder) { TemplateMap()[name] = std::move(builder); }
+bool Templates::Has(const std::string& name) { return TemplateMap().count(name) != 0; }
+const ObjectBuilder* Templates::Find(const std::string& name) {
+    auto it = TemplateMap().find(name);
+    return it == TemplateMap().end() ? nullptr : &it->second;
+}
+std::vector<std::string> Templates::Names() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : TemplateMap()) out.push_back(k);
+    return out;
+}
+
+void Scenes::Register(const std::string& name, SceneBuilder builder) { SceneMap()[name] = std::move(builder); }
+bool Scenes::Has(const std::string& name) { return SceneMap().count(name) != 0; }
+void Scenes::SetBuildList(std::vector<std::string> names) { BuildListStore() = std::move(names); }
+const std::vector<std::string>& Scenes::BuildList() { return BuildListStore(); }
+int Scenes::BuildIndexOf(const std::string& name) {
+    const auto& list = BuildListStore();
+    auto it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// ---------------------------------------------------------------- Runtime
+
+Runtime::Runtime() {
+    previous_ = g_current;
+    previousScheduler_ = RoutineScheduler::current;
+    g_current = this;
+    RoutineScheduler::current = &routines_;
+}
+
+Runtime::~Runtime() {
+    for (auto& o : objects_) o->persistent_ = false;
+    UnloadScene();
+    routines_.Clear();
+    objects_.clear();
+    g_current = previous_;
+    RoutineScheduler::current = previousScheduler_;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) throw MissingReferenceError("MissingReferenceError: no engine runtime exists");
+    return *g_current;
+}
+
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+void Runtime::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const MissingReferenceError& e) {
+        Log::Error("{0} (in {1})", e.what(), what);
+    } catch (const std::exception& e) {
+        Log::Error("{0} failed: {1}", what, e.what());
+    }
+}
+
+GameObject* Runtime::CreateGameObject(const std::string& name, Transform* parent) {
+    return Create(name, std::make_unique<Transform>(), parent);
+}
+
+GameObject* Runtime::Create(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(*this, name, std::move(transform)));
+    GameObject* g = owned.get();
+    g->creationIndex_ = nextCreationIndex_++;
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        g->transform_->parent_ = parent;
+        parent->children_.push_back(g->transform_);
+        g->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    }
+    if (building_ > 0) {
+        built_.push_back(g);
+    } else {
+        g->live_ = true;
+    }
+    return g;
+}
+
+void Runtime::OnComponentAdded(Component& c) {
+    behaviours_.push_back(&c);
+    GameObject& g = c.gameObject();
+    if (g.live_ && g.activeInHierarchy_) AwakeAndEnable(c);
+}
+
+void Runtime::BeginBuild() { ++building_; }
+
+void Runtime::EndBuild() {
+    if (--building_ > 0) return;
+    std::vector<GameObject*> created = std::move(built_);
+    built_.clear();
+    std::vector<GameObject*> roots;
+    for (GameObject* g : created) {
+        Transform* p = g->transform_->parent_;
+        if (!p || p->gameObject().live_) roots.push_back(g);
+    }
+    for (GameObject* g : created) g->live_ = true;
+    std::vector<GameObject*> order;
+    for (GameObject* r : roots) {
+        RefreshActiveFlags(*r);
+        if (r->activeInHierarchy_) CollectHierarchy(*r, order);
+    }
+    std::vector<Component*> comps;
+    for (GameObject* g : order) {
+        if (!g->activeInHierarchy_) continue;
+        for (auto& c : g->components_) {
+            if (c.get() != g->transform_) comps.push_back(c.get());
+        }
+    }
+    std::stable_sort(comps.begin(), comps.end(),
+                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (Component* c : comps) AwakeAndEnable(*c);
+}
+
+void Runtime::RefreshActiveFlags(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectHierarchy(root, tree);
+    for (GameObject* g : tree) {
+        Transform* p = g->transform_->parent_;
+        g->activeInHierarchy_ = g->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    }
+}
+
+void Runtime::CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (Transform* child : root.transform_->children_) CollectHierarchy(child->gameObject(), out);
+}
+
+void Runtime::AwakeAndEnable(Component& c) {
+    if (c.dead_) return;
+    GameObject& g = *c.gameObject_;
+    if (!g.activeInHierarchy_ || !g.live_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Call([&] { c.Awake(); }, "Awake", c);
+    }
+    if (c.enabled_ && !c.enabledCalled_ && g.activeInHierarchy_) EnableComponent(c);
+}
+
+void Runtime::EnableComponent(Component& c) {
+    if (c.enabledCalled_ || c.dead_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Call([&] { c.Awake(); }, "Awake", c);
+        if (!c.enabled_ || !c.gameObject_->activeInHierarchy_ || c.enabledCalled_) return;
+    }
+    c.enabledCalled_ = true;
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.push_back(&c);
+    }
+    Call([&] { c.OnEnable(); }, "OnEnable", c);
+}
+
+void Runtime::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    Call([&] { c.OnDisable(); }, "OnDisable", c);
+    routines_.StopAll(c);
+}
+
+void Runtime::Activate(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectHierarchy(root, tree);
+    std::vector<GameObject*> turnedOn;
+    for (GameObject* g : tree) {
+        Transform* p = g->transform_->parent_;
+        bool active = g->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+        if (active && !g->activeInHierarchy_) turnedOn.push_back(g);
+        g->activeInHierarchy_ = active;
+    }
+    for (GameObject* g : turnedOn) {
+        // Index loop: a callback may add components.
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c != g->transform_ && g->activeInHierarchy_) AwakeAndEnable(*c);
+        }
+    }
+}
+
+void Runtime::Deactivate(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectHierarchy(root, tree);
+    std::vector<GameObject*> turnedOff;
+    for (GameObject* g : tree) {
+        Transform* p = g->transform_->parent_;
+        bool active = g->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+        if (!active && g->activeInHierarchy_) turnedOff.push_back(g);
+        g->activeInHierarchy_ = active;
+    }
+    for (GameObject* g : turnedOff) {
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c != g->transform_ && !g->activeInHierarchy_) DisableComponent(*c);
+        }
+    }
+}
+
+GameObject* Runtime::Instantiate(const TemplateRef& templ, Transform* parent) {
+    const ObjectBuilder* builder = Templates::Find(templ.name());
+    if (!builder) {
+        Log::Error("Instantiate: there is no template named '{0}'", templ.name());
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        try {
+            root = (*builder)(*this);
+        } catch (const std::exception& e) {
+            Log::Error("Instantiate '{0}' failed: {1}", templ.name(), e.what());
+        }
+        if (root && parent) root->transform_->SetParent(parent, false);
+    }
+    return root;
+}
+
+GameObject* Runtime::Instantiate(const TemplateRef& templ, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent) {
+    const ObjectBuilder* builder = Templates::Find(templ.name());
+    if (!builder) {
+        Log::Error("Instantiate: there is no template named '{0}'", templ.name());
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        try {
+            root = (*builder)(*this);
+        } catch (const std::exception& e) {
+            Log::Error("Instantiate '{0}' failed: {1}", templ.name(), e.what());
+        }
+        if (root) {
+            if (parent) root->transform_->SetParent(parent, false);
+            root->transform_->SetPosition(position);
+            root->transform_->SetRotation(rotation);
+        }
+    }
+    return root;
+}
+
+void Runtime::Destroy(GameObject* object, float delay) {
+    if (!object || object->freeing_) return;
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({Ref<GameObject>(object), time + delay});
+        return;
+    }
+    if (object->destroyQueued_) return;
+    object->destroyQueued_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->destroyQueued_ || component->dead_) return;
+    if (component == component->gameObject_->transform_) {
+        Log::Error("A transform cannot be destroyed on its own; destroy '{0}' instead", component->name());
+        return;
+    }
+    component->destroyQueued_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform_->root()->gameObject().persistent_ = true;
+}
+
+GameObject* Runtime::Find(const std::string& name) const {
+    for (const auto& o : objects_) {
+        if (!o->freeing_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->transform_->parent_ && !o->freeing_) out.push_back(o.get());
+    }
+    return out;
+}
+
+void Runtime::DestroyNow(GameObject& g, std::vector<GameObject*>& freed) {
+    if (g.freeing_) return;
+    g.freeing_ = true;
+    std::vector<Transform*> children = g.transform_->children_;
+    for (Transform* c : children) DestroyNow(c->gameObject(), freed);
+    for (std::size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        if (c == g.transform_) continue;
+        DisableComponent(*c);
+        if (c->awoken_ && !c->dead_) Call([&] { c->OnDestroy(); }, "OnDestroy", *c);
+        c->dead_ = true;
+        routines_.StopAll(*c);
+    }
+    g.transform_->dead_ = true;
+    freed.push_back(&g);
+}
+
+void Runtime::ProcessDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<GameObject*> batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<Component*> cbatch = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        std::vector<GameObject*> freed;
+        std::vector<Component*> freedComponents;
+        for (Component* c : cbatch) {
+            if (c->dead_ || c->gameObject_->freeing_) continue;
+            DisableComponent(*c);
+            if (c->awoken_) Call([&] { c->OnDestroy(); }, "OnDestroy", *c);
+            c->dead_ = true;
+            routines_.StopAll(*c);
+            freedComponents.push_back(c);
+        }
+        for (GameObject* g : batch) DestroyNow(*g, freed);
+
+        // Everything's callbacks have run: now free the memory.
+        auto isDead = [](const Component* c) { return c->dead_; };
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+        pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead), pendingStarts_.end());
+        for (Component* c : freedComponents) {
+            auto& list = c->gameObject_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+        }
+        for (GameObject* g : freed) {
+            Transform* t = g->transform_;
+            if (t->parent_ && !t->parent_->gameObject().freeing_) {
+                auto& siblings = t->parent_->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+            }
+        }
+        if (!freed.empty()) {
+            objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->freeing_; }),
+                           objects_.end());
+        }
+    }
+}
+
+void Runtime::FlushStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> list = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (Component* c : list) {
+            c->startQueued_ = false;
+            if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
+            c->started_ = true;
+            Call([&] { c->Start(); }, "Start", *c);
+        }
+    }
+}
+
+void Runtime::RunPass(void (Component::*method)(), const char* what) {
+    // Components added during the pass have not started, so the growing end is skipped.
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (!c->started_ || !c->enabledCalled_ || c->dead_) continue;
+        try {
+            (c->*method)();
+        } catch (const MissingReferenceError& e) {
+            Log::Error("{0} (in {1} of '{2}')", e.what(), what, c->name());
+        } catch (const std::exception& e) {
+            Log::Error("{0} failed on '{1}': {2}", what, c->name(), e.what());
+        }
+    }
+}
+
+void Runtime::AddSubsystem(Subsystem* system, std::initializer_list<FramePhase> phases) {
+    subsystems_.emplace_back(system, std::vector<FramePhase>(phases));
+}
+
+void Runtime::RemoveSubsystem(Subsystem* system) {
+    subsystems_.erase(std::remove_if(subsystems_.begin(), subsystems_.end(),
+                                     [system](const auto& p) { return p.first == system; }),
+                      subsystems_.end());
+}
+
+void Runtime::RunSubsystems(FramePhase phase, float dt) {
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+        auto& [system, phases] = subsystems_[i];
+        if (std::find(phases.begin(), phases.end(), phase) == phases.end()) continue;
+        try {
+            system->Run(phase, dt);
+        } catch (const std::exception& e) {
+            Log::Error("{0}", e.what());
+        }
+    }
+}
+
+void Runtime::LoadScene(const std::string& name) {
+    if (!Scenes::Has(name)) {
+        Log::Error("Scene '{0}' couldn't be loaded: it is not in the build", name);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void Runtime::LoadScene(int buildIndex) {
+    const auto& list = Scenes::BuildList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        Log::Error("Scene with build index {0} couldn't be loaded: the build list has {1} scenes", buildIndex,
+                   static_cast<int>(list.size()));
+        return;
+    }
+    LoadScene(list[static_cast<std::size_t>(buildIndex)]);
+}
+
+int Runtime::activeSceneBuildIndex() const { return Scenes::BuildIndexOf(activeScene_); }
+
+void Runtime::UnloadScene() {
+    for (GameObject* root : RootObjects()) {
+        if (!root->persistent_) Destroy(root);
+    }
+    ProcessDestroys();
+    for (auto& [system, phases] : subsystems_) system->OnSceneUnloaded();
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    auto it = SceneMap().find(name);
+    if (it == SceneMap().end()) {
+        Log::Error("Scene '{0}' couldn't be loaded: it is not in the build", name);
+        return;
+    }
+    UnloadScene();
+    activeScene_ = name;
+    BuildScope scope(*this);
+    try {
+        it->second(*this);
+    } catch (const std::exception& e) {
+        Log::Error("Building scene '{0}' failed: {1}", name, e.what());
+    }
+}
+
+void Runtime::DoSceneLoad() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneNow(name);
+}
+
+void Runtime::ApplicationQuit() {
+    std::vector<Component*> list = behaviours_;
+    for (Component* c : list) {
+        if (!c->dead_ && c->awoken_) Call([&] { c->OnApplicationQuit(); }, "OnApplicationQuit", *c);
+    }
+}
+
+void Runtime::Frame(double realDelta) {
+    ++frameCount;
+    unscaledDeltaTime = static_cast<float>(realDelta);
+    unscaledTime += realDelta;
+    float capped = static_cast<float>(std::min(realDelta, static_cast<double>(maximumDeltaTime)));
+    deltaTime = capped * timeScale;
+    time += deltaTime;
+    frameTime = time;
+
+    RunSubsystems(FramePhase::Input, deltaTime);
+    FlushStarts();
+
+    if (timeScale > 0.0f) {
+        fixedAccumulator_ += deltaTime;
+        const float frameDelta = deltaTime;
+        while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime) {
+            fixedAccumulator_ -= fixedDeltaTime;
+            fixedTime_ += fixedDeltaTime;
+            inFixedStep = true;
+            time = fixedTime_;
+            deltaTime = fixedDeltaTime;
+            FlushStarts();
+            RunSubsystems(FramePhase::FixedStep, fixedDeltaTime);
+            RunPass(&Component::FixedUpdate, "FixedUpdate");
+        }
+        inFixedStep = false;
+        time = frameTime;
+        deltaTime = frameDelta;
+    }
+
+    FlushStarts();
+    RunPass(&Component::Update, "Update");
+    routines_.Run(frameCount, time, unscaledTime);
+    RunSubsystems(FramePhase::Tweens, deltaTime);
+    RunPass(&Component::LateUpdate, "LateUpdate");
+    RunSubsystems(FramePhase::Render, deltaTime);
+
+    // End of the frame: timed and deferred destroys, then a pending scene load.
+    if (!timedDestroys_.empty()) {
+        std::vector<TimedDestroy> due;
+        auto it = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(), [&](const TimedDestroy& d) {
+            return !(d.object.IsAlive() && time + 1e-5 >= d.at) && d.object.IsAlive();
+        });
+        for (auto j = it; j != timedDestroys_.end(); ++j) {
+            if (GameObject* g = j->object.Get()) Destroy(g);
+        }
+        timedDestroys_.erase(it, timedDestroys_.end());
+    }
+    ProcessDestroys();
+    if (!pendingScene_.empty()) DoSceneLoad();
+    RunSubsystems(FramePhase::EndOfFrame, deltaTime);
+}
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#pragma once
+// The runtime: every live object, the frame loop, time, scenes and templates.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float time();
+    static float unscaledTime();
+    static double timeAsDouble();
+    static double unscaledTimeAsDouble();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static float fixedDeltaTime();
+    static void SetFixedDeltaTime(float step);
+    static std::uint64_t frameCount();
+};
+
+// Frame phases a subsystem (physics, rendering, input, audio, tweens) can take part in.
+enum class FramePhase { Input, FixedStep, Tweens, Render, EndOfFrame };
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // FixedStep passes the step's length; the others pass the frame's scaled delta time.
+    virtual void Run(FramePhase phase, float dt) = 0;
+    // Called when the runtime clears its objects (scene load or shutdown).
+    virtual void OnSceneUnloaded() {}
+};
+
+using ObjectBuilder = std::function<GameObject*(Runtime&)>;
+
+// A named object template, built fresh on each instantiation.
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    TemplateRef(std::string name) : name_(std::move(name)) {}
+    TemplateRef(const char* name) : name_(name) {}
+    const std::string& name() const { return name_; }
+    bool empty() const { return name_.empty(); }
+    bool exists() const;
+    bool operator==(const TemplateRef&) const = default;
+
+private:
+    std::string name_;
+};
+
+class Templates {
+public:
+    static void Register(const std::string& name, ObjectBuilder builder);
+    static bool Has(const std::string& name);
+    static const ObjectBuilder* Find(const std::string& name);
+    static std::vector<std::string> Names();
+};
+
+using SceneBuilder = std::function<void(Runtime&)>;
+
+class Scenes {
+public:
+    static void Register(const std::string& name, SceneBuilder builder);
+    static bool Has(const std::string& name);
+    static void SetBuildList(std::vector<std::string> names);
+    static const std::vector<std::string>& BuildList();
+    static int BuildIndexOf(const std::string& name);  // -1 when not in the list
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+
+    // Objects built while a scene or template is being built get their callbacks after it.
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    template <class TransformType>
+    GameObject* CreateGameObjectWith(const std::string& name, Transform* parent = nullptr) {
+        return Create(name, std::make_unique<TransformType>(), parent);
+    }
+
+    // While a BuildScope lives, new objects get no callbacks; when the outermost one ends,
+    // their Awake/OnEnable run in hierarchy order (lower ExecutionOrder first).
+    class BuildScope {
+    public:
+        explicit BuildScope(Runtime& rt) : rt_(rt) { rt_.BeginBuild(); }
+        ~BuildScope() { rt_.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Runtime& rt_;
+    };
+    void BeginBuild();
+    void EndBuild();
+
+    GameObject* Instantiate(const TemplateRef& templ, Transform* parent = nullptr);
+    GameObject* Instantiate(const TemplateRef& templ, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // A copy of a live object's template tree is not supported: templates are builders.
+
+    // Deferred to the end of the frame (or after `delay` seconds of game time).
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <class T>
+    T* FindFirstObjectByType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->freeing_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsByType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->freeing_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            o->GetComponents(out);
+        }
+        return out;
+    }
+    GameObject* Find(const std::string& name) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+
+    // Scenes: a load takes effect at the end of the frame.
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    // Builds a scene at once (program start, tests).
+    void LoadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneBuildIndex() const;
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // One frame of `realDelta` seconds.
+    void Frame(double realDelta);
+    // Stops the program loop at the end of the frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Runs every live component's OnApplicationQuit.
+    void ApplicationQuit();
+
+    void AddSubsystem(Subsystem* system, std::initializer_list<FramePhase> phases);
+    void RemoveSubsystem(Subsystem* system);
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Calls `fn`, logging a MissingReferenceError or other error and carrying on.
+    static void Guard(const char* what, const std::function<void()>& fn);
+
+    // Time state
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    double frameTime = 0;  // the frame's time, while `time` may be a fixed step's
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    GameObject* Create(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent);
+    void RefreshActiveFlags(GameObject& root);
+    void AwakeAndEnable(Component& c);
+    void Activate(GameObject& root);  // runs Awake/OnEnable for what became active
+    void Deactivate(GameObject& root);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
+    void FlushStarts();
+    void RunPass(void (Component::*method)(), const char* what);
+    void ProcessDestroys();
+    void DestroyNow(GameObject& object, std::vector<GameObject*>& freed);
+    void DoSceneLoad();
+    void UnloadScene();
+    void RunSubsystems(FramePhase phase, float dt);
+    void OnComponentAdded(Component& c);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<std::pair<Subsystem*, std::vector<FramePhase>>> subsystems_;
+    RoutineScheduler routines_;
+    RoutineScheduler* previousScheduler_ = nullptr;
+    Runtime* previous_ = nullptr;
+    std::uint64_t nextCreationIndex_ = 1;
+    int building_ = 0;
+    std::vector<GameObject*> built_;
+    double fixedTime_ = 0;
+    double fixedAccumulator_ = 0;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    bool behavioursDirty_ = false;
+};
+
+// Shorthands for the current runtime.
+inline void Destroy(GameObject* object, float delay = 0.0f) { Runtime::Current().Destroy(object, delay); }
+inline void Destroy(Component* component) { Runtime::Current().Destroy(component); }
+inline GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr) {
+    return Runtime::Current().Instantiate(t, parent);
+}
+inline GameObject* Instantiate(const TemplateRef& t, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent = nullptr) {
+    return Runtime::Current().Instantiate(t, position, rotation, parent);
+}
+template <class T>
+T* FindFirstObjectByType(bool includeInactive = false) {
+    return Runtime::Current().FindFirstObjectByType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsByType(bool includeInactive = false) {
+    return Runtime::Current().FindObjectsByType<T>(includeInactive);
+}
+
+}  // namespace engine

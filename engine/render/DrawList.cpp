@@ -1,0 +1,52 @@
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+namespace {
+std::vector<TextureStore::Texture>& Store() {
+    static std::vector<TextureStore::Texture> store(1);  // id 0 is "no texture"
+    return store;
+}
+}  // namespace
+
+TextureId TextureStore::Create(int width, int height, std::vector<std::uint32_t> pixels) {
+    auto& s = Store();
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (!s[i].alive) {
+            s[i] = Texture{width, height, std::move(pixels), s[i].revision + 1, true};
+            return static_cast<TextureId>(i);
+        }
+    }
+    s.push_back(Texture{width, height, std::move(pixels), 1, true});
+    return static_cast<TextureId>(s.size() - 1);
+}
+
+void TextureStore::Update(TextureId id, std::vector<std::uint32_t> pixels) {
+    auto& s = Store();
+    if (id == 0 || id >= s.size() || !s[id].alive) return;
+    s[id].pixels = std::move(pixels);
+    ++s[id].revision;
+}
+
+void TextureStore::Release(TextureId id) {
+    auto& s = Store();
+    if (id == 0 || id >= s.size()) return;
+    s[id].alive = false;
+    s[id].pixels.clear();
+    s[id].pixels.shrink_to_fit();
+    ++s[id].revision;
+}
+
+const TextureStore::Texture* TextureStore::Get(TextureId id) {
+    auto& s = Store();
+    if (id == 0 || id >= s.size() || !s[id].alive) return nullptr;
+    return &s[id];
+}
+
+std::size_t TextureStore::Count() {
+    std::size_t n = 0;
+    for (auto& t : Store()) n += t.alive ? 1 : 0;
+    return n;
+}
+
+}  // namespace engine

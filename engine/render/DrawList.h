@@ -1,0 +1,109 @@
+#pragma once
+// The frame's draw list: everything that is drawn becomes coloured, textured triangles in
+// screen pixels (origin top-left, y down), sorted before drawing. Renderers, particles, the
+// interface and overlays each add to it; the SDL back end only draws what is here.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+using TextureId = std::uint32_t;  // 0 means untextured (plain colour)
+
+enum class BlendMode : std::uint8_t { Alpha, Additive, Multiply, None };
+
+struct DrawVertex {
+    float x, y;          // screen pixels
+    float u, v;          // texture coordinates in [0, 1]
+    std::uint32_t rgba;  // 0xRRGGBBAA
+};
+
+// Ordering: pass first (world, then screen-space interface, then developer overlay), then
+// sorting layer, then order in layer, then depth (farther first), then submission order.
+enum class DrawPass : std::uint8_t { World = 0, Interface = 1, Overlay = 2 };
+
+struct DrawItem {
+    DrawPass pass = DrawPass::World;
+    std::int16_t sortingLayer = 0;
+    std::int32_t sortingOrder = 0;
+    float depth = 0;  // larger is farther from the camera
+    TextureId texture = 0;
+    BlendMode blend = BlendMode::Alpha;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    std::uint32_t sequence = 0;  // set by the list
+    // Optional clip rectangle in screen pixels (w <= 0: none).
+    float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+};
+
+class DrawList {
+public:
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        items.clear();
+    }
+    // Adds triangles; `verts` are appended and `idx` are relative to them.
+    void Add(DrawItem item, const DrawVertex* verts, std::uint32_t vertexCount, const std::uint32_t* idx,
+             std::uint32_t indexCount) {
+        const std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), verts, verts + vertexCount);
+        item.firstIndex = static_cast<std::uint32_t>(indices.size());
+        item.indexCount = indexCount;
+        for (std::uint32_t i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
+        item.sequence = static_cast<std::uint32_t>(items.size());
+        items.push_back(item);
+    }
+    // A quad from four corners in order top-left, top-right, bottom-right, bottom-left.
+    void AddQuad(const DrawItem& item, const DrawVertex (&corners)[4]) {
+        static constexpr std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        Add(item, corners, 4, idx, 6);
+    }
+
+    std::vector<DrawVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawItem> items;
+};
+
+// What a draw source needs to place world things on the screen.
+struct RenderContext {
+    int width = 540;   // target size in pixels
+    int height = 960;
+    Matrix4 worldToScreen{1.0f};  // world point -> screen pixels (x right, y down), z = depth
+    Vector3 cameraPosition{0, 0, -10};
+    bool perspective = false;
+    float pixelsPerUnit = 1.0f;  // for an orthographic camera: screen pixels per world unit
+    double time = 0;             // game time, for animated effects
+    double unscaledTime = 0;
+    Vector3 Project(const Vector3& world) const {
+        Vector4 p = worldToScreen * Vector4(world, 1.0f);
+        if (p.w != 0.0f && p.w != 1.0f) return Vector3(p.x / p.w, p.y / p.w, p.z / p.w);
+        return Vector3(p);
+    }
+};
+
+// Anything that adds to the draw list each frame registers one of these with the renderer.
+class DrawSource {
+public:
+    virtual ~DrawSource() = default;
+    virtual void Collect(DrawList& list, const RenderContext& context) = 0;
+};
+
+// CPU-side textures (RGBA pixels); the back end uploads them when first drawn or changed.
+class TextureStore {
+public:
+    struct Texture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row major, top row first
+        std::uint32_t revision = 1;
+        bool alive = false;
+    };
+    static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
+    static void Update(TextureId id, std::vector<std::uint32_t> pixels);
+    static void Release(TextureId id);
+    static const Texture* Get(TextureId id);
+    static std::size_t Count();
+};
+
+}  // namespace engine
