@@ -1,1 +1,215 @@
-#include "engine/core/Runtime.h"
+#include "app/App.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "content/Content.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/data/DataLoader.h"
+#include "game/Morrowgate/MGManager.h"
+
+namespace kd {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && out >= 0;
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' && out >= 0;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "Usage: kestrel-drift [options]\n"
+           "  --headless             run with no window and no sound, as fast as possible, fixed frame step\n"
+           "  --seconds S            stop after S seconds\n"
+           "  --frames N             stop after N frames\n"
+           "  --scene NAME           start in this scene (default \"Main Gameplay\")\n"
+           "  --data-dir DIR         where saved data lives (default $XDG_DATA_HOME/kestrel-drift)\n"
+           "  --seed N               seed of the random numbers\n"
+           "  --assets DIR           another folder of data tables; files it lacks come from the built-in ones\n"
+           "  --input FILE           a timed script of touches and clicks\n"
+           "  --screenshot FILE      write a PNG of the screen (at the end, or at --screenshot-at S)\n"
+           "  --screenshot-at S      when to take the screenshot, in seconds\n"
+           "  --log-level LEVEL      info, warning or error\n"
+           "  --help                 this text\n"
+           "  --version              the program's version\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kestrel-drift";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestrel-drift";
+    return "kestrel-drift-data";
+}
+
+std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.seconds)) {
+                error = "--seconds takes a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.frames)) {
+                error = "--frames takes a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir takes a folder";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            long long s = 0;
+            if (!ParseInt(v, s) || s > 0xffffffffLL) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<std::uint32_t>(s);
+        } else if (arg == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (arg == "--input") {
+            if (!value(o.input)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (arg == "--screenshot-at") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.screenshotAt)) {
+                error = "--screenshot-at takes a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--log-level") {
+            if (!value(v)) return std::nullopt;
+            if (v == "info") {
+                o.logLevel = engine::LogLevel::Info;
+            } else if (v == "warning") {
+                o.logLevel = engine::LogLevel::Warning;
+            } else if (v == "error") {
+                o.logLevel = engine::LogLevel::Error;
+            } else {
+                error = "--log-level takes info, warning or error, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+void InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
+    (void)runtime;
+    (void)setup;
+}
+
+int Run(int argc, const char* const* argv) {
+    std::string error;
+    std::optional<Options> parsed = ParseArgs(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "kestrel-drift: %s\n\n%s", error.c_str(), Usage().c_str());
+        return 2;
+    }
+    Options o = *parsed;
+    if (o.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("kestrel-drift %s\n", KD_VERSION);
+        return 0;
+    }
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
+        std::fprintf(stderr, "kestrel-drift: --assets folder '%s' does not exist\n", o.assets.c_str());
+        return 2;
+    }
+
+    engine::Log::AddSink(engine::Log::TerminalSink());
+    engine::Log::SetMinimumLevel(o.logLevel);
+
+    // Data tables are checked before anything runs or is written.
+    try {
+        content::Register(o.assets);
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "kestrel-drift: bad data: %s\n", e.what());
+        return 2;
+    }
+    if (!engine::Scenes::Has(o.scene)) {
+        std::fprintf(stderr, "kestrel-drift: there is no scene named '%s'\n", o.scene.c_str());
+        return 2;
+    }
+
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "kestrel-drift: cannot use data folder '%s': %s\n", o.dataDir.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    engine::Prefs::UseFileStore(o.dataDir);
+
+    std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
+    engine::Random::InitState(seed);
+
+    int exitCode = 0;
+    {
+        engine::Runtime runtime;
+        InstallEngine(runtime, EngineSetup{o.headless});
+        Morrowgate::MGManager::CreateInstance(
+            runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
+        runtime.LoadSceneNow(o.scene);
+
+        const double step = 1.0 / 60.0;
+        long long frame = 0;
+        while (!runtime.quitRequested()) {
+            if (o.frames >= 0 && frame >= o.frames) break;
+            if (o.seconds >= 0 && runtime.unscaledTime + step * 0.5 > o.seconds) break;
+            runtime.Frame(step);
+            ++frame;
+        }
+        runtime.ApplicationQuit();
+    }
+    engine::Prefs::Shutdown();
+    return exitCode;
+}
+
+}  // namespace kd

@@ -106,15 +106,11 @@ DateTime Clock::Now() {
     return {utc, LocalOffset(now)};
 }
 
-void Clock::SetFake(TimePoint utc, minutes offset) {
+void Clock::SetFakeTicks(TimePoint utc, minutes offset) {
     ClockState& s = State();
     s.fake = true;
     s.fakeTime = ClampTime(utc);
     s.fakeOffset = ClampOffset(offset);
-}
-
-void Clock::SetFake(system_clock::time_point utc, minutes offset) {
-    SetFake(time_point_cast<Ticks>(utc), offset);
 }
 
 void Clock::Advance(Ticks by) {

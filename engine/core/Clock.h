@@ -35,9 +35,11 @@ public:
 
     // Freezes the clock at `utc`, shown with `offset` (UTC by default, so tests do not
     // depend on the machine's time zone).
-    static void SetFake(TimePoint utc, std::chrono::minutes offset = std::chrono::minutes{0});
-    static void SetFake(std::chrono::system_clock::time_point utc,
-                        std::chrono::minutes offset = std::chrono::minutes{0});
+    template <class Duration>
+    static void SetFake(std::chrono::time_point<std::chrono::system_clock, Duration> utc,
+                        std::chrono::minutes offset = std::chrono::minutes{0}) {
+        SetFakeTicks(std::chrono::time_point_cast<Ticks>(utc), offset);
+    }
     // Moves the fake time; on the system clock it adds a skew until UseSystem.
     static void Advance(Ticks by);
     static void UseSystem();
@@ -64,6 +66,9 @@ public:
     // time at `offset`; the second form uses the clock's current offset.
     static std::optional<DateTime> ParseGeneral(std::string_view text, std::chrono::minutes offset);
     static std::optional<DateTime> ParseGeneral(std::string_view text);
+
+private:
+    static void SetFakeTicks(TimePoint utc, std::chrono::minutes offset);
 };
 
 }  // namespace engine

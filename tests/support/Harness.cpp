@@ -1,1 +1,50 @@
-#include "engine/core/Runtime.h"
+#include "support/Harness.h"
+
+#include <cstdlib>
+
+#include "app/App.h"
+#include "content/Content.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+
+namespace kdtest {
+
+Harness::Harness(std::uint32_t seed) {
+    engine::Prefs::UseMemoryStore();
+    engine::Random::InitState(seed);
+    capture_ = std::make_shared<engine::CaptureSink>();
+    engine::Log::AddSink(capture_);
+    if (const char* show = std::getenv("KD_TEST_LOG"); show && *show == '1') {
+        terminal_ = engine::Log::TerminalSink();
+        engine::Log::AddSink(terminal_);
+    }
+    static bool registered = false;
+    if (!registered) {
+        content::Register("");
+        registered = true;
+    }
+    runtime_ = std::make_unique<engine::Runtime>();
+    kd::InstallEngine(*runtime_, kd::EngineSetup{true});
+    reports_ = std::make_shared<Morrowgate::RecordingAnalyticsBackend>();
+    Morrowgate::MGManager::CreateInstance(*runtime_, reports_);
+}
+
+Harness::~Harness() {
+    runtime_.reset();
+    engine::Log::RemoveSink(capture_);
+    if (terminal_) engine::Log::RemoveSink(terminal_);
+}
+
+void Harness::Load(const std::string& scene) { runtime_->LoadSceneNow(scene); }
+
+void Harness::Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->Frame(step_);
+}
+
+void Harness::Seconds(double seconds) {
+    const double end = runtime_->frameTime + seconds;
+    // Whole frames only, so a timeline in tests matches the game's frames exactly.
+    while (runtime_->frameTime + step_ * 0.5 <= end) runtime_->Frame(step_);
+}
+
+}  // namespace kdtest

@@ -1,0 +1,41 @@
+#pragma once
+// The program: command line, start-up, the frame loop in a window or headless.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace kd {
+
+struct Options {
+    bool headless = false;
+    double seconds = -1;  // stop after (real seconds in a window, frame time headless)
+    long long frames = -1;
+    std::string scene = "Main Gameplay";
+    std::string dataDir;
+    std::optional<std::uint32_t> seed;
+    std::string assets;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    std::string screenshot;
+    double screenshotAt = -1;
+    std::string input;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the command line; on a bad argument returns nullopt and sets `error`.
+std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string& error);
+std::string Usage();
+std::string DefaultDataDir();
+
+// What the app and the tests share: the engine's subsystems on a runtime.
+struct EngineSetup {
+    bool headless = true;
+};
+void InstallEngine(engine::Runtime& runtime, const EngineSetup& setup);
+
+int Run(int argc, const char* const* argv);
+
+}  // namespace kd

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/core/Runtime.h"
+
+namespace Treasury_Systems {
+
+// Filled in by its own feature; the registry needs the type now.
+class GemsManager : public engine::Component {
+public:
+};
+
+}  // namespace Treasury_Systems

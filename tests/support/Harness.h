@@ -1,0 +1,44 @@
+#pragma once
+// A scene under test: in-memory store, captured log, fixed seed, fixed frame step and
+// recording back ends; helpers to step frames or seconds and to read state.
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/Morrowgate/MGManager.h"
+
+namespace kdtest {
+
+class Harness {
+public:
+    explicit Harness(std::uint32_t seed = 12345);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    engine::Runtime& rt() { return *runtime_; }
+    engine::CaptureSink& log() { return *capture_; }
+    Morrowgate::RecordingAnalyticsBackend& reports() { return *reports_; }
+
+    // Builds a registered scene at once (content scenes are registered by the harness).
+    void Load(const std::string& scene);
+    void Frames(int count = 1);
+    // Steps whole frames until `seconds` of frame time have passed.
+    void Seconds(double seconds);
+    double step() const { return step_; }
+
+    template <class T>
+    T* Find(bool includeInactive = false) {
+        return runtime_->FindFirstObjectByType<T>(includeInactive);
+    }
+
+private:
+    double step_ = 1.0 / 60.0;
+    std::shared_ptr<engine::CaptureSink> capture_;
+    std::shared_ptr<engine::LogSink> terminal_;
+    std::shared_ptr<Morrowgate::RecordingAnalyticsBackend> reports_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace kdtest
