@@ -1,12 +1,23 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
 #include "content/Content.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
@@ -136,9 +147,26 @@ std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string&
     return o;
 }
 
-void InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
-    (void)runtime;
-    (void)setup;
+EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
+    EngineParts parts;
+    auto input = std::make_unique<engine::InputSystem>();
+    input->Attach(runtime);
+    parts.input = runtime.KeepSubsystem(std::move(input));
+    engine::PhysicsWorld::Install(runtime);
+    engine::TweenManager::Install(runtime);
+    runtime.KeepSubsystem(
+        engine::AudioSystem::Install(runtime, setup.window ? engine::AudioOutput::Device : engine::AudioOutput::None));
+    if (setup.window) {
+        engine::Haptics::UseController();
+    } else {
+        engine::Haptics::UseNothing();
+    }
+    engine::RendererOptions options;
+    // Headless runs only build the draw list; a screenshot draws it in software when asked.
+    options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
+    parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
+    engine::AddInterfaceSources(*parts.renderer);
+    return parts;
 }
 
 int Run(int argc, const char* const* argv) {
@@ -193,19 +221,51 @@ int Run(int argc, const char* const* argv) {
     int exitCode = 0;
     {
         engine::Runtime runtime;
-        InstallEngine(runtime, EngineSetup{o.headless});
+        EngineParts parts = InstallEngine(runtime, EngineSetup{!o.headless});
         Morrowgate::MGManager::CreateInstance(
             runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
-        runtime.LoadSceneNow(o.scene);
 
         const double step = 1.0 / 60.0;
+        engine::InputScript script;
+        if (!o.input.empty()) {
+            std::string scriptError;
+            if (!script.LoadFile(o.input, static_cast<float>(step), scriptError)) {
+                std::fprintf(stderr, "kestrel-drift: bad input script '%s': %s\n", o.input.c_str(), scriptError.c_str());
+                return 2;
+            }
+            script.Start(*parts.input, 1);
+        }
+
+        runtime.LoadSceneNow(o.scene);
+
+        bool screenshotTaken = false;
+        auto takeScreenshot = [&] {
+            if (o.screenshot.empty() || screenshotTaken) return;
+            screenshotTaken = true;
+            if (!parts.renderer->SavePng(o.screenshot)) {
+                engine::Log::Error("The screenshot could not be written to '{0}'", o.screenshot);
+                exitCode = 1;
+            }
+        };
         long long frame = 0;
+        auto last = std::chrono::steady_clock::now();
         while (!runtime.quitRequested()) {
             if (o.frames >= 0 && frame >= o.frames) break;
             if (o.seconds >= 0 && runtime.unscaledTime + step * 0.5 > o.seconds) break;
-            runtime.Frame(step);
+            double delta = step;
+            if (!o.headless) {
+                parts.renderer->PumpEvents([&](const SDL_Event& e) { parts.input->HandleEvent(e); });
+                if (parts.renderer->WindowCloseRequested()) break;
+                auto now = std::chrono::steady_clock::now();
+                delta = std::chrono::duration<double>(now - last).count();
+                last = now;
+                if (delta <= 0) delta = step;
+            }
+            runtime.Frame(delta);
             ++frame;
+            if (o.screenshotAt >= 0 && runtime.unscaledTime + step * 0.5 >= o.screenshotAt) takeScreenshot();
         }
+        takeScreenshot();
         runtime.ApplicationQuit();
     }
     engine::Prefs::Shutdown();

@@ -7,6 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
+namespace engine {
+class Renderer;
+class InputSystem;
+}  // namespace engine
+
 namespace kd {
 
 struct Options {
@@ -32,9 +37,13 @@ std::string DefaultDataDir();
 
 // What the app and the tests share: the engine's subsystems on a runtime.
 struct EngineSetup {
-    bool headless = true;
+    bool window = false;  // a real window and sound device; else headless
 };
-void InstallEngine(engine::Runtime& runtime, const EngineSetup& setup);
+struct EngineParts {
+    engine::Renderer* renderer = nullptr;
+    engine::InputSystem* input = nullptr;
+};
+EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup);
 
 int Run(int argc, const char* const* argv);
 

@@ -36,10 +36,8 @@ void BM_PrefsSave200Keys(benchmark::State& state) {
         Prefs::SetInt(keys[0], ++n);
         Prefs::Save();
     }
-    state.PauseTiming();
-    Prefs::UseMemoryStore();  // flushes and stops the writer
+    Prefs::UseMemoryStore();  // flushes and stops the writer (after the timed loop)
     fs::remove_all(dir);
-    state.ResumeTiming();
 }
 BENCHMARK(BM_PrefsSave200Keys);
 

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/audio/AudioRig.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/DataLoader.h"
@@ -13,6 +14,7 @@ void Register(const std::string& assetsDir) {
     if (!assetsDir.empty()) search.push_back(assetsDir);
     search.push_back(BuiltInDataDir());
     engine::DataFile::SetSearchPath(search);
+    RegisterSounds();
     RegisterScenes();
 }
 

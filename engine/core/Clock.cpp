@@ -43,7 +43,8 @@ TimePoint AddClamped(TimePoint t, double ticks) {
     double target = static_cast<double>(t.time_since_epoch().count()) + ticks;
     if (target >= static_cast<double>(kMax.time_since_epoch().count())) return kMax;
     if (target <= static_cast<double>(kMin.time_since_epoch().count())) return kMin;
-    return t + Ticks{std::llround(ticks)};
+    // Near the ends a double's rounding can step a few ticks past the range.
+    return ClampTime(t + Ticks{std::llround(ticks)});
 }
 
 minutes LocalOffset(system_clock::time_point now) {
@@ -131,8 +132,11 @@ Clock::TimePoint Clock::MinTime() { return kMin; }
 Clock::TimePoint Clock::MaxTime() { return kMax; }
 
 double Clock::HoursBetween(const DateTime& from, const DateTime& to) {
-    return (static_cast<double>(to.utc.time_since_epoch().count()) -
-            static_cast<double>(from.utc.time_since_epoch().count())) / kTicksPerHour;
+    const std::int64_t a = from.utc.time_since_epoch().count(), b = to.utc.time_since_epoch().count();
+    std::int64_t diff;
+    // Exact in ticks unless the times are so far apart that the difference overflows.
+    if (!__builtin_sub_overflow(b, a, &diff)) return static_cast<double>(diff) / kTicksPerHour;
+    return (static_cast<double>(b) - static_cast<double>(a)) / kTicksPerHour;
 }
 
 DateTime Clock::AddHours(const DateTime& time, double hours) {

@@ -92,6 +92,9 @@ Runtime::~Runtime() {
     UnloadScene();
     routines_.Clear();
     objects_.clear();
+    // Owned subsystems go last, newest first, once nothing can call them any more.
+    subsystems_.clear();
+    while (!owned_.empty()) owned_.pop_back();
     g_current = previous_;
     RoutineScheduler::current = previousScheduler_;
 }

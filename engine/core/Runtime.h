@@ -156,6 +156,29 @@ public:
     void ApplicationQuit();
 
     void AddSubsystem(Subsystem* system, std::initializer_list<FramePhase> phases);
+    // The runtime keeps it and destroys it after every object is gone.
+    template <class T>
+    T* AddOwnedSubsystem(std::unique_ptr<T> system, std::initializer_list<FramePhase> phases) {
+        T* raw = system.get();
+        AddSubsystem(raw, phases);
+        owned_.push_back(std::move(system));
+        return raw;
+    }
+    // Keeps a subsystem that registered itself, destroying it after every object is gone.
+    template <class T>
+    T* KeepSubsystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        if (raw) owned_.push_back(std::move(system));
+        return raw;
+    }
+    // The first subsystem of a type, or null.
+    template <class T>
+    T* FindSubsystem() const {
+        for (const auto& [system, phases] : subsystems_) {
+            if (auto* t = dynamic_cast<T*>(system)) return t;
+        }
+        return nullptr;
+    }
     void RemoveSubsystem(Subsystem* system);
 
     RoutineScheduler& routines() { return routines_; }
@@ -208,6 +231,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::pair<Subsystem*, std::vector<FramePhase>>> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> owned_;
     RoutineScheduler routines_;
     RoutineScheduler* previousScheduler_ = nullptr;
     Runtime* previous_ = nullptr;

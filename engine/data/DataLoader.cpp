@@ -252,6 +252,7 @@ DataFile DataFile::FromString(std::string name, std::string_view text) {
 
 DataFile DataFile::Open(const std::string& path) {
     std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw DataError(path + ": expected a data file, found none");
     if (std::filesystem::is_directory(path, ec)) throw DataError(path + ": expected a file, found a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": expected a readable file (" + std::strerror(errno) + ")");

@@ -51,7 +51,8 @@ public:
     void Attach(Runtime& rt);
     void Run(FramePhase phase, float dt) override;
 
-    // Window pixels -> logical pixels: logical = (window - offset) / scale, y flipped.
+    // Window pixels -> logical pixels: logical = (window - offset) / scale, y flipped. Until
+    // this is called the renderer's mapping is used (when there is a renderer).
     void SetViewport(float offsetX, float offsetY, float scale, int logicalW, int logicalH);
     // Touch events carry window-normalised positions; this is the window size they scale to.
     void SetWindowSize(int width, int height);
@@ -106,6 +107,8 @@ private:
     bool down_[3] = {false, false, false};
     bool up_[3] = {false, false, false};
     bool mouseIsTouch_ = false;  // touch 0 is being made by the left button
+    bool mouseLeftQueued_ = false;
+    bool viewportSet_ = false;
     float offsetX_ = 0, offsetY_ = 0, scale_ = 1;
     int logicalW_ = 540, logicalH_ = 960;
     int windowW_ = 540, windowH_ = 960;

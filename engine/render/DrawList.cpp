@@ -1,6 +1,18 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace detail {
+void ForgetDrawSource(DrawSource* source);  // the renderers' side, in Renderer.cpp
+}  // namespace detail
+
+DrawSource::~DrawSource() { detail::ForgetDrawSource(this); }
+
+// The sequence is unique per item, so an unstable sort gives the stable order without the
+// temporary buffer std::stable_sort allocates.
+void DrawList::Sort() { std::sort(items.begin(), items.end(), DrawsBefore); }
 
 namespace {
 std::vector<TextureStore::Texture>& Store() {
@@ -34,6 +46,13 @@ void TextureStore::Release(TextureId id) {
     s[id].alive = false;
     s[id].pixels.clear();
     s[id].pixels.shrink_to_fit();
+    ++s[id].revision;
+}
+
+void TextureStore::SetFilter(TextureId id, TextureFilter filter) {
+    auto& s = Store();
+    if (id == 0 || id >= s.size() || !s[id].alive || s[id].filter == filter) return;
+    s[id].filter = filter;
     ++s[id].revision;
 }
 

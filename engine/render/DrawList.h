@@ -2,6 +2,7 @@
 // The frame's draw list: everything that is drawn becomes coloured, textured triangles in
 // screen pixels (origin top-left, y down), sorted before drawing. Renderers, particles, the
 // interface and overlays each add to it; the SDL back end only draws what is here.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,10 +62,23 @@ public:
         Add(item, corners, 4, idx, 6);
     }
 
+    // Puts the items in drawing order (pass, sorting layer, order, farther first, then
+    // submission order). Sorts in place without allocating.
+    void Sort();
+
     std::vector<DrawVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawItem> items;
 };
+
+// The drawing order used by DrawList::Sort: true when `a` is drawn before `b`.
+inline bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sequence < b.sequence;
+}
 
 // What a draw source needs to place world things on the screen.
 struct RenderContext {
@@ -81,14 +95,36 @@ struct RenderContext {
         if (p.w != 0.0f && p.w != 1.0f) return Vector3(p.x / p.w, p.y / p.w, p.z / p.w);
         return Vector3(p);
     }
+
+    // False when no camera renders the world (interface-only scenes): then worldToScreen is
+    // the identity and world-pass items should not be added.
+    bool hasCamera = false;
+    // World point -> the camera's own space (x right, y up, z forward, in world units).
+    Matrix4 worldToCamera{1.0f};
+    // For a perspective camera: screen pixels per world unit at distance 1 (height / (2 tan(fov/2))).
+    float focalPixels = 0.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    // Distance along the camera's view direction; use it for DrawItem::depth.
+    float Depth(const Vector3& world) const { return (worldToCamera * Vector4(world, 1.0f)).z; }
+    // Screen pixels per world unit at a world point (constant for an orthographic camera).
+    float PixelsPerUnitAt(const Vector3& world) const {
+        if (!perspective) return pixelsPerUnit;
+        float z = Depth(world);
+        return z > 1e-6f ? focalPixels / z : 0.0f;
+    }
 };
 
 // Anything that adds to the draw list each frame registers one of these with the renderer.
 class DrawSource {
 public:
-    virtual ~DrawSource() = default;
+    // A source that goes away is dropped by every renderer that draws it.
+    virtual ~DrawSource();
     virtual void Collect(DrawList& list, const RenderContext& context) = 0;
 };
+
+// How a texture is sampled when drawn larger or smaller than its pixels.
+enum class TextureFilter : std::uint8_t { Linear, Nearest };
 
 // CPU-side textures (RGBA pixels); the back end uploads them when first drawn or changed.
 class TextureStore {
@@ -98,10 +134,13 @@ public:
         std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row major, top row first
         std::uint32_t revision = 1;
         bool alive = false;
+        TextureFilter filter = TextureFilter::Linear;
     };
     static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
     static void Update(TextureId id, std::vector<std::uint32_t> pixels);
     static void Release(TextureId id);
+    // Counts as a change (the back end uploads again).
+    static void SetFilter(TextureId id, TextureFilter filter);
     static const Texture* Get(TextureId id);
     static std::size_t Count();
 };

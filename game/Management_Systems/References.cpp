@@ -37,6 +37,12 @@ void References::Awake() {
     FillSlots();
 }
 
+const engine::AnimationCurve& References::GetTransformCurve() {
+    static const engine::AnimationCurve fallback = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    if (References* r = Instance.Get()) return r->rectTransformCurve;
+    return fallback;
+}
+
 template <class T>
 static void Fill(engine::Ref<T>& slot) {
     slot = engine::FindFirstObjectByType<T>();

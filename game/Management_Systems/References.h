@@ -1,6 +1,7 @@
 #pragma once
 // The scene's service registry: one static slot per manager, filled when the registry is created.
 #include "engine/core/Runtime.h"
+#include "engine/tween/AnimationCurve.h"
 
 namespace Enemy_Systems::Asteroid_Systems { class AsteroidManager; }
 namespace Player_Systems { class PlayerController; }
@@ -27,6 +28,11 @@ public:
     // Runs before every other component's creation step, so the slots are there from Start on.
     int ExecutionOrder() const override { return -1000; }
     void Awake() override;
+
+    // The one shared ease curve of the interface motions.
+    engine::AnimationCurve rectTransformCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    // The curve of the first registry; an identity-like curve when there is none.
+    static const engine::AnimationCurve& GetTransformCurve();
 
     static inline engine::Ref<References> Instance{"References.Instance"};
 

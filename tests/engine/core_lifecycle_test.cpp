@@ -334,3 +334,21 @@ TEST(Events, SnapshotDispatchOwnersAndRemoval) {
 }
 
 }  // namespace
+
+namespace {
+TEST(LifecycleTimed, DestroyAfterDelayOfAnInstantiatedChild) {
+    Runtime rt;
+    Templates::Register("timed-child", [](Runtime& r) { return r.CreateGameObject("tc"); });
+    GameObject* parent = rt.CreateGameObject("p");
+    for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);
+    GameObject* c = rt.Instantiate("timed-child", Vector3(0), Identity());
+    c->transform().SetParent(&parent->transform(), true);
+    Ref<GameObject> ref(c);
+    rt.Destroy(c, 1.0f);
+    for (int i = 0; i < 59; ++i) rt.Frame(1.0 / 60);
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+}  // namespace

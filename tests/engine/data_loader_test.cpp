@@ -189,9 +189,8 @@ TEST_F(DataFolderTest, MissingFilesAreErrors) {
     EXPECT_EQ(message, "upgrades.json: expected a data file in " + Folder("override") + ", " + Folder("builtin") +
                            ", found none");
 
-    std::string path = Folder("builtin") + "/nothing.json";
-    message = ErrorOf([&] { DataFile::Open(path); });
-    EXPECT_EQ(message.rfind(path + ": expected a readable file", 0), 0u) << message;
+    const std::string path = Folder("builtin") + "/nothing.json";
+    EXPECT_EQ(ErrorOf([&] { DataFile::Open(path); }), path + ": expected a data file, found none");
 
     message = ErrorOf([&] { DataFile::Open(Folder("builtin")); });
     EXPECT_EQ(message, Folder("builtin") + ": expected a file, found a folder");

@@ -21,6 +21,13 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// Readable failures: "RestoredBackup" rather than bytes.
+static void PrintTo(PrefsLoad load, std::ostream* out) {
+    static const char* const names[] = {"Memory", "NoFile", "Loaded", "RestoredBackup", "Defaults"};
+    *out << names[static_cast<int>(load)];
+}
+
 namespace {
 
 namespace fs = std::filesystem;

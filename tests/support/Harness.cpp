@@ -1,9 +1,13 @@
 #include "support/Harness.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/App.h"
 #include "content/Content.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 
@@ -24,7 +28,11 @@ Harness::Harness(std::uint32_t seed) {
         registered = true;
     }
     runtime_ = std::make_unique<engine::Runtime>();
-    kd::InstallEngine(*runtime_, kd::EngineSetup{true});
+    parts_ = kd::InstallEngine(*runtime_, kd::EngineSetup{false});
+    if (auto* audio = engine::AudioSystem::Of(*runtime_)) audio->SetRecording(true);
+    engine::AudioMixer::Default().ResetVolumes();
+    engine::Haptics::UseRecorder();
+    engine::Haptics::SetEnabled(true);
     reports_ = std::make_shared<Morrowgate::RecordingAnalyticsBackend>();
     Morrowgate::MGManager::CreateInstance(*runtime_, reports_);
 }
@@ -42,9 +50,8 @@ void Harness::Frames(int count) {
 }
 
 void Harness::Seconds(double seconds) {
-    const double end = runtime_->frameTime + seconds;
-    // Whole frames only, so a timeline in tests matches the game's frames exactly.
-    while (runtime_->frameTime + step_ * 0.5 <= end) runtime_->Frame(step_);
+    // Whole frames of real time, so it also steps while the game is paused.
+    Frames(static_cast<int>(std::llround(seconds / step_)));
 }
 
 }  // namespace kdtest

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "app/App.h"
 #include "game/Morrowgate/MGManager.h"
 
 namespace kdtest {
@@ -24,9 +25,11 @@ public:
     // Builds a registered scene at once (content scenes are registered by the harness).
     void Load(const std::string& scene);
     void Frames(int count = 1);
-    // Steps whole frames until `seconds` of frame time have passed.
+    // Steps the whole frames that make `seconds` (real time: it also steps while paused).
     void Seconds(double seconds);
     double step() const { return step_; }
+    engine::Renderer& renderer() { return *parts_.renderer; }
+    engine::InputSystem& input() { return *parts_.input; }
 
     template <class T>
     T* Find(bool includeInactive = false) {
@@ -39,6 +42,7 @@ private:
     std::shared_ptr<engine::LogSink> terminal_;
     std::shared_ptr<Morrowgate::RecordingAnalyticsBackend> reports_;
     std::unique_ptr<engine::Runtime> runtime_;
+    kd::EngineParts parts_;
 };
 
 }  // namespace kdtest

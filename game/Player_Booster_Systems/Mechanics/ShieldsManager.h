@@ -3,9 +3,10 @@
 
 namespace Player_Booster_Systems::Mechanics {
 
-// Filled in by its own feature; the registry needs the type now.
+// Filled in by its own feature; the wave loop needs the type now.
 class ShieldsManager : public engine::Component {
 public:
+    void RestoreAllShields(int) {}
 };
 
 }  // namespace Player_Booster_Systems::Mechanics

@@ -1,0 +1,108 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenALDevice.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<AudioSystem*>& Installed() {
+    static std::vector<AudioSystem*> systems;
+    return systems;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Runtime& rt, std::unique_ptr<AudioDevice> device, std::string description)
+    : rt_(rt), device_(std::move(device)), description_(std::move(description)), lastUnscaledTime_(rt.unscaledTime) {}
+
+std::unique_ptr<AudioSystem> AudioSystem::Make(Runtime& rt, std::unique_ptr<AudioDevice> device,
+                                               std::string description) {
+    if (Of(rt)) {
+        Log::Error("AudioSystem: this runtime has an audio system already");
+        return nullptr;
+    }
+    std::unique_ptr<AudioSystem> system(new AudioSystem(rt, std::move(device), std::move(description)));
+    Installed().push_back(system.get());
+    rt.AddSubsystem(system.get(), {FramePhase::Input, FramePhase::EndOfFrame});
+    Log::Info("Audio output: {0}", system->description_);
+    return system;
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, AudioOutput output) {
+    if (Of(rt)) return Make(rt, nullptr, {});  // reports the second install
+    if (output == AudioOutput::None) return Make(rt, nullptr, "none (headless)");
+    std::unique_ptr<AudioDevice> device = OpenOpenALDevice();
+    std::string description = device ? device->Describe() : "silence (OpenAL could not be started)";
+    return Make(rt, std::move(device), std::move(description));
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, std::unique_ptr<AudioDevice> device) {
+    std::string description = device ? device->Describe() : "silence";
+    return Make(rt, std::move(device), std::move(description));
+}
+
+AudioSystem* AudioSystem::Of(const Runtime& rt) {
+    for (AudioSystem* s : Installed()) {
+        if (&s->rt_ == &rt) return s;
+    }
+    return nullptr;
+}
+
+AudioSystem::~AudioSystem() {
+    // Sources outlive the system at shutdown; they keep their state but reach nothing.
+    for (AudioSource* s : active_) s->ForgetSystem();
+    active_.clear();
+    rt_.RemoveSubsystem(this);
+    auto& all = Installed();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void AudioSystem::Attach(AudioSource& source) {
+    source.system_ = this;
+    source.activeIndex_ = static_cast<int>(active_.size());
+    active_.push_back(&source);
+}
+
+void AudioSystem::Detach(AudioSource& source) {
+    const int i = source.activeIndex_;
+    if (i >= 0 && i < static_cast<int>(active_.size()) && active_[static_cast<std::size_t>(i)] == &source) {
+        AudioSource* last = active_.back();
+        active_[static_cast<std::size_t>(i)] = last;
+        last->activeIndex_ = i;
+        active_.pop_back();
+    }
+    source.system_ = nullptr;
+    source.activeIndex_ = -1;
+}
+
+void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
+    if (!recording_) return;
+    recorded_.push_back({source.name(), clip.name(), oneShot, volume, source.EffectivePitch(), rt_.unscaledTime});
+}
+
+void AudioSystem::Run(FramePhase phase, float) {
+    if (phase == FramePhase::Input) {
+        // Real time: audio goes on while the game is paused. Measured in double so that a
+        // clip's end falls on the frame a test expects.
+        const double realDelta = rt_.unscaledTime - lastUnscaledTime_;
+        lastUnscaledTime_ = rt_.unscaledTime;
+        for (std::size_t i = 0; i < active_.size();) {
+            AudioSource* s = active_[i];
+            s->Advance(realDelta);
+            if (s->hasVoices()) {
+                ++i;
+            } else {
+                Detach(*s);  // the last source moves into slot i
+            }
+        }
+    } else if (phase == FramePhase::EndOfFrame) {
+        for (AudioSource* s : active_) s->SyncDevice();
+    }
+}
+
+}  // namespace engine

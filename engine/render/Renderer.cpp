@@ -1,0 +1,209 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MaterialEffects.h"
+#include "engine/render/Palette.h"
+#include "engine/render/RendererComponent.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlBackend.h"
+
+namespace engine {
+
+namespace {
+Renderer* g_first = nullptr;
+Renderer* g_last = nullptr;
+}  // namespace
+
+void ForgetSource(DrawSource* source) {
+    for (Renderer* r = g_first; r; r = r->next_) r->RemoveSource(source);
+}
+
+namespace detail {
+void ForgetDrawSource(DrawSource* source) { ForgetSource(source); }
+}  // namespace detail
+
+Renderer::Renderer(Runtime& runtime, RendererOptions options)
+    : runtime_(runtime),
+      options_(std::move(options)),
+      mode_(options_.mode),
+      clear_(Palette::Void),
+      screenBefore_{Screen::width(), Screen::height()} {
+    prev_ = g_last;
+    (g_last ? g_last->next_ : g_first) = this;
+    g_last = this;
+    if (mode_ == RenderMode::Window) {
+        window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
+        if (window_->ok()) {
+            backendName_ = window_->rendererName();
+            Log::Info("Window {0} x {1} drawn by SDL's '{2}' renderer", options_.width, options_.height, backendName_);
+        } else {
+            Log::Error("Could not open a window ({0}); drawing off screen instead", window_->error());
+            window_.reset();
+            mode_ = RenderMode::Headless;
+        }
+    }
+    if (mode_ == RenderMode::Headless) {
+        offscreen_ = std::make_unique<SoftwareTarget>(options_.width, options_.height);
+        backendName_ = "headless";
+    } else if (mode_ == RenderMode::None) {
+        backendName_ = "none";
+    }
+    UpdateScreen();
+    runtime_.AddSubsystem(this, {FramePhase::Render});
+}
+
+Renderer::~Renderer() {
+    runtime_.RemoveSubsystem(this);
+    (prev_ ? prev_->next_ : g_first) = next_;
+    (next_ ? next_->prev_ : g_last) = prev_;
+    if (!g_first) Screen::SetSize(screenBefore_[0], screenBefore_[1]);
+}
+
+Renderer* Renderer::Current() { return g_last; }
+
+void Renderer::UpdateScreen() {
+    if (window_) {
+        window_->UpdateLayout();
+        Screen::SetSize(window_->screenWidth(), window_->screenHeight());
+        Screen::SetDpi(window_->dpi());
+    } else {
+        Screen::SetSize(options_.width, options_.height);
+        Screen::SetDpi(96.0f);
+    }
+}
+
+void Renderer::AddSource(DrawSource* source) {
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void Renderer::RemoveSource(DrawSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+void Renderer::Run(FramePhase phase, float) {
+    if (phase != FramePhase::Render) return;
+    UpdateScreen();
+    BuildFrame();
+    DrawFrame();
+    MaterialEffects::EndFrame();
+}
+
+void Renderer::BuildFrame() {
+    list_.Clear();
+    context_ = RenderContext{};
+    context_.width = Screen::width();
+    context_.height = Screen::height();
+    context_.time = runtime_.frameTime;
+    context_.unscaledTime = runtime_.unscaledTime;
+    clear_ = Palette::Void;
+
+    // One failure to draw is logged once per thing, not every frame.
+    auto failed = [this](const void* what, const std::string& name, const char* error) {
+        if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+        reported_.push_back(what);
+        Log::Error("Drawing '{0}' failed: {1}", name, error);
+    };
+
+    Camera* camera = Camera::main();
+    if (camera && &camera->gameObject().runtime() == &runtime_) {
+        camera->FillContext(context_, context_.width, context_.height);
+        clear_ = camera->backgroundColor;
+        const std::uint32_t mask = camera->cullingMask;
+        // By index: a list that grows while drawing must not pull the floor away.
+        const auto& all = RendererComponent::All();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            RendererComponent* r = all[i];
+            if (!r || !r->isActiveAndEnabled()) continue;
+            const GameObject& g = r->gameObject();
+            if (&g.runtime() != &runtime_ || g.layer() < 0 || g.layer() > 31 || !(mask & (1u << g.layer()))) continue;
+            try {
+                r->Collect(list_, context_);
+            } catch (const std::exception& e) {
+                failed(r, g.name(), e.what());
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        DrawSource* source = sources_[i];
+        try {
+            source->Collect(list_, context_);
+        } catch (const std::exception& e) {
+            failed(source, "a draw source", e.what());
+        }
+    }
+    list_.Sort();
+    built_ = true;
+    offscreenCurrent_ = false;
+}
+
+void Renderer::DrawFrame() {
+    if (window_) {
+        window_->Draw(list_, clear_);
+    } else if (mode_ == RenderMode::Headless && offscreen_) {
+        offscreen_->Draw(list_, clear_);
+        offscreenCurrent_ = true;
+    }
+}
+
+SoftwareTarget* Renderer::Offscreen() {
+    if (!built_) BuildFrame();
+    const int w = context_.width, h = context_.height;  // the size the list was made for
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h) {
+        offscreen_ = std::make_unique<SoftwareTarget>(w, h);
+        offscreenCurrent_ = false;
+    }
+    if (!offscreen_->ok()) return nullptr;
+    if (!offscreenCurrent_) {
+        offscreen_->Draw(list_, clear_);
+        offscreenCurrent_ = true;
+    }
+    return offscreen_.get();
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    SoftwareTarget* target = Offscreen();
+    return target && target->SavePng(path);
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    SoftwareTarget* target = Offscreen();
+    if (!target || !target->ReadPixels(pixels)) return false;
+    width = target->width();
+    height = target->height();
+    return true;
+}
+
+void Renderer::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closeRequested_ = true;
+        if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == window_->windowId()) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+        }
+        if (handler) handler(e);
+    }
+}
+
+Vector2 Renderer::WindowToScreenPoint(float x, float y) const {
+    if (window_) return window_->WindowToScreen(x, y);
+    return {x, static_cast<float>(Screen::height()) - y};
+}
+
+Vector2 Renderer::NormalizedToScreenPoint(float x, float y) const {
+    if (window_) {
+        int w = 1, h = 1;
+        SDL_Window* win = SDL_GetWindowFromID(window_->windowId());
+        if (win) SDL_GetWindowSize(win, &w, &h);
+        return window_->WindowToScreen(x * static_cast<float>(w), y * static_cast<float>(h));
+    }
+    return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
+}
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/render/SdlBackend.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Palette.h"
+
+namespace engine {
+
+namespace {
+
+// Outcodes of a vertex against the screen and against a guard band around it: SDL's
+// rasterizer overflows on coordinates far outside its target, so such triangles are cut.
+enum : std::uint8_t {
+    kLeft = 1,
+    kRight = 2,
+    kAbove = 4,
+    kBelow = 8,
+    kFar = 16,  // beyond the guard band, or not a number
+};
+
+std::uint8_t Outcode(float x, float y, float w, float h) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return kFar | kLeft | kRight | kAbove | kBelow;
+    std::uint8_t c = 0;
+    if (x < 0) c |= kLeft;
+    if (x > w) c |= kRight;
+    if (y < 0) c |= kAbove;
+    if (y > h) c |= kBelow;
+    if (x < -w || x > 2 * w || y < -h || y > 2 * h) c |= kFar;
+    return c;
+}
+
+SDL_BlendMode ToSdl(BlendMode b) {
+    switch (b) {
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Vertex ToSdl(const DrawVertex& v) {
+    SDL_Vertex s;
+    s.position = {v.x, v.y};
+    s.color = {static_cast<Uint8>(v.rgba >> 24), static_cast<Uint8>(v.rgba >> 16), static_cast<Uint8>(v.rgba >> 8),
+               static_cast<Uint8>(v.rgba)};
+    s.tex_coord = {v.u, v.v};
+    return s;
+}
+
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto ch = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    SDL_Vertex v;
+    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+    v.color = {ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b), ch(a.color.a, b.color.a)};
+    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+    return v;
+}
+
+// Keeps the part of a polygon on the inner side of one edge of the guard band.
+int ClipEdge(const SDL_Vertex* in, int n, SDL_Vertex* out, int axis, float limit, bool keepBelow) {
+    int m = 0;
+    auto inside = [&](const SDL_Vertex& v) {
+        float c = axis == 0 ? v.position.x : v.position.y;
+        return keepBelow ? c <= limit : c >= limit;
+    };
+    for (int i = 0; i < n; ++i) {
+        const SDL_Vertex& p = in[i];
+        const SDL_Vertex& q = in[(i + 1) % n];
+        bool ip = inside(p), iq = inside(q);
+        if (ip) out[m++] = p;
+        if (ip != iq) {
+            float cp = axis == 0 ? p.position.x : p.position.y;
+            float cq = axis == 0 ? q.position.x : q.position.y;
+            out[m++] = Mix(p, q, (limit - cp) / (cq - cp));
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- SdlDrawer
+
+SdlDrawer::~SdlDrawer() {
+    for (Cached& c : textures_) {
+        if (c.texture) SDL_DestroyTexture(c.texture);
+    }
+}
+
+SDL_Texture* SdlDrawer::TextureFor(TextureId id) {
+    if (id == 0) return nullptr;
+    const TextureStore::Texture* t = TextureStore::Get(id);
+    if (id >= textures_.size()) textures_.resize(id + 1);
+    Cached& c = textures_[id];
+    if (!t) {
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c = Cached{};
+        return nullptr;
+    }
+    if (c.revision == t->revision) return c.failed ? nullptr : c.texture;
+    c.revision = t->revision;
+    c.failed = true;
+    if (t->width <= 0 || t->height <= 0 || t->pixels.size() != static_cast<std::size_t>(t->width) * t->height) {
+        Log::Error("Texture {0} has {1} pixels for a size of {2} x {3}; it is not drawn", static_cast<int>(id),
+                   static_cast<int>(t->pixels.size()), t->width, t->height);
+        return nullptr;
+    }
+    if (c.texture && (c.width != t->width || c.height != t->height)) {
+        SDL_DestroyTexture(c.texture);
+        c.texture = nullptr;
+    }
+    if (!c.texture) {
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+        if (!c.texture) {
+            Log::Error("Texture {0} ({1} x {2}) could not be made: {3}", static_cast<int>(id), t->width, t->height,
+                       SDL_GetError());
+            return nullptr;
+        }
+        c.width = t->width;
+        c.height = t->height;
+    }
+    SDL_UpdateTexture(c.texture, nullptr, t->pixels.data(), t->width * 4);
+    SDL_SetTextureScaleMode(c.texture, t->filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    c.failed = false;
+    return c.texture;
+}
+
+void SdlDrawer::AddClipped(const std::uint32_t* tri) {
+    SDL_Vertex a[10], b[10];
+    for (int k = 0; k < 3; ++k) {
+        const SDL_Vertex& v = vertices_[tri[k]];
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+        a[k] = v;
+    }
+    int n = 3;
+    n = ClipEdge(a, n, b, 0, -width_, false);
+    n = ClipEdge(b, n, a, 0, 2 * width_, true);
+    n = ClipEdge(a, n, b, 1, -height_, false);
+    n = ClipEdge(b, n, a, 1, 2 * height_, true);
+    if (n < 3) return;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) vertices_.push_back(a[i]);
+    for (int i = 1; i + 1 < n; ++i) {
+        batch_.push_back(base);
+        batch_.push_back(base + i);
+        batch_.push_back(base + i + 1);
+    }
+}
+
+void SdlDrawer::AddTriangles(const DrawList& list, const DrawItem& item) {
+    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
+                                                      static_cast<std::uint32_t>(list.indices.size()));
+    const std::size_t listVertices = list.vertices.size();
+    for (std::uint32_t i = item.firstIndex; i + 3 <= end; i += 3) {
+        const std::uint32_t* tri = &list.indices[i];
+        if (tri[0] >= listVertices || tri[1] >= listVertices || tri[2] >= listVertices) continue;
+        const std::uint8_t c0 = codes_[tri[0]], c1 = codes_[tri[1]], c2 = codes_[tri[2]];
+        if (c0 & c1 & c2 & (kLeft | kRight | kAbove | kBelow)) continue;  // wholly off one side
+        if ((c0 | c1 | c2) & kFar) {
+            AddClipped(tri);
+            continue;
+        }
+        batch_.push_back(static_cast<int>(tri[0]));
+        batch_.push_back(static_cast<int>(tri[1]));
+        batch_.push_back(static_cast<int>(tri[2]));
+    }
+}
+
+void SdlDrawer::Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& clip) {
+    if (batch_.empty()) return;
+    if (clip.clipW > 0 && clip.clipH > 0) {
+        SDL_Rect r{static_cast<int>(std::floor(clip.clipX)), static_cast<int>(std::floor(clip.clipY)),
+                   static_cast<int>(std::ceil(clip.clipW)), static_cast<int>(std::ceil(clip.clipH))};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, ToSdl(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
+                       static_cast<int>(batch_.size()));
+    batch_.clear();
+}
+
+void SdlDrawer::Draw(const DrawList& list, int width, int height) {
+    width_ = static_cast<float>(width);
+    height_ = static_cast<float>(height);
+    vertices_.resize(list.vertices.size());
+    codes_.resize(list.vertices.size());
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const DrawVertex& v = list.vertices[i];
+        vertices_[i] = ToSdl(v);
+        codes_[i] = Outcode(v.x, v.y, width_, height_);
+    }
+    batch_.clear();
+    // Consecutive items that share texture, blend and clip go to SDL as one call.
+    const DrawItem* open = nullptr;
+    SDL_Texture* openTexture = nullptr;
+    for (const DrawItem& item : list.items) {
+        SDL_Texture* texture = TextureFor(item.texture);
+        if (item.texture != 0 && !texture) continue;
+        bool same = open && texture == openTexture && item.blend == open->blend && item.clipX == open->clipX &&
+                    item.clipY == open->clipY && item.clipW == open->clipW && item.clipH == open->clipH;
+        if (!same && open) Submit(openTexture, open->blend, *open);
+        if (!same) {
+            open = &item;
+            openTexture = texture;
+        }
+        AddTriangles(list, item);
+    }
+    if (open) Submit(openTexture, open->blend, *open);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Free the copies of textures that are gone from the store.
+    for (std::size_t id = 1; id < textures_.size(); ++id) {
+        Cached& c = textures_[id];
+        if (c.texture && !TextureStore::Get(static_cast<TextureId>(id))) {
+            SDL_DestroyTexture(c.texture);
+            c = Cached{};
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SoftwareTarget
+
+SoftwareTarget::SoftwareTarget(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        Log::Error("The off-screen surface ({0} x {1}) could not be made: {2}", width_, height_, SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::Error("The software renderer could not be made: {0}", SDL_GetError());
+        return;
+    }
+    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+}
+
+SoftwareTarget::~SoftwareTarget() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SoftwareTarget::Draw(const DrawList& list, const Color& bg) {
+    if (!renderer_) return;
+    std::uint32_t c = bg.WithAlpha(1.0f).ToRGBA32();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+    SDL_RenderClear(renderer_);
+    drawer_->Draw(list, width_, height_);
+    SDL_RenderPresent(renderer_);  // the software renderer draws its queue into the surface here
+}
+
+bool SoftwareTarget::ReadPixels(std::vector<std::uint32_t>& out) const {
+    if (!surface_) return false;
+    out.resize(static_cast<std::size_t>(width_) * height_);
+    return SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                             SDL_PIXELFORMAT_RGBA8888, out.data(), width_ * 4) == 0;
+}
+
+bool SoftwareTarget::SavePng(const std::string& path) const {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::Error("Could not write the screenshot '{0}': {1}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- WindowTarget
+
+WindowTarget::WindowTarget(const std::string& title, int width, int height, bool vsync) {
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // real pixels on scaled Windows displays
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                               std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info;
+    rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    int display = SDL_GetWindowDisplayIndex(window_);
+    float ddpi = 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
+    UpdateLayout();
+}
+
+WindowTarget::~WindowTarget() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowTarget::UpdateLayout() {
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    SDL_GetWindowSize(window_, &winW_, &winH_);
+    outW_ = std::max(1, outW_);
+    outH_ = std::max(1, outH_);
+    // The largest 9:16 box that fits, centred.
+    if (outW_ * 16 > outH_ * 9) {
+        boxH_ = outH_;
+        boxW_ = std::max(1, static_cast<int>(std::lround(outH_ * 9.0 / 16.0)));
+    } else {
+        boxW_ = outW_;
+        boxH_ = std::max(1, static_cast<int>(std::lround(outW_ * 16.0 / 9.0)));
+    }
+    boxX_ = (outW_ - boxW_) / 2;
+    boxY_ = (outH_ - boxH_) / 2;
+}
+
+void WindowTarget::Draw(const DrawList& list, const Color& bg) {
+    if (!renderer_) return;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    std::uint32_t bars = Palette::Void.ToRGBA32();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
+    SDL_RenderSetViewport(renderer_, &box);
+    std::uint32_t c = bg.WithAlpha(1.0f).ToRGBA32();
+    SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+    SDL_Rect all{0, 0, boxW_, boxH_};
+    SDL_RenderFillRect(renderer_, &all);
+    drawer_->Draw(list, boxW_, boxH_);
+    SDL_RenderPresent(renderer_);
+}
+
+Vector2 WindowTarget::WindowToScreen(float x, float y) const {
+    float sx = static_cast<float>(outW_) / static_cast<float>(std::max(1, winW_));
+    float sy = static_cast<float>(outH_) / static_cast<float>(std::max(1, winH_));
+    return {x * sx - static_cast<float>(boxX_), static_cast<float>(boxH_) - (y * sy - static_cast<float>(boxY_))};
+}
+
+std::uint32_t WindowTarget::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The SDL back ends. Both draw a sorted DrawList with SDL_RenderGeometry: the window one
+// with the fastest SDL_Renderer the system offers, the off-screen one with SDL's software
+// renderer on a surface, which needs no window and no video driver.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// Draws lists with one SDL_Renderer, keeping that renderer's copies of the textures.
+class SdlDrawer {
+public:
+    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlDrawer();
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+    // Draws into the renderer's current viewport, which is `width` x `height` pixels.
+    void Draw(const DrawList& list, int width, int height);
+
+private:
+    SDL_Texture* TextureFor(TextureId id);
+    void AddTriangles(const DrawList& list, const DrawItem& item);
+    void AddClipped(const std::uint32_t* tri);
+    void Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& clip);
+    float width_ = 0, height_ = 0;
+
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t revision = 0;
+        int width = 0, height = 0;
+        bool failed = false;  // this revision could not be uploaded; reported once
+    };
+    SDL_Renderer* renderer_;
+    std::vector<Cached> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<std::uint8_t> codes_;  // per vertex: which sides of the screen it is beyond
+    std::vector<int> batch_;
+};
+
+// A software renderer on a surface of a fixed size (headless runs, screenshots).
+class SoftwareTarget {
+public:
+    SoftwareTarget(int width, int height);
+    ~SoftwareTarget();
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void Draw(const DrawList& list, const Color& background);
+    // The surface as 0xRRGGBBAA pixels, top row first.
+    bool ReadPixels(std::vector<std::uint32_t>& out) const;
+    bool SavePng(const std::string& path) const;
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+};
+
+// A resizable, high-DPI aware window; the game's 9:16 area is letterboxed into it.
+class WindowTarget {
+public:
+    WindowTarget(const std::string& title, int width, int height, bool vsync);
+    ~WindowTarget();
+    WindowTarget(const WindowTarget&) = delete;
+    WindowTarget& operator=(const WindowTarget&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const std::string& rendererName() const { return rendererName_; }
+    // Works out the letterbox from the window's current drawable size.
+    void UpdateLayout();
+    int screenWidth() const { return boxW_; }
+    int screenHeight() const { return boxH_; }
+    float dpi() const { return dpi_; }
+    void Draw(const DrawList& list, const Color& background);
+    // A window position (points, top-left origin) -> logical screen pixels from the bottom-left.
+    Vector2 WindowToScreen(float x, float y) const;
+    std::uint32_t windowId() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+    std::string error_;
+    std::string rendererName_;
+    bool videoStarted_ = false;
+    int outW_ = 0, outH_ = 0, winW_ = 1, winH_ = 1;
+    int boxX_ = 0, boxY_ = 0, boxW_ = 540, boxH_ = 960;
+    float dpi_ = 96.0f;
+};
+
+}  // namespace engine

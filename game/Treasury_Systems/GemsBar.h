@@ -1,0 +1,11 @@
+#pragma once
+#include "game/Treasury_Systems/CounterBar.h"
+
+namespace Treasury_Systems {
+
+class GemsBar : public CounterBar {
+protected:
+    void WriteText(const std::string&) override {}
+};
+
+}  // namespace Treasury_Systems

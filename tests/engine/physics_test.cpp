@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Writes "<object>+<other>" on enter and "<object>-<other>" on exit.
+class TriggerLog : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D& other) override {
+        g_log.push_back(gameObject().name() + "+" + other.name());
+        worldLockedInCallback = worldLockedInCallback || PhysicsWorld::Current().box2d()->IsLocked();
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit2D(Collider2D& other) override { g_log.push_back(gameObject().name() + "-" + other.name()); }
+    std::function<void(Collider2D&)> onEnter;
+    static inline bool worldLockedInCallback = false;
+};
+
+struct Physics : ::testing::Test {
+    void SetUp() override {
+        g_log.clear();
+        TriggerLog::worldLockedInCallback = false;
+        Physics2D::ResetSettings();
+        LayerMask::ResetLayerNames();
+        capture = std::make_shared<CaptureSink>();
+        Log::AddSink(capture);
+    }
+    void TearDown() override {
+        Physics2D::ResetSettings();
+        LayerMask::ResetLayerNames();
+        Log::RemoveSink(capture);
+    }
+    // One frame of exactly one fixed step.
+    void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) rt.Frame(rt.fixedDeltaTime);
+    }
+    template <class C, class... A>
+    C* Make(const std::string& name, Vector2 at, int layer, A&&... args) {
+        Runtime::BuildScope build(rt);
+        GameObject* g = rt.CreateGameObject(name);
+        g->SetLayer(layer);
+        g->transform().SetPosition(Vector3(at, 0.0f));
+        return g->AddComponent<C>(std::forward<A>(args)...);
+    }
+    template <class C, class... A>
+    C* MakeLogged(const std::string& name, Vector2 at, bool trigger, A&&... args) {
+        C* c = Make<C>(name, at, 0, std::forward<A>(args)...);
+        c->SetIsTrigger(trigger);
+        c->gameObject().template AddComponent<TriggerLog>();
+        return c;
+    }
+    std::vector<std::string> Names(std::span<Collider2D* const> hits) {
+        std::vector<std::string> out;
+        for (Collider2D* c : hits) out.push_back(c->name());
+        return out;
+    }
+    Runtime rt;
+    std::shared_ptr<CaptureSink> capture;
+};
+
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- triggers
+
+TEST_F(Physics, TransformMovedObjectEntersAndLeavesStaticTriggerAfterTheStep) {
+    MakeLogged<BoxCollider2D>("zone", {0, 0}, true, Vector2(2, 2));
+    auto* mover = MakeLogged<CircleCollider2D>("mover", {5, 0}, false, 0.5f);
+    Step();
+    EXPECT_TRUE(g_log.empty());
+
+    mover->transform().SetPosition({0.5f, 0, 0});
+    EXPECT_TRUE(g_log.empty()) << "nothing is dispatched outside a step";
+    Step();
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (Strings{"mover+zone", "zone+mover"}));
+    EXPECT_FALSE(TriggerLog::worldLockedInCallback) << "callbacks run after the Box2D step";
+
+    g_log.clear();
+    Step(3);
+    EXPECT_TRUE(g_log.empty()) << "staying inside is not a new enter";
+
+    mover->transform().SetPosition({4, 0, 0});
+    Step();
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (Strings{"mover-zone", "zone-mover"}));
+}
+
+TEST_F(Physics, ChildColliderReportsToItsRigidbodyObjectToo) {
+    MakeLogged<BoxCollider2D>("zone", {0, 0}, true, Vector2(2, 2));
+    GameObject* ship;
+    {
+        Runtime::BuildScope build(rt);
+        ship = rt.CreateGameObject("ship");
+        ship->transform().SetPosition({5, 0, 0});
+        ship->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        ship->AddComponent<TriggerLog>();
+        GameObject* hull = rt.CreateGameObject("hull", &ship->transform());
+        hull->AddComponent<CircleCollider2D>(0.5f);
+    }
+    Step();
+    ship->transform().SetPosition({0, 0, 0});
+    Step();
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (Strings{"ship+zone", "zone+hull"})) << "the ship hears its child's contact";
+}
+
+TEST_F(Physics, LayerMatrixDecidesWhichPairsMeet) {
+    auto* zone = MakeLogged<BoxCollider2D>("zone", {0, 0}, true, Vector2(2, 2));
+    auto* mover = MakeLogged<CircleCollider2D>("mover", {5, 0}, false, 0.5f);
+    zone->gameObject().SetLayer(8);
+    mover->gameObject().SetLayer(9);
+    Physics2D::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(9, 8)) << "the matrix is symmetric";
+    mover->transform().SetPosition({0, 0, 0});
+    Step(2);
+    EXPECT_TRUE(g_log.empty());
+
+    // Moving the object to a layer that collides takes effect at the next sync.
+    mover->gameObject().SetLayer(10);
+    Step();
+    EXPECT_EQ(g_log.size(), 2u);
+
+    g_log.clear();
+    mover->gameObject().SetLayer(9);
+    Step();
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (Strings{"mover-zone", "zone-mover"})) << "refiltered contacts end";
+
+    g_log.clear();
+    Physics2D::IgnoreLayerCollision(8, 9, false);
+    Step();
+    EXPECT_EQ(g_log.size(), 2u) << "a matrix change refilters existing pairs";
+}
+
+TEST_F(Physics, ObjectDestroyedInsideTheCallbackIsSafe) {
+    auto* zone = MakeLogged<BoxCollider2D>("zone", {0, 0}, true, Vector2(2, 2));
+    zone->GetComponent<TriggerLog>()->onEnter = [this](Collider2D& other) { rt.Destroy(&other.gameObject()); };
+    auto* a = MakeLogged<CircleCollider2D>("a", {5, 0}, false, 0.5f);
+    a->transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(rt.Find("a"), nullptr);
+    // The zone hears the enter, then the exit when the object goes at the end of the frame;
+    // the object on its way out hears nothing more.
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (Strings{"a+zone", "zone+a", "zone-a"}));
+    g_log.clear();
+    Step(2);
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(Physics, ColliderDisabledByAnEarlierCallbackOfTheSameStepGetsNoEnter) {
+    auto* zone = MakeLogged<BoxCollider2D>("zone", {0, 0}, true, Vector2(4, 2));
+    auto* a = MakeLogged<CircleCollider2D>("a", {5, 0}, false, 0.5f);
+    auto* b = MakeLogged<CircleCollider2D>("b", {-5, 0}, false, 0.5f);
+    // Whichever enters first switches the other off before its enter is dispatched.
+    zone->GetComponent<TriggerLog>()->onEnter = [&](Collider2D& other) {
+        (&other == a ? static_cast<Collider2D*>(b) : a)->SetEnabled(false);
+    };
+    a->transform().SetPosition({1, 0, 0});
+    b->transform().SetPosition({-1, 0, 0});
+    Step();
+    ASSERT_EQ(g_log.size(), 2u) << "one pair entered, the other neither entered nor left";
+    const std::string first = g_log[0].find('a') != std::string::npos ? "a" : "b";
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (Strings{first + "+zone", "zone+" + first}));
+}
+
+TEST_F(Physics, DynamicBodyFallsByItsGravityScaleAndSpins) {
+    struct Case {
+        float gravityScale;
+        float angularVelocity;
+    };
+    for (const Case& c : {Case{1.0f, 90.0f}, Case{2.0f, -45.0f}, Case{0.0f, 0.0f}}) {
+        GameObject* g;
+        Rigidbody2D* rb;
+        {
+            Runtime::BuildScope build(rt);
+            g = rt.CreateGameObject("rock");
+            g->transform().SetPosition({0, 10, 3});
+            g->AddComponent<CircleCollider2D>(0.5f);
+            rb = g->AddComponent<Rigidbody2D>();
+            rb->SetGravityScale(c.gravityScale);
+            rb->SetAngularVelocity(c.angularVelocity);
+            rb->SetAngularDrag(0.0f);
+        }
+        Step(50);  // one second
+        SCOPED_TRACE(c.gravityScale);
+        EXPECT_NEAR(rb->velocity().y, -9.81f * c.gravityScale, 1e-3f);
+        // Semi-implicit Euler: y = 10 - g * dt^2 * (1 + ... + 50).
+        EXPECT_NEAR(g->transform().position().y, 10.0f - 9.81f * c.gravityScale * 0.02f * 0.02f * 1275.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(g->transform().position().z, 3.0f) << "depth is kept";
+        EXPECT_NEAR(Mathf::DeltaAngle(0.0f, g->transform().eulerAngles().z), c.angularVelocity, 0.05f);
+        EXPECT_NEAR(rb->angularVelocity(), c.angularVelocity, 1e-3f);
+        rt.Destroy(g);
+        Step();
+    }
+}
+
+TEST_F(Physics, DynamicBodyTreatsTransformFollowingColliderAsAWall) {
+    Make<BoxCollider2D>("floor", {0, 0}, 0, Vector2(10, 1));
+    Rigidbody2D* rb;
+    {
+        Runtime::BuildScope build(rt);
+        GameObject* g = rt.CreateGameObject("crate");
+        g->transform().SetPosition({0, 2, 0});
+        g->AddComponent<BoxCollider2D>(Vector2(1, 1));
+        rb = g->AddComponent<Rigidbody2D>();
+    }
+    Step(150);
+    EXPECT_NEAR(rb->position().y, 1.0f, 0.03f) << "resting on the floor";
+    EXPECT_NEAR(rt.Find("floor")->transform().position().y, 0.0f, 1e-6f) << "the floor did not move";
+}
+
+TEST_F(Physics, ARuntimeMadeAgainAtTheSameAddressStepsItsWorldOnce) {
+    std::optional<Runtime> other;
+    for (int round = 0; round < 2; ++round) {
+        other.emplace();  // the same address both rounds
+        Rigidbody2D* rb;
+        {
+            Runtime::BuildScope build(*other);
+            GameObject* g = other->CreateGameObject("rock");
+            g->AddComponent<CircleCollider2D>();
+            rb = g->AddComponent<Rigidbody2D>();
+        }
+        for (int i = 0; i < 50; ++i) other->Frame(0.02);
+        EXPECT_NEAR(rb->velocity().y, -9.81f, 1e-3f) << "round " << round;
+        other.reset();
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+struct Queries : Physics {
+    void SetUp() override {
+        Physics::SetUp();
+        LayerMask::SetLayerName(8, "Enemy");
+        LayerMask::SetLayerName(9, "Shield");
+        box = Make<BoxCollider2D>("box", {0, 0}, 8, Vector2(2, 1));            // x -1..1, y -0.5..0.5
+        circle = Make<CircleCollider2D>("circle", {3, 0}, 9, 0.5f);           // x 2.5..3.5
+        triangle = Make<PolygonCollider2D>("triangle", {-3, 0}, 8,
+                                           std::vector<Vector2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
+        Make<BoxCollider2D>("inactive", {0, 0}, 8, Vector2(1, 1))->gameObject().SetActive(false);
+        Make<BoxCollider2D>("disabled", {0, 0}, 8, Vector2(1, 1))->SetEnabled(false);
+    }
+    BoxCollider2D* box;
+    CircleCollider2D* circle;
+    PolygonCollider2D* triangle;
+};
+
+TEST_F(Queries, ShapesUseFullSizesMasksAndSkipInactive) {
+    const std::uint32_t all = Physics2D::AllLayers;
+    const std::uint32_t shield = LayerMask::GetMask("Shield");
+    struct Case {
+        const char* what;
+        std::vector<Collider2D*> hits;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {"point inside the box", Physics2D::OverlapPointAll({0.9f, 0.4f}, all), {"box"}},
+        {"point just outside the box", Physics2D::OverlapPointAll({1.1f, 0}, all), {}},
+        {"point in the triangle", Physics2D::OverlapPointAll({-3, 0.2f}, all), {"triangle"}},
+        {"point beside the triangle's tip", Physics2D::OverlapPointAll({-2.6f, 0.3f}, all), {}},
+        {"small circle between", Physics2D::OverlapCircleAll({1.5f, 0}, 0.4f, all), {}},
+        {"circle reaching the box", Physics2D::OverlapCircleAll({1.5f, 0}, 0.6f, all), {"box"}},
+        {"circle reaching both", Physics2D::OverlapCircleAll({1.75f, 0}, 0.9f, all), {"box", "circle"}},
+        {"mask of one layer", Physics2D::OverlapCircleAll({1.75f, 0}, 0.9f, shield), {"circle"}},
+        {"no layers", Physics2D::OverlapCircleAll({0, 0}, 10.0f, 0u), {}},
+        // A 1 x 1 box at x = 1.8 spans 1.3..2.3: between the two (a half-size mix-up would hit both).
+        {"box between", Physics2D::OverlapBoxAll({1.8f, 0}, {1, 1}, 0, all), {}},
+        {"thin box upright", Physics2D::OverlapBoxAll({1.6f, 0}, {0.2f, 2}, 0, all), {}},
+        {"thin box turned flat", Physics2D::OverlapBoxAll({1.6f, 0}, {0.2f, 2}, 90, all), {"box", "circle"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Names(c.hits), c.expected) << c.what;
+
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    EXPECT_EQ(Physics2D::OverlapCircle({3, 0}, 0.1f, LayerMask::GetMask("Enemy")), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({-3, 0}, {0.5f, 0.5f}, 45.0f), triangle);
+}
+
+TEST_F(Queries, BufferKeepsCreationOrderAndReportsWhatItStored) {
+    // Five more at the origin, created in an order unrelated to their position in space.
+    std::vector<Collider2D*> made;
+    for (float x : {0.3f, -0.3f, 0.1f, -0.1f, 0.0f}) made.push_back(Make<CircleCollider2D>("c", {x, 0}, 8, 0.5f));
+    std::array<Collider2D*, 3> buffer{};
+    const int n = Physics2D::OverlapCircle({0, 0}, 0.05f, buffer, LayerMask::GetMask("Enemy"));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(buffer[0], box);
+    EXPECT_EQ(buffer[1], made[0]);
+    EXPECT_EQ(buffer[2], made[1]);
+
+    std::array<Collider2D*, 16> big{};
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.05f, big), 6);
+    const std::vector<Collider2D*> all = Physics2D::OverlapCircleAll({0, 0}, 0.05f);
+    EXPECT_TRUE(std::equal(all.begin(), all.end(), big.begin()));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, std::span<Collider2D*>()), 0) << "an empty buffer stores nothing";
+}
+
+TEST_F(Queries, SeeTransformMovesAndShapeChangesWithoutAStep) {
+    circle->transform().SetPosition({10, 10, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 10}), circle);
+    circle->transform().SetLocalScale({4, 4, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 10}), circle) << "radius 0.5 scaled by 4";
+    box->SetSize({6, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({2.9f, 0}), box);
+    box->transform().SetRotation(Euler(0, 0, 90));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 2.9f}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({2.9f, 0}), nullptr);
+}
+
+TEST_F(Queries, TriggersAreFoundUnlessSwitchedOff) {
+    circle->SetIsTrigger(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), circle);
+    Physics2D::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), nullptr);
+}
+
+TEST_F(Queries, ConcavePolygonIsExact) {
+    // An L: the notch at (0.5, 0.5) is outside.
+    auto* l = Make<PolygonCollider2D>("L", {10, 0}, 0,
+                                      std::vector<Vector2>{{0, 0}, {1, 0}, {1, 0.4f}, {0.4f, 0.4f}, {0.4f, 1}, {0, 1}});
+    EXPECT_EQ(Physics2D::OverlapPoint({10.2f, 0.8f}), l);
+    EXPECT_EQ(Physics2D::OverlapPoint({10.8f, 0.2f}), l);
+    EXPECT_EQ(Physics2D::OverlapPoint({10.7f, 0.7f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({10.7f, 0.7f}, 0.1f).size(), 0u);
+}
+
+TEST_F(Queries, LayerNamesAndBadInput) {
+    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Nothing"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(9), "Shield");
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(LayerMask::GetMask("Enemy", "Shield").value, (1u << 8) | (1u << 9));
+    EXPECT_EQ(LayerMask::GetMask("Enemy", "Missing").value, 1u << 8);
+    EXPECT_TRUE(capture->Contains(LogLevel::Warning, "Missing"));
+    EXPECT_EQ(Physics2D::OverlapCircleAll({std::nanf(""), 0}, 1.0f).size(), 0u);
+    Physics2D::IgnoreLayerCollision(3, 32);
+    EXPECT_TRUE(capture->Contains(LogLevel::Error, "0 to 31"));
+    // A degenerate shape is left out with a warning, never handed to Box2D.
+    auto* flat = Make<BoxCollider2D>("flat", {20, 0}, 0, Vector2(1, 1));
+    flat->transform().SetLocalScale({0, 1, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 0}), nullptr);
+    EXPECT_TRUE(capture->Contains(LogLevel::Warning, "degenerate"));
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+// The renderer's frame: what it collects, in what order, and that drawing survives bad
+// triangles and only reads the scene.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+DrawItem Item(DrawPass pass, int layer, int order, float depth) {
+    DrawItem it;
+    it.pass = pass;
+    it.sortingLayer = static_cast<std::int16_t>(layer);
+    it.sortingOrder = order;
+    it.depth = depth;
+    return it;
+}
+
+TEST(RenderDrawListSort, PassLayerOrderDepthThenSubmission) {
+    DrawList list;
+    const DrawVertex quad[4] = {};
+    // Added in a scrambled order; the tag in the colour says where each must end up.
+    struct Case {
+        DrawItem item;
+        int expected;
+    } cases[] = {
+        {Item(DrawPass::Overlay, -5, -5, 0), 9},
+        {Item(DrawPass::World, 0, 0, 0), 4},
+        {Item(DrawPass::Interface, -9, 0, 0), 8},
+        {Item(DrawPass::World, 0, 0, 0), 5},      // same keys: submission order
+        {Item(DrawPass::World, 0, 0, 50), 3},     // farther first
+        {Item(DrawPass::World, 1, -100, 0), 7},   // a higher layer beats any order
+        {Item(DrawPass::World, -1, 100, 0), 0},
+        {Item(DrawPass::World, 0, -1, -3), 1},
+        {Item(DrawPass::World, 0, -1, -4), 2},
+        {Item(DrawPass::World, 0, 1, 99), 6},
+    };
+    for (const Case& c : cases) {
+        DrawVertex tagged[4];
+        for (int k = 0; k < 4; ++k) tagged[k] = {quad[k].x, quad[k].y, 0, 0, static_cast<std::uint32_t>(c.expected)};
+        list.AddQuad(c.item, tagged);
+    }
+    list.Sort();
+    ASSERT_EQ(std::size(cases), list.items.size());
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        EXPECT_EQ(i, list.vertices[list.indices[list.items[i].firstIndex]].rgba) << "position " << i;
+    }
+}
+
+class RecordingSource : public DrawSource {
+public:
+    void Collect(DrawList& list, const RenderContext& context) override {
+        ++calls;
+        seen = context;
+        DrawItem item;
+        item.pass = pass;
+        item.sortingOrder = order;
+        const DrawVertex q[4] = {{10, 10, 0, 0, 0xFFFFFFFF}, {20, 10, 1, 0, 0xFFFFFFFF}, {20, 20, 1, 1, 0xFFFFFFFF},
+                                 {10, 20, 0, 1, 0xFFFFFFFF}};
+        list.AddQuad(item, q);
+    }
+    int calls = 0;
+    RenderContext seen;
+    DrawPass pass = DrawPass::World;
+    int order = 0;
+};
+
+SpriteRef WhiteSquare() {
+    SpriteDef d;
+    d.width = d.height = 16;
+    d.pixelsPerUnit = 16;
+    d.shapes.push_back(ShapeOp::Box({8, 8}, {16, 16}, 0, Paint::Solid(Color::White())));
+    return Sprites::Register("test.white", d);
+}
+
+class RenderFrameTest : public ::testing::Test {
+protected:
+    RenderFrameTest() : renderer(rt, {RenderMode::None}) {
+        GameObject* cam = rt.CreateGameObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        square = WhiteSquare();
+    }
+    SpriteRenderer* Sprite(Vector3 position, int order = 0) {
+        GameObject* g = rt.CreateGameObject("sprite");
+        g->transform().SetPosition(position);
+        auto* r = g->AddComponent<SpriteRenderer>(square);
+        r->sortingOrder = order;
+        return r;
+    }
+    // The sorting orders of the world items drawn, in drawing order.
+    std::vector<int> DrawnOrders() {
+        renderer.BuildFrame();
+        std::vector<int> out;
+        for (const DrawItem& it : renderer.drawList().items) out.push_back(it.sortingOrder);
+        return out;
+    }
+    Runtime rt;
+    Renderer renderer;
+    Camera* camera = nullptr;
+    SpriteRef square;
+};
+
+TEST_F(RenderFrameTest, CollectsOnlyActiveVisibleRenderers) {
+    Sprite({0, 0, 0}, 1);
+    Sprite({1, 1, 0}, 2)->SetEnabled(false);
+    Sprite({-1, 1, 0}, 3)->gameObject().SetActive(false);
+    Sprite({30, 0, 0}, 4);  // off the screen
+    SpriteRenderer* layered = Sprite({0, -1, 0}, 5);
+    layered->gameObject().SetLayer(5);
+    SpriteRenderer* empty = Sprite({0, 2, 0}, 6);
+    empty->SetSprite(nullptr);
+    EXPECT_EQ((std::vector<int>{1, 5}), DrawnOrders());
+    camera->cullingMask = ~(1u << 5);
+    EXPECT_EQ((std::vector<int>{1}), DrawnOrders());
+    // No camera: no world pass, the sources still draw.
+    camera->gameObject().SetActive(false);
+    RecordingSource ui;
+    ui.pass = DrawPass::Interface;
+    ui.order = 42;
+    renderer.AddSource(&ui);
+    EXPECT_EQ((std::vector<int>{42}), DrawnOrders());
+    EXPECT_FALSE(ui.seen.hasCamera);
+    renderer.RemoveSource(&ui);
+}
+
+TEST_F(RenderFrameTest, SourcesGetTheCameraAndSortWithTheScene) {
+    Sprite({0, 0, 0}, 10);
+    RecordingSource particles;
+    particles.order = 5;
+    RecordingSource overlay;
+    overlay.pass = DrawPass::Overlay;
+    overlay.order = -100;
+    renderer.AddSource(&overlay);
+    renderer.AddSource(&particles);
+    renderer.AddSource(&particles);  // once only
+    rt.Frame(0.25);
+    EXPECT_EQ(1, particles.calls);
+    EXPECT_TRUE(particles.seen.hasCamera);
+    EXPECT_DOUBLE_EQ(0.25, particles.seen.time);
+    EXPECT_FLOAT_EQ(960.0f / 18.0f, particles.seen.pixelsPerUnit);
+    EXPECT_EQ((std::vector<int>{5, 10, -100}), DrawnOrders());
+    renderer.RemoveSource(&particles);
+    renderer.RemoveSource(&overlay);
+    EXPECT_EQ((std::vector<int>{10}), DrawnOrders());
+    {
+        RecordingSource gone;  // a source freed while registered is dropped, not called
+        gone.order = 77;
+        renderer.AddSource(&gone);
+        EXPECT_EQ((std::vector<int>{10, 77}), DrawnOrders());
+    }
+    EXPECT_EQ((std::vector<int>{10}), DrawnOrders());
+}
+
+TEST(RenderCurrent, IsTheNewestLiveRenderer) {
+    Runtime rt;
+    EXPECT_EQ(nullptr, Renderer::Current());
+    auto a = std::make_unique<Renderer>(rt, RendererOptions{RenderMode::None});
+    auto b = std::make_unique<Renderer>(rt, RendererOptions{RenderMode::None});
+    EXPECT_EQ(b.get(), Renderer::Current());
+    a.reset();  // out of order
+    EXPECT_EQ(b.get(), Renderer::Current());
+    b.reset();
+    EXPECT_EQ(nullptr, Renderer::Current());
+}
+
+TEST_F(RenderFrameTest, FarSpritesDrawFirstAtEqualOrder) {
+    Sprite({0, 0, 2}, 1)->color = Color(1, 0, 0);
+    Sprite({0, 0, 0}, 1)->color = Color(0, 1, 0);
+    Sprite({0, 0, 5}, 1)->color = Color(0, 0, 1);
+    renderer.BuildFrame();
+    const auto& list = renderer.drawList();
+    ASSERT_EQ(3u, list.items.size());
+    std::vector<std::uint32_t> colors;
+    for (const DrawItem& it : list.items) colors.push_back(list.vertices[list.indices[it.firstIndex]].rgba);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x0000FFFF, 0xFF0000FF, 0x00FF00FF}), colors);
+}
+
+TEST_F(RenderFrameTest, DrawingLeavesTheSceneAsItWas) {
+    SpriteRenderer* s = Sprite({0, 0, 0});
+    s->material();  // an own copy, with an effect that makes derived textures
+    s->material().SetFloat("_HitEffectBlend", 0.5f);
+    SpriteRenderer* plain = Sprite({1, 0, 0});
+    const std::size_t instances = Materials::InstanceCount();
+    const Material* shared = plain->sharedMaterial();
+    const std::uint32_t version = s->transform().version();
+    for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);
+    EXPECT_EQ(instances, Materials::InstanceCount());
+    EXPECT_EQ(shared, plain->sharedMaterial());
+    EXPECT_FALSE(plain->hasOwnMaterial());
+    EXPECT_EQ(version, s->transform().version());
+    EXPECT_FLOAT_EQ(0.5f, s->sharedMaterial()->GetFloat("_HitEffectBlend"));
+}
+
+TEST_F(RenderFrameTest, SpriteBoundsFollowPivotScaleAndFlip) {
+    SpriteDef d;
+    d.width = 32;
+    d.height = 16;
+    d.pixelsPerUnit = 16;  // 2 x 1 units
+    d.pivot = {0, 0};
+    d.shapes.push_back(ShapeOp::Circle({16, 8}, 4, Paint::Solid(Color::White())));
+    SpriteRenderer* s = Sprite({1, 1, 0});
+    s->SetSprite(Sprites::Register("test.pivot", d));
+    Bounds b = s->bounds();
+    EXPECT_EQ(Vector3(1, 1, 0), b.min());
+    EXPECT_EQ(Vector3(3, 2, 0), b.max());
+    s->flipX = true;  // mirrored about the pivot
+    EXPECT_EQ(Vector3(-1, 1, 0), s->bounds().min());
+    s->transform().SetLocalScale({2, 3, 1});
+    EXPECT_EQ(Vector3(-3, 1, 0), s->bounds().min());
+    EXPECT_EQ(Vector3(1, 4, 0), s->bounds().max());
+    EXPECT_TRUE(s->isVisible());
+    s->transform().SetPosition({40, 0, 0});
+    EXPECT_FALSE(s->isVisible());
+}
+
+// Triangles far off the target, not numbers, or with indices past the vertices must neither
+// crash the software renderer nor smear across the frame.
+class BadGeometry : public DrawSource {
+public:
+    void Collect(DrawList& list, const RenderContext&) override {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        DrawItem item;
+        item.sortingOrder = 1;
+        const DrawVertex huge[3] = {{-1e9f, -1e9f, 0, 0, 0xFF0000FF}, {1e9f, 30, 0, 0, 0xFF0000FF}, {30, 1e9f, 0, 0, 0xFF0000FF}};
+        std::uint32_t tri[3] = {0, 1, 2};
+        list.Add(item, huge, 3, tri, 3);
+        const DrawVertex broken[3] = {{nan, 0, 0, 0, 0x00FF00FF}, {inf, 5, 0, 0, 0x00FF00FF}, {5, 5, 0, 0, 0x00FF00FF}};
+        list.Add(item, broken, 3, tri, 3);
+        std::uint32_t past[3] = {0, 1, 7};
+        list.Add(item, huge, 3, past, 3);
+        DrawItem missing = item;
+        missing.texture = 999999;  // no such texture: skipped
+        list.Add(missing, huge, 3, tri, 3);
+        // A texture whose pixels do not match its size: reported, not drawn.
+        static TextureId bad = TextureStore::Create(8, 8, std::vector<std::uint32_t>(3, 0xFFFFFFFF));
+        DrawItem wrong = item;
+        wrong.texture = bad;
+        list.Add(wrong, huge, 3, tri, 3);
+    }
+};
+
+// A camera where the battle's is, showing only its background.
+void AddPlainCamera(Runtime& rt, const Color& background) {
+    GameObject* cam = rt.CreateGameObject("cam");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->backgroundColor = background;
+}
+
+TEST(RenderHeadless, SurvivesBadTriangles) {
+    CaptureSink* log = nullptr;
+    auto sink = std::make_shared<CaptureSink>();
+    log = sink.get();
+    Log::AddSink(sink);
+    Runtime rt;
+    Renderer renderer(rt, {RenderMode::Headless, 64, 64});
+    BadGeometry bad;
+    renderer.AddSource(&bad);
+    rt.Frame(1.0 / 60);
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.ReadPixels(px, w, h));
+    ASSERT_EQ(64, w);
+    // The huge triangle covers the whole target in red; nothing green leaked in.
+    int red = 0, green = 0;
+    for (std::uint32_t p : px) {
+        red += p == 0xFF0000FFu;
+        green += (p >> 16 & 0xff) > 128;
+    }
+    EXPECT_GT(red, 64 * 64 / 2);
+    EXPECT_EQ(0, green);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "3 pixels for a size of 8 x 8"));
+    renderer.RemoveSource(&bad);
+    Log::RemoveSink(sink);
+}
+
+TEST(RenderHeadless, ScreenshotOfTheCameraBackground) {
+    Runtime rt;
+    Renderer renderer(rt, {RenderMode::Headless, 90, 160});
+    AddPlainCamera(rt, Color::Hex(0x336699));
+    rt.Frame(1.0 / 60);
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.ReadPixels(px, w, h));
+    EXPECT_EQ(90, w);
+    EXPECT_EQ(160, h);
+    EXPECT_EQ(0x336699FFu, px[5 * 90 + 7]);
+    const std::string path = (std::filesystem::temp_directory_path() / "kd_render_background.png").string();
+    ASSERT_TRUE(renderer.SavePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
+    // Without a back end the screenshot is still drawn, by the software renderer.
+    Renderer none(rt, {RenderMode::None, 90, 160});
+    none.BuildFrame();
+    ASSERT_TRUE(none.ReadPixels(px, w, h));
+    EXPECT_EQ(0x336699FFu, px[0]);
+}
+
+// ---------------------------------------------------------------- meshes and lines
+
+TEST(RenderMeshData, RejectsBadTrianglesAndColours) {
+    auto sink = std::make_shared<CaptureSink>();
+    Log::AddSink(sink);
+    Mesh m;
+    m.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_FALSE(m.SetTriangles({0, 1}));
+    EXPECT_FALSE(m.SetTriangles({0, 1, 3}));
+    EXPECT_FALSE(m.SetTriangles({0, -1, 2}));
+    EXPECT_TRUE(m.triangles().empty());
+    EXPECT_TRUE(m.SetTriangles({0, 1, 2}));
+    EXPECT_FALSE(m.SetColors32({Color32()}));
+    EXPECT_TRUE(m.SetColors32({Color32(), Color32(), Color32()}));
+    EXPECT_EQ(4, sink->Count(LogLevel::Error));
+    EXPECT_EQ(Vector3(0.5f, 0.5f, 0), m.bounds().center);
+    // Fewer vertices drop triangles that no longer fit.
+    m.SetVertices({{0, 0, 0}, {1, 0, 0}});
+    EXPECT_TRUE(m.triangles().empty());
+    Log::RemoveSink(sink);
+}
+
+TEST(RenderMeshData, WireEdgesAreSharedOnceAndFollowTheMarks) {
+    Mesh quad;  // two triangles over four corners repeated per triangle
+    quad.SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    quad.SetTriangles({0, 1, 2, 3, 4, 5});
+    EXPECT_EQ(5u, quad.Edges().size());  // the diagonal is one edge
+    const Color32 a(255, 0, 0), b(0, 0, 255), c(0, 255, 255), d(0, 255, 0);
+    quad.SetColors32({a, b, c, a, c, d});  // marks leave the a-c diagonal out
+    EXPECT_EQ(4u, quad.Edges().size());
+    quad.SetColors32(std::vector<Color32>(6, Color32(255, 255, 255)));  // no marks: every edge
+    EXPECT_EQ(5u, quad.Edges().size());
+}
+
+TEST_F(RenderFrameTest, MeshesAndLinesBecomeTriangles) {
+    GameObject* g = rt.CreateGameObject("mesh");
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    mesh->SetColors32({Color32(255, 0, 0), Color32(0, 255, 0), Color32(0, 0, 255)});
+    g->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    g->AddComponent<MeshRenderer>();
+    renderer.BuildFrame();
+    ASSERT_EQ(1u, renderer.drawList().items.size());
+    const DrawList& list = renderer.drawList();
+    // One unit is 960 / 18 pixels; the world origin is the screen's centre.
+    const DrawVertex& v1 = list.vertices[list.indices[1]];
+    EXPECT_NEAR(270 + 960.0f / 18, v1.x, 1e-3f);
+    EXPECT_NEAR(480, v1.y, 1e-3f);
+    EXPECT_EQ(0x00FF00FFu, v1.rgba);
+
+    g->SetActive(false);
+    auto* line = rt.CreateGameObject("line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {2, 0, 0}});
+    line->startWidth = line->endWidth = 0.3f;
+    renderer.BuildFrame();
+    ASSERT_EQ(1u, renderer.drawList().items.size());
+    float top = 1e9f, bottom = -1e9f;
+    for (const DrawVertex& v : renderer.drawList().vertices) {
+        if ((v.rgba & 0xff) == 0) continue;  // the soft edge
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    EXPECT_NEAR(0.3f * 960 / 18 - 1.0f, bottom - top, 1e-2f);  // the solid core, one pixel in
+    line->SetPosition(5, {0, 0, 0});  // out of range: logged, ignored
+    EXPECT_EQ(2, line->positionCount());
+}
+
+// SDL's dummy video driver makes windows without a display, so the window path runs here.
+TEST(RenderWindow, LetterboxesTheGameAndMapsPointers) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Runtime rt;
+    Renderer renderer(rt, {RenderMode::Window, 800, 960});
+    if (renderer.mode() != RenderMode::Window) GTEST_SKIP() << "no window could be made";
+    // 800 x 960 is wider than 9:16: the game is 540 x 960 in the middle.
+    EXPECT_EQ(540, Screen::width());
+    EXPECT_EQ(960, Screen::height());
+    EXPECT_EQ(Vector2(0, 0), renderer.WindowToScreenPoint(130, 960));
+    EXPECT_EQ(Vector2(540, 960), renderer.WindowToScreenPoint(670, 0));
+    EXPECT_EQ(Vector2(270, 480), renderer.NormalizedToScreenPoint(0.5f, 0.5f));
+    AddPlainCamera(rt, Color::Hex(0x102030));
+    rt.Frame(1.0 / 60);
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.ReadPixels(px, w, h));  // screenshots come from the software renderer
+    EXPECT_EQ(540, w);
+    EXPECT_EQ(0x102030FFu, px[0]);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int seen = 0;
+    renderer.PumpEvents([&](const SDL_Event& e) { seen += e.type == SDL_QUIT; });
+    EXPECT_EQ(1, seen);
+    EXPECT_TRUE(renderer.WindowCloseRequested());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+#include "engine/core/Prefs.h"
+#include "game/Management_Systems/GameDataKeys.h"
+
+using battletest::Battle;
+using battletest::Wave;
+using Level_Systems::CitiesAndPopupData;
+using Level_Systems::CitiesAndPopups;
+
+namespace {
+
+CitiesAndPopupData City(int start, int levelUp = -1) {
+    CitiesAndPopupData c;
+    c.newCityNumber = start;
+    c.levelUpNumber = levelUp;
+    c.newCityName = "C" + std::to_string(start);
+    return c;
+}
+
+TEST(Cities, LookupUsesSortedHalfOpenRangesWhateverTheStoredOrder) {
+    kdtest::Harness h;
+    auto* cities = h.rt().CreateGameObject("c")->AddComponent<CitiesAndPopups>();
+    for (auto order : {std::vector<int>{0, 10, 25}, std::vector<int>{25, 0, 10}}) {
+        cities->citiesAndPopups.clear();
+        for (int s : order) cities->citiesAndPopups.push_back(City(s));
+        struct Case {
+            int index;
+            const char* city;
+        } cases[] = {{0, "C0"}, {9, "C0"}, {10, "C10"}, {24, "C10"}, {25, "C25"}, {1000, "C25"}};
+        for (const Case& c : cases) {
+            const CitiesAndPopupData* found = cities->GetCurrentCity(c.index);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->newCityName, c.city) << c.index;
+        }
+        EXPECT_EQ(cities->GetCurrentCity(-1), nullptr);
+    }
+    cities->citiesAndPopups = {City(5)};
+    EXPECT_EQ(cities->GetCurrentCity(4), nullptr);
+    cities->citiesAndPopups.clear();
+    EXPECT_EQ(cities->GetCurrentCity(0), nullptr);
+    // Equal starts: only the last of them in sorted order covers the range.
+    cities->citiesAndPopups = {City(0), City(3), City(3)};
+    cities->citiesAndPopups[1].newCityName = "first three";
+    cities->citiesAndPopups[2].newCityName = "second three";
+    EXPECT_EQ(cities->GetCurrentCity(3)->newCityName, "second three");
+}
+
+struct Intro : ::testing::Test, Battle {
+    Intro() { introStartsWave = true; }
+};
+
+TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
+    engine::Prefs::SetInt(Management_Systems::GameDataKeys::LevelKey, 1);
+    Build({Wave(30, 5, {"test-group"}), Wave(30, 5, {"test-group"})}, {0}, {-1});
+    h.Frames(1);
+    EXPECT_TRUE(gm->cannotFire) << "locked from the intro's start";
+    h.Seconds(0.52);
+    EXPECT_EQ(intro->shipTransform->localPosition(), intro->endPosShip);
+    EXPECT_EQ(intro->shipTransform->localScale(), intro->endScaleShip);
+    EXPECT_EQ(intro->cityTransform->localPosition(), intro->endPosCity);
+    h.Seconds(2.9);
+    EXPECT_TRUE(gm->cannotFire);
+    EXPECT_FALSE(spawner->isWaveActive);
+    EXPECT_TRUE(panel->activeSelf());
+    h.Seconds(0.15);
+    EXPECT_FALSE(gm->cannotFire);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(intro->alreadyDone);
+    h.Seconds(0.25);
+    EXPECT_TRUE(spawner->isWaveActive);
+    EXPECT_FALSE(h.log().Contains("unlocked a new city"));
+}
+
+TEST_F(Intro, ZoomIntroMovesInTwoStagesThenShowsThePanel) {
+    Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
+    h.Seconds(0.52);
+    EXPECT_TRUE(h.log().Contains("Player unlocked a new city at level 0"));
+    engine::Vector3 shipStart = intro->shipTransform->localPosition();
+    h.Seconds(0.52);  // half the first stage
+    EXPECT_EQ(intro->shipTransform->localPosition(), shipStart) << "the ship moves only in the second stage";
+    EXPECT_GT(intro->cityTransform->localPosition().y, -6.0f);
+    h.Seconds(0.55);
+    EXPECT_NEAR(intro->cityTransform->localPosition().y, -6.0f, 1e-4);
+    EXPECT_NEAR(intro->shipTransform->localScale().x, 0.5f, 1e-4);
+    h.Seconds(1.0);
+    EXPECT_NEAR(intro->shipTransform->localPosition().y, -4.0f, 1e-4);
+    EXPECT_FALSE(spawner->isWaveActive);
+    h.Seconds(3.0);
+    EXPECT_FALSE(gm->cannotFire);
+    h.Seconds(0.3);
+    EXPECT_TRUE(spawner->isWaveActive);
+}
+
+TEST_F(Intro, AResumeDuringTheIntroClearsTheLockEarlyAndDisablingCutsItOff) {
+    Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
+    h.Seconds(0.6);
+    gm->PauseGame(false);
+    gm->ResumeGame();
+    EXPECT_FALSE(gm->cannotFire);
+    gm->cannotFire = true;
+    intro->gameObject().SetActive(false);
+    h.Seconds(6);
+    EXPECT_TRUE(gm->cannotFire);
+    EXPECT_FALSE(spawner->isWaveActive);
+}
+
+TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
+    Build({Wave(30, 5, {"test-group"})}, {0, 1}, {-1});
+    engine::Text* text = panel->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+    auto* effect = text->gameObject().GetComponent<Helpers::CharacterSpacingEffect>();
+    h.Frames(1);
+    text->SetColor(engine::Color(1, 1, 1, 0.8f));
+    effect->originalColor = text->color();
+    effect->TriggerExpansion();
+    h.Seconds(0.52);
+    EXPECT_TRUE(effect->isExpanding);
+    EXPECT_GT(text->characterSpacing(), 0.0f);
+    EXPECT_LT(text->characterSpacing(), 50.0f);
+    h.Seconds(0.6);
+    EXPECT_FALSE(effect->isExpanding);
+    EXPECT_FLOAT_EQ(text->characterSpacing(), 50.0f);
+    EXPECT_FLOAT_EQ(text->color().a, 0.8f);
+    text->gameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(text->characterSpacing(), 0.0f) << "disabling puts the spacing back";
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/core/Prefs.h"
+#include "game/Management_Systems/GameDataKeys.h"
+#include "game/Management_Systems/References.h"
+#include "game/Treasury_Systems/CoinsManager.h"
+#include "game/Treasury_Systems/GemsManager.h"
+#include "game/Tutorial_Systems/ButtonTutorial.h"
+#include "support/Harness.h"
+
+using namespace Treasury_Systems;
+using Management_Systems::GameDataKeys;
+using engine::Prefs;
+
+namespace {
+
+struct Wallets : ::testing::Test {
+    void Build(bool withTutorial = false) {
+        engine::Runtime::BuildScope build(h.rt());
+        h.rt().CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
+        coins = h.rt().CreateGameObject("Coins")->AddComponent<CoinsManager>();
+        gems = h.rt().CreateGameObject("Gems")->AddComponent<GemsManager>();
+        coinBar = h.rt().CreateGameObject("CoinBar")->AddComponent<CoinBar>();
+        gemsBar = h.rt().CreateGameObject("GemsBar")->AddComponent<GemsBar>();
+        if (withTutorial) h.rt().CreateGameObject("Tutorial")->AddComponent<Tutorial_Systems::ButtonTutorial>();
+    }
+    void Loaded() { h.Seconds(0.52); }  // Start runs in the first frame
+    int changes = 0;
+    kdtest::Harness h;
+    CoinsManager* coins = nullptr;
+    GemsManager* gems = nullptr;
+    CoinBar* coinBar = nullptr;
+    GemsBar* gemsBar = nullptr;
+};
+
+TEST_F(Wallets, LoadsHalfASecondAfterStartShowsTheBalanceAndTellsListeners) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, 40);
+    Build();
+    coins->OnCoinsChanged.AddListener([this] { ++changes; });
+    h.Frames(1);
+    EXPECT_EQ(coins->coins, 0);
+    Loaded();
+    EXPECT_EQ(coins->GetCoins(), 40);
+    EXPECT_EQ(coins->previousCoins, 40);
+    EXPECT_EQ(coins->coinBar.Get(), coinBar) << "the first bar of the scene";
+    EXPECT_EQ(coinBar->shownText(), "40");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(gems->GetGemsCount(), 0);
+    EXPECT_TRUE(Prefs::HasKey(GameDataKeys::GemsKey)) << "0 is written when nothing was stored";
+}
+
+TEST_F(Wallets, RemovalTable) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, 50);
+    Build();
+    coins->OnCoinsChanged.AddListener([this] { ++changes; });
+    Loaded();
+    changes = 0;
+    coins->RemoveCoins(51);
+    EXPECT_EQ(coins->coins, 50);
+    EXPECT_EQ(changes, 0);
+    coins->RemoveCoins(50);
+    EXPECT_EQ(coins->coins, 0);
+    EXPECT_EQ(coins->previousCoins, 50);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 0);
+    EXPECT_EQ(changes, 1);
+    h.Seconds(1.1);
+    EXPECT_EQ(coinBar->shownText(), "0") << "the count ran down";
+}
+
+TEST_F(Wallets, CounterRoundsHalvesToEvenAndRestartsFromTheLastBalance) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, 10);
+    Build();
+    Loaded();
+    coins->AddCoins(1);
+    // 10 -> 11 shows 10 until the eased fraction passes one half.
+    for (int frame = 0; frame < 70; ++frame) {
+        int shown = std::stoi(coinBar->shownText());
+        EXPECT_TRUE(shown == 10 || shown == 11);
+        h.Frames(1);
+    }
+    EXPECT_EQ(coinBar->shownText(), "11");
+
+    coins->AddCoins(89);  // 100
+    h.Seconds(1.1);
+    coins->AddCoins(50);  // 150
+    h.Seconds(0.2);
+    EXPECT_NEAR(std::stoi(coinBar->shownText()), 105, 1);
+    coins->AddCoins(50);  // 200: starts over at 150
+    h.Frames(1);
+    EXPECT_NEAR(std::stoi(coinBar->shownText()), 150, 1);
+    h.Seconds(1.0);
+    EXPECT_EQ(coinBar->shownText(), "200");
+}
+
+TEST_F(Wallets, WhilePausedTheBalanceChangesAtOnceButTheCountWaits) {
+    Build();
+    Loaded();
+    engine::Time::SetTimeScale(0);
+    coins->AddCoins(50);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 50);
+    h.Seconds(2);
+    EXPECT_EQ(coinBar->shownText(), "0");
+    engine::Time::SetTimeScale(1);
+    h.Seconds(1.1);
+    EXPECT_EQ(coinBar->shownText(), "50");
+}
+
+TEST_F(Wallets, AddingZeroSavesRaisesAndLeavesTheBarShowingTheBalance) {
+    Build();
+    Loaded();
+    coins->OnCoinsChanged.AddListener([this] { ++changes; });
+    coins->AddCoins(100);
+    h.Seconds(0.3);
+    coins->AddCoins(0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(coinBar->shownText(), "100");
+    h.Seconds(1);
+    EXPECT_EQ(coinBar->shownText(), "100");
+}
+
+TEST_F(Wallets, AChangeBeforeTheLoadKeepsTheStoredBalance) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, 300);
+    Build();
+    coins->AddCoins(5);
+    EXPECT_EQ(coins->coins, 305);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 305);
+    Loaded();
+    EXPECT_EQ(coins->coins, 305);
+}
+
+TEST_F(Wallets, TutorialGivesAtLeast135AndNeverTakesEarningsAway) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, 20);
+    Prefs::SetInt(GameDataKeys::GemsKey, 500);
+    Build(true);
+    Loaded();
+    EXPECT_EQ(coins->coins, 135);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 135);
+    EXPECT_EQ(gems->gems, 500);
+}
+
+TEST_F(Wallets, AmountsThatWouldOverflowSaturate) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, INT_MAX - 5);
+    Build();
+    Loaded();
+    coins->AddCoins(100);
+    EXPECT_EQ(coins->coins, INT_MAX);
+    coins->RemoveCoins(INT_MIN);  // a removal of a negative amount adds
+    EXPECT_EQ(coins->coins, INT_MAX);
+}
+
+TEST_F(Wallets, AWalletWithoutABarStillKeepsAndSavesItsBalance) {
+    {
+        engine::Runtime::BuildScope build(h.rt());
+        coins = h.rt().CreateGameObject("Coins")->AddComponent<CoinsManager>();
+    }
+    Loaded();
+    coins->AddCoins(7);
+    h.Seconds(1.1);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 7);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(Wallets, ABarShowsEachNumberOnceAndForgetsItWhenEnabledAgain) {
+    Build();
+    Loaded();
+    coinBar->SyncVisuals(3);
+    EXPECT_EQ(coinBar->currentDisplayedAmount, 3);
+    coinBar->gameObject().SetActive(false);
+    coinBar->gameObject().SetActive(true);
+    EXPECT_EQ(coinBar->currentDisplayedAmount, -1);
+    coinBar->SyncVisuals(-4);
+    EXPECT_EQ(coinBar->shownText(), "-4");
+}
+
+}  // namespace
