@@ -1,7 +1,11 @@
 #include "content/Content.h"
 
 #include "content/audio/AudioRig.h"
+#include "content/BattleParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/tables/Tables.h"
+#include "content/ui/UiKit.h"
+#include "content/world/BattleArt.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/DataLoader.h"
 
@@ -15,6 +19,12 @@ void Register(const std::string& assetsDir) {
     search.push_back(BuiltInDataDir());
     engine::DataFile::SetSearchPath(search);
     RegisterSounds();
+    ui::RegisterUiSprites();
+    RegisterBattleArt();
+    RegisterDrifter();
+    RegisterPlayerTemplates();
+    RegisterEnemyTemplates();
+    LoadTables();
     RegisterScenes();
 }
 

@@ -4,8 +4,11 @@
 namespace Treasury_Systems {
 
 class CoinBar : public CounterBar {
+public:
+    engine::Ref<engine::Text> coinText{"coinText"};
+
 protected:
-    void WriteText(const std::string&) override {}
+    engine::Text* NumberText() const override { return coinText.Get(); }
 };
 
 }  // namespace Treasury_Systems

@@ -1,16 +1,29 @@
 #include "game/Treasury_Systems/CounterBar.h"
 
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
 namespace Treasury_Systems {
 
 void CounterBar::SyncVisuals(int amount) {
     if (amount == currentDisplayedAmount) return;
     currentDisplayedAmount = amount;
     shownText_ = std::to_string(amount);
-    WriteText(shownText_);
-    StopFlash();
-    Flash();
+    if (engine::Text* text = NumberText()) text->SetText(shownText_);
+    if (engine::Image* flash = flashImage.Get()) {
+        engine::Tweens::Kill(*flash);
+        engine::Tweens::Fade(*flash, 0.25f, 0.07f).OnComplete([this] {
+            if (engine::Image* f = flashImage.Get()) engine::Tweens::Fade(*f, 0.0f, 0.07f);
+        });
+    }
 }
 
-void CounterBar::OnDisable() { StopFlash(); }
+void CounterBar::OnDisable() {
+    if (engine::Image* flash = flashImage.Get()) {
+        engine::Tweens::Kill(*flash);
+        engine::Tweens::Kill(flash->transform());
+    }
+}
 
 }  // namespace Treasury_Systems

@@ -4,8 +4,11 @@
 namespace Treasury_Systems {
 
 class GemsBar : public CounterBar {
+public:
+    engine::Ref<engine::Text> gemText{"gemText"};
+
 protected:
-    void WriteText(const std::string&) override {}
+    engine::Text* NumberText() const override { return gemText.Get(); }
 };
 
 }  // namespace Treasury_Systems

@@ -1,0 +1,25 @@
+#pragma once
+// The pieces of the battle scene, each built by its own feature's content file.
+#include "engine/core/Runtime.h"
+
+namespace content {
+
+// Templates of the ship's side (hired guns, helper ships). Called once at start-up.
+void RegisterPlayerTemplates();
+// The player ship with its guns, under `parent` (the intro moves `parent`'s object). Returns
+// the ship's root object.
+engine::GameObject* BuildPlayerShip(engine::Runtime& rt, engine::Transform* parent);
+
+// Enemy and effect templates. Called once at start-up, before the wave table is checked.
+void RegisterEnemyTemplates();
+// The effect spawner, the asteroid manager, the outer bounds and the like, under `parent`.
+void BuildBattleEffects(engine::Runtime& rt, engine::Transform* parent);
+
+// The shield row under `parent` (the intro moves `parent`'s object) and its aggregate.
+void BuildShields(engine::Runtime& rt, engine::Transform* parent);
+// The upgrades panel (inactive at start) under the battle canvas; returns its root object.
+engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* canvas);
+// The first-run hint under the battle canvas, or null.
+engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* canvas);
+
+}  // namespace content

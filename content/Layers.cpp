@@ -1,0 +1,18 @@
+#include "content/Layers.h"
+
+#include "engine/physics/Physics2D.h"
+
+namespace content {
+
+void SetUpLayers() {
+    engine::LayerMask::SetLayerName(Layers::Player, "Player");
+    engine::LayerMask::SetLayerName(Layers::Enemy, "Enemy");
+    engine::LayerMask::SetLayerName(Layers::Shield, "Shield");
+    engine::LayerMask::SetLayerName(Layers::Bullet, "Bullet");
+    engine::LayerMask::SetLayerName(Layers::Bounds, "Bounds");
+    engine::LayerMask::SetLayerName(Layers::Debris, "Debris");
+    // Enemies never need to meet each other; skipping the pair halves the physics step.
+    engine::Physics2D::IgnoreLayerCollision(Layers::Enemy, Layers::Enemy, true);
+}
+
+}  // namespace content

@@ -1,0 +1,111 @@
+#include "content/ui/UiKit.h"
+
+#include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
+
+namespace content::ui {
+
+using engine::Vector2;
+
+engine::RectTransform* Rect(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
+                            Vector2 offset, Vector2 size) {
+    engine::GameObject* g = rt.CreateGameObjectWith<engine::RectTransform>(name, parent);
+    auto* r = static_cast<engine::RectTransform*>(&g->transform());
+    r->Set(anchor, anchor, {0.5f, 0.5f}, offset, size);
+    return r;
+}
+
+engine::RectTransform* Fill(engine::Runtime& rt, const std::string& name, engine::Transform* parent) {
+    engine::GameObject* g = rt.CreateGameObjectWith<engine::RectTransform>(name, parent);
+    auto* r = static_cast<engine::RectTransform*>(&g->transform());
+    r->Stretch();
+    return r;
+}
+
+engine::Image* Panel(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
+                     Vector2 offset, Vector2 size, const std::string& sprite, engine::Color color) {
+    engine::RectTransform* r = Rect(rt, name, parent, anchor, offset, size);
+    auto* image = r->gameObject().AddComponent<engine::Image>();
+    if (!sprite.empty()) image->SetSprite(engine::Sprites::Get(sprite));
+    image->SetColor(color);
+    return image;
+}
+
+engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
+                    Vector2 offset, Vector2 size, const std::string& text, float fontSize, engine::Color color,
+                    bool bold, engine::TextAnchor alignment) {
+    engine::RectTransform* r = Rect(rt, name, parent, anchor, offset, size);
+    auto* t = r->gameObject().AddComponent<engine::Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->alignment = alignment;
+    t->SetColor(color);
+    t->raycastTarget = false;
+    return t;
+}
+
+engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
+                           Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
+                           std::function<void()> onClick) {
+    engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", color);
+    auto* button = image->gameObject().AddComponent<engine::Button>();
+    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, engine::Palette::White, true);
+    if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
+    return button;
+}
+
+void RegisterUiSprites() {
+    using engine::Paint;
+    using engine::ShapeOp;
+    namespace P = engine::Palette;
+    {
+        engine::SpriteDef d;
+        d.width = d.height = 96;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {88, 88}, 18, Paint::Solid(P::Nebula.WithAlpha(0.92f)))
+                               .WithOutline(P::Cyan.WithAlpha(0.8f), 3));
+        engine::Sprites::Register("ui_panel", d);
+    }
+    {
+        engine::SpriteDef d;
+        d.width = d.height = 96;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {88, 88}, 26,
+                                        Paint::Linear(engine::Color(1, 1, 1, 0.95f), {48, 4},
+                                                      engine::Color(0.7f, 0.7f, 0.75f, 0.95f), {48, 92}))
+                               .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
+        engine::Sprites::Register("ui_button", d);
+    }
+    {
+        engine::SpriteDef d;
+        d.width = 128;
+        d.height = 32;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {124, 28}, 13, Paint::Solid(P::Void.WithAlpha(0.8f)))
+                               .WithOutline(P::Cyan.WithAlpha(0.7f), 2));
+        engine::Sprites::Register("ui_bar_frame", d);
+    }
+    {
+        engine::SpriteDef d;
+        d.width = 128;
+        d.height = 32;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {120, 24}, 11,
+                                        Paint::Linear(P::Cyan, {0, 16}, P::Magenta, {128, 16})));
+        engine::Sprites::Register("ui_bar_fill", d);
+    }
+    {
+        engine::SpriteDef d;
+        d.width = d.height = 64;
+        d.shapes.push_back(ShapeOp::Circle(d.centre(), 26, Paint::Radial(P::White, P::Amber, d.centre(), 26))
+                               .WithOutline(P::Amber, 3)
+                               .WithGlow(P::Amber.WithAlpha(0.6f), 5));
+        d.shapes.push_back(ShapeOp::Ring(d.centre(), 16, 3, Paint::Solid(engine::Color::Hex(0xB86E00))));
+        engine::Sprites::Register("ui_coin", d);
+    }
+    {
+        engine::SpriteDef d;
+        d.width = d.height = 64;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {56, 56}, 14, Paint::Solid(engine::Color(1, 1, 1, 1))));
+        engine::Sprites::Register("ui_flash", d);
+    }
+}
+
+}  // namespace content::ui

@@ -1,0 +1,129 @@
+#include "content/world/BattleArt.h"
+
+#include <cstdint>
+
+#include "content/Layers.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::Paint;
+using engine::ShapeOp;
+using engine::Vector2;
+namespace P = engine::Palette;
+
+// A tiny fixed generator so the art is the same on every run, whatever the game's seed.
+struct ArtRandom {
+    std::uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>((state >> 8) & 0xFFFFFF) / 16777216.0f;
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+};
+
+void RegisterStarfield() {
+    engine::SpriteDef d;
+    d.width = 270;
+    d.height = 486;
+    d.pixelsPerUnit = 27;
+    d.shapes.push_back(ShapeOp::Box(d.centre(), {270, 486}, 0,
+                                    Paint::Linear(P::Void, {135, 0}, P::Nebula, {135, 486})));
+    d.shapes.push_back(ShapeOp::Circle({200, 130}, 120, Paint::Radial(P::Violet.WithAlpha(0.18f),
+                                                                       P::Violet.WithAlpha(0.0f), {200, 130}, 120)));
+    d.shapes.push_back(ShapeOp::Circle({60, 300}, 140, Paint::Radial(P::Blue.WithAlpha(0.14f),
+                                                                      P::Blue.WithAlpha(0.0f), {60, 300}, 140)));
+    ArtRandom r{7};
+    for (int i = 0; i < 140; ++i) {
+        Vector2 at{r.Range(2, 268), r.Range(2, 484)};
+        float size = r.Range(0.4f, 1.3f);
+        float a = r.Range(0.35f, 1.0f);
+        d.shapes.push_back(ShapeOp::Circle(at, size, Paint::Solid(P::White.WithAlpha(a))));
+    }
+    engine::Sprites::Register("bg_space", d);
+}
+
+void RegisterCity(int index) {
+    static const Color tints[] = {P::Cyan, P::Magenta, P::Amber, P::Lime, P::Violet,
+                                  P::Blue, P::Cyan, P::Red,     P::Amber, P::Magenta};
+    const Color tint = tints[index % 10];
+    engine::SpriteDef d;
+    d.width = 540;
+    d.height = 220;
+    d.pixelsPerUnit = 54;
+    d.pivot = {0.5f, 0.0f};
+    ArtRandom r{static_cast<std::uint32_t>(101 + index * 977)};
+    // Far row, then near row.
+    for (int row = 0; row < 2; ++row) {
+        float x = -r.Range(0, 20);
+        while (x < 540) {
+            float w = r.Range(28, 70);
+            float h = row == 0 ? r.Range(60, 200) : r.Range(30, 120);
+            Color body = row == 0 ? P::Nebula : Color(0.06f, 0.08f, 0.17f, 1);
+            Vector2 centre{x + w * 0.5f, 220 - h * 0.5f};
+            d.shapes.push_back(ShapeOp::Box(centre, {w - 3, h}, 2, Paint::Solid(body))
+                                   .WithOutline(tint.WithAlpha(row == 0 ? 0.35f : 0.7f), 1.5f));
+            // Windows.
+            for (float wy = 220 - h + 8; wy < 214; wy += 12) {
+                for (float wx = x + 6; wx < x + w - 8; wx += 10) {
+                    if (r.Next() < 0.45f) {
+                        d.shapes.push_back(ShapeOp::Box({wx + 2, wy}, {3, 4}, 0,
+                                                        Paint::Solid(tint.WithAlpha(r.Range(0.3f, 0.9f)))));
+                    }
+                }
+            }
+            if (row == 0 && r.Next() < 0.3f) {
+                d.shapes.push_back(ShapeOp::Line({{x + w * 0.5f, 220 - h}, {x + w * 0.5f, 220 - h - 18}}, 1.5f,
+                                                 Paint::Solid(tint)));
+                d.shapes.push_back(ShapeOp::Circle({x + w * 0.5f, 220 - h - 19}, 2.5f, Paint::Solid(P::Red))
+                                       .WithGlow(P::Red.WithAlpha(0.6f), 4));
+            }
+            x += w;
+        }
+    }
+    d.shapes.push_back(ShapeOp::Box({270, 218}, {540, 4}, 0, Paint::Solid(tint.WithAlpha(0.8f)))
+                           .WithGlow(tint.WithAlpha(0.5f), 6));
+    engine::Sprites::Register("city_" + std::to_string(index), d);
+}
+
+// Moves down at a steady pace and goes away below the screen.
+class DrifterMotion : public engine::Component {
+public:
+    float speed = 1.5f;
+    void Update() override {
+        transform().Translate({0, -speed * engine::Time::deltaTime(), 0}, engine::Transform::Space::World);
+        if (transform().position().y < -11.0f) engine::Destroy(&gameObject());
+    }
+};
+
+}  // namespace
+
+void RegisterBattleArt() {
+    RegisterStarfield();
+    for (int i = 0; i < 10; ++i) RegisterCity(i);
+    engine::SpriteDef d;
+    d.width = d.height = 64;
+    d.shapes.push_back(ShapeOp::RegularPolygon(d.centre(), 22, 4, 90, Paint::Solid(P::Magenta.WithAlpha(0.25f)))
+                           .WithOutline(P::Magenta, 3)
+                           .WithGlow(P::Magenta.WithAlpha(0.6f), 6));
+    engine::Sprites::Register("drifter", d);
+}
+
+void RegisterDrifter() {
+    engine::Templates::Register("Drifter", [](engine::Runtime& rt) {
+        engine::GameObject* g = rt.CreateGameObject("Drifter");
+        g->SetLayer(Layers::Enemy);
+        g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("drifter"));
+        g->AddComponent<DrifterMotion>();
+        return g;
+    });
+}
+
+}  // namespace content

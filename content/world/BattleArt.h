@@ -1,0 +1,10 @@
+#pragma once
+
+namespace content {
+
+// The battle's scenery sprites: the starfield, the ten city skylines ("city_0" .. "city_9").
+void RegisterBattleArt();
+// A simple enemy that drifts down and leaves: the wave table's fallback enemy.
+void RegisterDrifter();
+
+}  // namespace content
