@@ -106,3 +106,90 @@ TEST(Program, HelpAndVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return {};
+    std::string s;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
+    auto dir = FreshDir("wave0");
+    auto shot = dir.string() + "-shot.png";
+    RunResult r = RunProgram("--headless --seconds 200 --seed 5 --data-dir " + dir.string() + " --screenshot " + shot +
+                             " --screenshot-at 10");
+    ASSERT_EQ(r.code, 0) << r.output;
+    bool won = r.output.find("Wave 1 Completed!") != std::string::npos;
+    bool lost = r.output.find("Game over") != std::string::npos;
+    EXPECT_TRUE(won || lost) << r.output;
+    std::string reports = ReadFile(dir / "reports.jsonl");
+    EXPECT_NE(reports.find(R"({"event":"game_started","level":0})"), std::string::npos) << reports;
+    if (won) {
+        EXPECT_NE(reports.find(R"("level_complete":true)"), std::string::npos) << reports;
+    }
+    std::string prefs = ReadFile(dir / "prefs.json");
+    EXPECT_NE(prefs.find("Key-Level-01-KESTREL DRIFT"), std::string::npos);
+    std::string png = ReadFile(shot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(shot);
+}
+
+TEST(EndToEnd, ABrokenWaveTableStopsBeforeTheFirstFrameNamingTheEntry) {
+    auto dir = FreshDir("assets");
+    auto data = FreshDir("assets-data");
+    std::filesystem::create_directories(dir);
+    WriteFile(dir / "waves.json", R"({"waves": [{"enemies": ["Drifter"], "duration": 30, "delay": 2},
+                                                {"enemies": ["NoSuchEnemy"], "duration": 30, "delay": 2}]})");
+    RunResult r = RunProgram("--headless --seconds 1 --assets " + dir.string() + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("waves.json: /waves/1/enemies/0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("NoSuchEnemy"), std::string::npos) << r.output;
+
+    WriteFile(dir / "waves.json", R"({"waves": [{"enemies": ["Drifter"], "duration": 0, "delay": 2}]})");
+    r = RunProgram("--headless --seconds 1 --assets " + dir.string() + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("/waves/0/duration"), std::string::npos) << r.output;
+
+    std::filesystem::remove(dir / "waves.json");
+    WriteFile(dir / "cities.json", R"({"cities": [{"name": "X", "firstWave": 3, "levelUpWave": 4, "sprite": "city_0"}]})");
+    r = RunProgram("--headless --seconds 1 --assets " + dir.string() + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("cities.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("firstWave is 0"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "nothing is written on bad data";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, ACorruptStoreIsSetAsideAndNamedAndTheGameRuns) {
+    auto dir = FreshDir("corrupt");
+    std::filesystem::create_directories(dir);
+    WriteFile(dir / "prefs.json", "{ this is not a store");
+    RunResult r = RunProgram("--headless --seconds 1 --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("prefs.json"), std::string::npos) << r.output;
+    bool setAside = false;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("prefs.json.corrupt", 0) == 0) {
+            setAside = ReadFile(e.path()) == "{ this is not a store";
+        }
+    }
+    EXPECT_TRUE(setAside) << "the broken file is kept, not deleted";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -5,6 +5,9 @@
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Treasury_Systems/GemsManager.h"
 #include "game/Tutorial_Systems/ButtonTutorial.h"
@@ -172,6 +175,40 @@ TEST_F(Wallets, ABarShowsEachNumberOnceAndForgetsItWhenEnabledAgain) {
     EXPECT_EQ(coinBar->currentDisplayedAmount, -1);
     coinBar->SyncVisuals(-4);
     EXPECT_EQ(coinBar->shownText(), "-4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoinBarFlash, EachNewNumberFlashesUpAndBackAndADisabledBarStops) {
+    kdtest::Harness h;
+    CoinBar* bar;
+    engine::Image* flash;
+    engine::Text* text;
+    {
+        engine::Runtime::BuildScope build(h.rt());
+        auto* g = h.rt().CreateGameObjectWith<engine::RectTransform>("Bar");
+        bar = g->AddComponent<CoinBar>();
+        flash = h.rt().CreateGameObjectWith<engine::RectTransform>("Flash", &g->transform())->AddComponent<engine::Image>();
+        flash->SetAlpha(0);
+        text = h.rt().CreateGameObjectWith<engine::RectTransform>("Text", &g->transform())->AddComponent<engine::Text>();
+        bar->flashImage = flash;
+        bar->coinText = text;
+    }
+    h.Frames(1);
+    bar->SyncVisuals(42);
+    EXPECT_EQ(text->text(), "42");
+    h.Seconds(0.07);
+    EXPECT_NEAR(flash->alpha(), 0.25f, 0.02f);
+    h.Seconds(0.1);
+    EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f);
+    bar->SyncVisuals(43);
+    h.Seconds(0.03);
+    bar->gameObject().SetActive(false);
+    float frozen = flash->alpha();
+    h.Seconds(0.2);
+    EXPECT_FLOAT_EQ(flash->alpha(), frozen) << "disabling kills the flash";
 }
 
 }  // namespace
