@@ -205,6 +205,16 @@ int Run(int argc, const char* const* argv) {
         return 2;
     }
 
+    const double step = 1.0 / 60.0;
+    engine::InputScript script;
+    if (!o.input.empty()) {
+        std::string scriptError;
+        if (!script.LoadFile(o.input, static_cast<float>(step), scriptError)) {
+            std::fprintf(stderr, "kestrel-drift: bad input script '%s': %s\n", o.input.c_str(), scriptError.c_str());
+            return 2;
+        }
+    }
+
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -225,16 +235,7 @@ int Run(int argc, const char* const* argv) {
         Morrowgate::MGManager::CreateInstance(
             runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
 
-        const double step = 1.0 / 60.0;
-        engine::InputScript script;
-        if (!o.input.empty()) {
-            std::string scriptError;
-            if (!script.LoadFile(o.input, static_cast<float>(step), scriptError)) {
-                std::fprintf(stderr, "kestrel-drift: bad input script '%s': %s\n", o.input.c_str(), scriptError.c_str());
-                return 2;
-            }
-            script.Start(*parts.input, 1);
-        }
+        if (!o.input.empty()) script.Start(*parts.input, 1);
 
         runtime.LoadSceneNow(o.scene);
 
