@@ -2,6 +2,7 @@
 
 #include "content/audio/AudioRig.h"
 #include "content/BattleParts.h"
+#include "content/defense/Defense.h"
 #include "content/scenes/Scenes.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
@@ -24,6 +25,7 @@ void Register(const std::string& assetsDir) {
     RegisterDrifter();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
+    RegisterDefense();
     LoadTables();
     RegisterScenes();
 }

@@ -13,6 +13,9 @@ void SetUpLayers() {
     engine::LayerMask::SetLayerName(Layers::Debris, "Debris");
     // Enemies never need to meet each other; skipping the pair halves the physics step.
     engine::Physics2D::IgnoreLayerCollision(Layers::Enemy, Layers::Enemy, true);
+    // Shields stand below the play area and meet only what flies into them from above.
+    engine::Physics2D::IgnoreLayerCollision(Layers::Shield, Layers::Bounds, true);
+    engine::Physics2D::IgnoreLayerCollision(Layers::Shield, Layers::Player, true);
 }
 
 }  // namespace content

@@ -1,9 +1,341 @@
+#include "content/enemies/Enemies.h"
+
+#include <cstdint>
+#include <vector>
+
 #include "content/BattleParts.h"
+#include "content/Layers.h"
+#include "engine/core/Format.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ParticleSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Effects_Systems/EffectsManager.h"
+#include "game/Effects_Systems/HitEffect.h"
+#include "game/Enemy_Systems/Asteroid_Systems/Asteroid.h"
+#include "game/Enemy_Systems/Asteroid_Systems/AsteroidManager.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
+#include "game/Helpers/OuterBounds.h"
 
 namespace content {
 
-void RegisterEnemyTemplates() {}
+namespace {
 
-void BuildBattleEffects(engine::Runtime&, engine::Transform*) {}
+using engine::Color;
+using engine::GameObject;
+using engine::Paint;
+using engine::ShapeOp;
+using engine::Vector2;
+using engine::Vector3;
+namespace P = engine::Palette;
+namespace T = EnemyTemplates;
+
+// ---------------------------------------------------------------- tuning the checks read
+
+constexpr float GridShipHealth = 3.0f;
+constexpr float AsteroidHealth = 8.0f;
+constexpr float DebrisHealth = 2.0f;
+
+struct Damageable {
+    const char* templ;
+    float health;
+};
+constexpr Damageable kDamageables[] = {
+    {T::GridSpaceship, GridShipHealth},
+    {T::Asteroid, AsteroidHealth},
+    {T::AsteroidDebris, DebrisHealth},
+};
+struct Container {
+    const char* templ;
+    const char* member;
+};
+constexpr Container kContainers[] = {{T::GridFormation, T::GridSpaceship}};
+
+const Damageable* FindDamageable(const std::string& name) {
+    for (const Damageable& d : kDamageables) {
+        if (name == d.templ) return &d;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- sprites
+
+// Points of a polygon around a centre with a radius per corner, first corner at the top.
+std::vector<Vector2> Lumpy(Vector2 c, const std::vector<float>& radii) {
+    std::vector<Vector2> pts;
+    const float n = static_cast<float>(radii.size());
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        const float a = engine::Mathf::PI * 0.5f + 2.0f * engine::Mathf::PI * static_cast<float>(i) / n;
+        pts.push_back({c.x + radii[i] * std::cos(a), c.y - radii[i] * std::sin(a)});
+    }
+    return pts;
+}
+
+void RegisterSprites() {
+    {  // The grid ship: an arrowhead pointing up (its flight direction), magenta with a white cockpit.
+        engine::SpriteDef d;
+        d.width = d.height = 72;
+        d.pixelsPerUnit = 80;
+        d.shapes.push_back(ShapeOp::Polygon({{36, 6}, {64, 58}, {36, 46}, {8, 58}}, Paint::Solid(P::Magenta.WithAlpha(0.3f)))
+                               .WithOutline(P::Magenta, 3)
+                               .WithGlow(P::Magenta.WithAlpha(0.55f), 6));
+        d.shapes.push_back(ShapeOp::Line({{14, 52}, {4, 66}}, 2.5f, Paint::Solid(P::Red)));
+        d.shapes.push_back(ShapeOp::Line({{58, 52}, {68, 66}}, 2.5f, Paint::Solid(P::Red)));
+        d.shapes.push_back(ShapeOp::Circle({36, 30}, 5, Paint::Solid(P::White)).WithGlow(P::White.WithAlpha(0.6f), 4));
+        engine::Sprites::Register("enemy_gridship", d);
+    }
+    {  // The asteroid: a lumpy slate rock with an amber rim and craters.
+        engine::SpriteDef d;
+        d.width = d.height = 96;
+        d.pixelsPerUnit = 80;
+        d.shapes.push_back(ShapeOp::Polygon(Lumpy(d.centre(), {40, 34, 41, 30, 38, 42, 33, 39, 36}),
+                                            Paint::Radial(P::Slate, P::Nebula, {40, 38}, 44))
+                               .WithOutline(P::Amber, 3)
+                               .WithGlow(P::Amber.WithAlpha(0.35f), 5));
+        d.shapes.push_back(ShapeOp::Ring({34, 40}, 8, 2, Paint::Solid(P::Amber.WithAlpha(0.6f))));
+        d.shapes.push_back(ShapeOp::Ring({60, 58}, 6, 2, Paint::Solid(P::Amber.WithAlpha(0.5f))));
+        d.shapes.push_back(ShapeOp::Ring({52, 28}, 4, 1.5f, Paint::Solid(P::Amber.WithAlpha(0.4f))));
+        engine::Sprites::Register("enemy_asteroid", d);
+    }
+    {  // A debris piece: a small shard of the same rock.
+        engine::SpriteDef d;
+        d.width = d.height = 40;
+        d.pixelsPerUnit = 80;
+        d.shapes.push_back(ShapeOp::Polygon(Lumpy(d.centre(), {16, 11, 15, 9, 14}), Paint::Solid(P::Slate))
+                               .WithOutline(P::Amber, 2)
+                               .WithGlow(P::Amber.WithAlpha(0.3f), 3));
+        engine::Sprites::Register("enemy_debris", d);
+    }
+    {  // Sparks: short electric zigzags along +x.
+        engine::SpriteDef d;
+        d.width = 48;
+        d.height = 16;
+        d.pixelsPerUnit = 64;
+        d.shapes.push_back(ShapeOp::Line({{2, 8}, {12, 3}, {20, 12}, {30, 4}, {38, 11}, {46, 8}}, 2,
+                                         Paint::Solid(P::White))
+                               .WithGlow(P::Cyan.WithAlpha(0.8f), 4)
+                               .Additive());
+        engine::Sprites::Register("fx_spark", d);
+        engine::SpriteDef b = d;
+        b.shapes.clear();
+        b.shapes.push_back(ShapeOp::Line({{2, 8}, {16, 13}, {24, 3}, {46, 8}}, 2.5f, Paint::Solid(P::White))
+                               .WithGlow(P::Magenta.WithAlpha(0.8f), 4)
+                               .Additive());
+        engine::Sprites::Register("fx_spark_bolt", b);
+    }
+    {  // The explosion flash: a hot core in an amber halo.
+        engine::SpriteDef d;
+        d.width = d.height = 128;
+        d.pixelsPerUnit = 64;
+        d.shapes.push_back(ShapeOp::Circle(d.centre(), 60, Paint::Radial(P::White, P::Amber.WithAlpha(0.0f), d.centre(), 60))
+                               .Additive());
+        d.shapes.push_back(ShapeOp::Ring(d.centre(), 46, 4, Paint::Solid(P::Red.WithAlpha(0.8f))).Additive());
+        engine::Sprites::Register("fx_explosion", d);
+    }
+    {  // The interface burst: a star in a ring.
+        engine::SpriteDef d;
+        d.width = d.height = 128;
+        d.pixelsPerUnit = 100;
+        d.shapes.push_back(ShapeOp::Ring(d.centre(), 54, 5, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 6));
+        d.shapes.push_back(ShapeOp::Star(d.centre(), 40, 14, 8, 90, Paint::Solid(P::White)).WithGlow(P::Cyan.WithAlpha(0.6f), 6));
+        engine::Sprites::Register("fx_ui_burst", d);
+    }
+}
+
+// ---------------------------------------------------------------- effect parts
+
+struct BurstLook {
+    int count;
+    float minSpeed, maxSpeed;
+    float minSize, maxSize;
+    float minLife, maxLife;
+    Color a, b;
+};
+
+// A one-shot burst that plays each time its object is switched on (pooled effects too).
+engine::ParticleSystem* AddBurst(GameObject* g, const BurstLook& look) {
+    auto* ps = g->AddComponent<engine::ParticleSystem>();
+    ps->main.looping = false;
+    ps->main.duration = look.maxLife;
+    ps->main.startLifetime = {look.minLife, look.maxLife};
+    ps->main.startSpeed = {look.minSpeed, look.maxSpeed};
+    ps->main.startSize = {look.minSize, look.maxSize};
+    ps->main.startColor = {look.a, look.b};
+    ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    ps->main.maxParticles = look.count;
+    ps->main.playOnAwake = true;
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts.push_back({0.0f, look.count, 1, 0.01f});
+    ps->shape.shapeType = engine::ParticleSystemShapeType::Circle;
+    ps->shape.radius = 0.1f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color = engine::Gradient(Color::White(), Color::White().WithAlpha(0.0f));
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.from = 1.0f;
+    ps->sizeOverLifetime.to = 0.2f;
+    ps->renderer.blend = engine::BlendMode::Additive;
+    ps->renderer.sortingOrder = 20;
+    return ps;
+}
+
+GameObject* SpriteObject(engine::Runtime& rt, const char* name, const char* sprite, int layer, int order) {
+    GameObject* g = rt.CreateGameObject(name);
+    g->SetLayer(layer);
+    auto* sr = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get(sprite));
+    sr->sortingOrder = order;
+    return g;
+}
+
+// A flash long enough to see: the code default fades in 0.02 s, about one frame.
+void AddHitFlash(GameObject* g) {
+    auto* fx = g->AddComponent<Effects_Systems::HitEffect>();
+    fx->decreaseRate = 6.0f;
+}
+
+GameObject* MakeAsteroid(engine::Runtime& rt, const char* name, const char* sprite, int layer, float health,
+                         float radius, float minGravity, float maxGravity, bool breaks) {
+    GameObject* g = SpriteObject(rt, name, sprite, layer, 5);
+    auto* rb = g->AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
+    rb->SetAngularDrag(0.0f);
+    auto* col = g->AddComponent<engine::CircleCollider2D>(radius);
+    col->SetIsTrigger(true);
+    AddHitFlash(g);
+    auto* a = g->AddComponent<Enemy_Systems::Asteroid_Systems::Asteroid>();
+    a->maxHealth = health;
+    a->minGravity = minGravity;
+    a->maxGravity = maxGravity;
+    a->spawnOnDeath = breaks;
+    a->debrisCount = breaks ? 4 : 0;
+    a->debrisPrefab = breaks ? T::AsteroidDebris : "";
+    return g;
+}
+
+void RegisterTemplates() {
+    using engine::Runtime;
+    engine::Templates::Register(T::GridFormation, [](Runtime& rt) {
+        GameObject* g = rt.CreateGameObject(T::GridFormation);
+        auto* f = g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>();
+        f->spaceshipPrefab = kContainers[0].member;
+        return g;
+    });
+    engine::Templates::Register(T::GridSpaceship, [](Runtime& rt) {
+        GameObject* g = SpriteObject(rt, T::GridSpaceship, "enemy_gridship", Layers::Enemy, 6);
+        auto* col = g->AddComponent<engine::CircleCollider2D>(0.38f);
+        col->SetIsTrigger(true);
+        AddHitFlash(g);
+        g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship>()->health = GridShipHealth;
+        return g;
+    });
+    engine::Templates::Register(T::Asteroid, [](Runtime& rt) {
+        return MakeAsteroid(rt, T::Asteroid, "enemy_asteroid", Layers::Enemy, AsteroidHealth, 0.5f, 0.05f, 0.2f, true);
+    });
+    engine::Templates::Register(T::AsteroidDebris, [](Runtime& rt) {
+        return MakeAsteroid(rt, T::AsteroidDebris, "enemy_debris", Layers::Debris, DebrisHealth, 0.2f, 0.02f, 0.08f,
+                            false);
+    });
+    engine::Templates::Register(T::DeathEffect, [](Runtime& rt) {
+        GameObject* g = rt.CreateGameObject(T::DeathEffect);
+        AddBurst(g, {28, 1.5f, 4.5f, 0.08f, 0.2f, 0.3f, 0.7f, P::Magenta, P::White});
+        GameObject* embers = rt.CreateGameObject("Embers", &g->transform());
+        AddBurst(embers, {12, 0.5f, 2.0f, 0.12f, 0.25f, 0.5f, 1.0f, P::Amber, P::Red});
+        return g;
+    });
+    engine::Templates::Register(T::Spark, [](Runtime& rt) {
+        return SpriteObject(rt, T::Spark, "fx_spark", Layers::Default, 15);
+    });
+    engine::Templates::Register(T::SparkBolt, [](Runtime& rt) {
+        return SpriteObject(rt, T::SparkBolt, "fx_spark_bolt", Layers::Default, 15);
+    });
+    engine::Templates::Register(T::HugeExplosion, [](Runtime& rt) {
+        GameObject* g = SpriteObject(rt, T::HugeExplosion, "fx_explosion", Layers::Default, 25);
+        auto* sr = g->GetComponent<engine::SpriteRenderer>();
+        g->transform().SetLocalScale({0.3f, 0.3f, 1});
+        engine::Tweens::Scale(g->transform(), 2.5f, 0.45f).SetEase(engine::Ease::OutCubic);
+        engine::Tweens::Float(*sr, 1.0f, 0.0f, 0.6f, [sr](float a) { sr->color.a = a; }).SetEase(engine::Ease::InQuad);
+        AddBurst(g, {60, 3.0f, 8.0f, 0.15f, 0.35f, 0.4f, 0.9f, P::Amber, P::White});
+        return g;
+    });
+    engine::Templates::Register(T::UIFx, [](Runtime& rt) {
+        GameObject* g = rt.CreateGameObjectWith<engine::RectTransform>(T::UIFx);
+        g->SetLayer(Layers::UI);
+        auto* rect = g->GetComponent<engine::RectTransform>();
+        rect->SetSizeDelta({220, 220});
+        auto* image = g->AddComponent<engine::Image>();
+        image->SetSprite(engine::Sprites::Get("fx_ui_burst"));
+        image->raycastTarget = false;
+        g->transform().SetLocalScale({0.4f, 0.4f, 1});
+        // Real time: the icon lands while a popup may hold the game paused.
+        engine::Tweens::Scale(g->transform(), 1.4f, 0.6f).SetEase(engine::Ease::OutBack).SetUpdate(true);
+        engine::Tweens::Fade(*image, 0.0f, 0.6f).SetDelay(0.5f).SetUpdate(true);
+        return g;
+    });
+}
+
+}  // namespace
+
+void RegisterEnemyTemplates() {
+    RegisterSprites();
+    RegisterTemplates();
+}
+
+bool TemplateMembersDamageable(const std::string& templateName, std::string& why) {
+    for (const Container& c : kContainers) {
+        if (templateName != c.templ) continue;
+        if (!engine::Templates::Has(c.member)) {
+            why = engine::Format("'{0}' makes '{1}', which is not a registered template", c.templ, c.member);
+            return false;
+        }
+        const Damageable* d = FindDamageable(c.member);
+        if (!d || d->health <= 0) {
+            why = engine::Format("'{0}' makes '{1}', which has no health and can never be destroyed", c.templ, c.member);
+            return false;
+        }
+        return true;
+    }
+    if (const Damageable* d = FindDamageable(templateName); d && d->health <= 0) {
+        why = engine::Format("'{0}' has no health and can never be destroyed", templateName);
+        return false;
+    }
+    return true;
+}
+
+void BuildBattleEffects(engine::Runtime& rt, engine::Transform* parent) {
+    GameObject* effectsObject = rt.CreateGameObject("EffectsManager", parent);
+    auto* effects = effectsObject->AddComponent<Effects_Systems::EffectsManager>();
+    effects->minCount = 3;
+    effects->maxCount = 5;
+    effects->circleRadius = 1.2f;
+    effects->minScale = 0.5f;
+    effects->maxScale = 1.0f;
+    effects->moveSpeed = 4.0f;
+    effects->electricEffect = {T::Spark, T::SparkBolt};
+    effects->deathEffectPrefab = T::DeathEffect;
+    effects->hugeExplosionFx = T::HugeExplosion;
+    effects->uiFx = T::UIFx;
+
+    rt.CreateGameObject("AsteroidManager", parent)->AddComponent<Enemy_Systems::Asteroid_Systems::AsteroidManager>();
+
+    // A frame of four trigger boxes well outside the view (x in [-5, 5], y in [-9, 9]), above
+    // the spawn points (y 10 to 11) and below the ship and shields' start (y -12).
+    GameObject* bounds = rt.CreateGameObject("OuterBounds", parent);
+    bounds->SetLayer(Layers::Bounds);
+    bounds->transform().SetPosition({0, 0, 0});
+    struct Box {
+        Vector2 centre, size;
+    };
+    const Box boxes[] = {{{0, 15.5f}, {24, 5}}, {{0, -17.5f}, {24, 5}}, {{-9.5f, -1}, {5, 38}}, {{9.5f, -1}, {5, 38}}};
+    for (const Box& b : boxes) {
+        auto* col = bounds->AddComponent<engine::BoxCollider2D>(b.size);
+        col->SetOffset(b.centre);
+        col->SetIsTrigger(true);
+    }
+    bounds->AddComponent<Helpers::OuterBounds>();
+}
 
 }  // namespace content

@@ -11,12 +11,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Effects_Systems/EffectsManager.h"
 #include "game/Helpers/CharacterSpacingEffect.h"
 #include "game/Helpers/PlayerObjectsTweener.h"
 #include "game/Level_Systems/CitiesAndPopups.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
+#include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
+#include "game/Player_Systems/PlayerController.h"
 #include "game/Treasury_Systems/CoinBar.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Ui_Systems/UiManager.h"
@@ -115,6 +118,9 @@ void BuildMainGameplay(engine::Runtime& rt) {
     engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
     engine::Transform* canvas = &canvasObject->transform();
+    if (auto* effects = rt.FindFirstObjectByType<Effects_Systems::EffectsManager>(true)) {
+        effects->mainCanvas = canvasObject->GetComponent<engine::Canvas>();
+    }
 
     // Top: the wave bar and the coins.
     engine::Image* frame = ui::Panel(rt, "WaveBar", canvas, {0.5f, 1}, {-110, -90}, {640, 56}, "ui_bar_frame", engine::Color::White());
@@ -201,6 +207,11 @@ void BuildMainGameplay(engine::Runtime& rt) {
     ui->noCashPopup = noCash;
     BuildTutorialHint(rt, canvas);
 
+    // The fire-rate upgrade drives the ship's main guns.
+    auto* implementer = rt.FindFirstObjectByType<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>(true);
+    auto* player = rt.FindFirstObjectByType<Player_Systems::PlayerController>(true);
+    if (implementer && player) implementer->mainShooterPs = player->allFiringParticles;
+
     // The intro: from off-screen to the battle placement.
     auto* intro = rt.CreateGameObject("PlayerObjectsTweener", &managers->transform())->AddComponent<Helpers::PlayerObjectsTweener>();
     intro->cityTransform = &city->transform();
@@ -210,7 +221,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     intro->endPosShield = {0, 0, 0};
     intro->endScaleShield = {1, 1, 1};
     intro->shipTransform = &shipCarrier->transform();
-    intro->endPosShip = {0, 0, 0};
+    intro->endPosShip = {0, -2.6f, 0};
     intro->endScaleShip = {1, 1, 1};
     intro->duration = 1.5f;
     intro->panelGroup = dayGroup;

@@ -1,5 +1,7 @@
 #include "content/tables/Tables.h"
 
+#include "content/enemies/Enemies.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/data/DataLoader.h"
 #include "engine/render/Sprite.h"
@@ -13,6 +15,9 @@ Tables g_tables;
 engine::TemplateRef CheckedTemplate(const engine::DataNode& node) {
     std::string name = node.AsString();
     if (!engine::Templates::Has(name)) node.Fail("the name of an enemy template, got \"" + name + "\"");
+    // A group whose members can never be hurt would hold its wave for ever.
+    std::string why;
+    if (!TemplateMembersDamageable(name, why)) node.Fail("an enemy template that can be destroyed: " + why);
     return engine::TemplateRef(name);
 }
 

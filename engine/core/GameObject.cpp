@@ -119,28 +119,25 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
+// Turns the transform so that its local `axis` points along `direction`.
+static Quaternion FromTo(const Vector3& axis, const Vector3& direction, bool& ok) {
+    Vector3 to = Normalized(direction);
+    ok = to != Vector3(0);
+    if (!ok) return Identity();
+    if (glm::dot(axis, to) < -0.999999f) return AngleAxis(180.0f, Vector3(0, 0, 1));
+    return glm::rotation(axis, to);
+}
+
 void Transform::SetUp(const Vector3& up) {
-    Vector3 from(0, 1, 0);
-    Vector3 to = Normalized(up);
-    if (to == Vector3(0)) return;
-    float d = glm::dot(from, to);
-    if (d < -0.999999f) {
-        SetRotation(AngleAxis(180.0f, Vector3(0, 0, 1)));
-    } else {
-        SetRotation(glm::rotation(from, to));
-    }
+    bool ok = false;
+    Quaternion q = FromTo(Vector3(0, 1, 0), up, ok);
+    if (ok) SetRotation(q);
 }
 
 void Transform::SetRight(const Vector3& right) {
-    Vector3 from(1, 0, 0);
-    Vector3 to = Normalized(right);
-    if (to == Vector3(0)) return;
-    float d = glm::dot(from, to);
-    if (d < -0.999999f) {
-        SetRotation(AngleAxis(180.0f, Vector3(0, 0, 1)));
-    } else {
-        SetRotation(glm::rotation(from, to));
-    }
+    bool ok = false;
+    Quaternion q = FromTo(Vector3(1, 0, 0), right, ok);
+    if (ok) SetRotation(q);
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

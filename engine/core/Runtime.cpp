@@ -257,47 +257,37 @@ void Runtime::Deactivate(GameObject& root) {
     }
 }
 
-GameObject* Runtime::Instantiate(const TemplateRef& templ, Transform* parent) {
+GameObject* Runtime::Build(const TemplateRef& templ, const std::function<void(GameObject&)>& place) {
     const ObjectBuilder* builder = Templates::Find(templ.name());
     if (!builder) {
         Log::Error("Instantiate: there is no template named '{0}'", templ.name());
         return nullptr;
     }
     GameObject* root = nullptr;
-    {
-        BuildScope scope(*this);
-        try {
-            root = (*builder)(*this);
-        } catch (const std::exception& e) {
-            Log::Error("Instantiate '{0}' failed: {1}", templ.name(), e.what());
-        }
-        if (root && parent) root->transform_->SetParent(parent, false);
+    BuildScope scope(*this);
+    try {
+        root = (*builder)(*this);
+    } catch (const std::exception& e) {
+        Log::Error("Instantiate '{0}' failed: {1}", templ.name(), e.what());
     }
+    // Placed before the scope ends, so Awake and OnEnable see the final placement.
+    if (root) place(*root);
     return root;
+}
+
+GameObject* Runtime::Instantiate(const TemplateRef& templ, Transform* parent) {
+    return Build(templ, [&](GameObject& root) {
+        if (parent) root.transform_->SetParent(parent, false);
+    });
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templ, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent) {
-    const ObjectBuilder* builder = Templates::Find(templ.name());
-    if (!builder) {
-        Log::Error("Instantiate: there is no template named '{0}'", templ.name());
-        return nullptr;
-    }
-    GameObject* root = nullptr;
-    {
-        BuildScope scope(*this);
-        try {
-            root = (*builder)(*this);
-        } catch (const std::exception& e) {
-            Log::Error("Instantiate '{0}' failed: {1}", templ.name(), e.what());
-        }
-        if (root) {
-            if (parent) root->transform_->SetParent(parent, false);
-            root->transform_->SetPosition(position);
-            root->transform_->SetRotation(rotation);
-        }
-    }
-    return root;
+    return Build(templ, [&](GameObject& root) {
+        if (parent) root.transform_->SetParent(parent, false);
+        root.transform_->SetPosition(position);
+        root.transform_->SetRotation(rotation);
+    });
 }
 
 void Runtime::Destroy(GameObject* object, float delay) {

@@ -204,6 +204,7 @@ private:
     friend class Transform;
 
     GameObject* Create(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent);
+    GameObject* Build(const TemplateRef& templ, const std::function<void(GameObject&)>& place);
     void RefreshActiveFlags(GameObject& root);
     void AwakeAndEnable(Component& c);
     void Activate(GameObject& root);  // runs Awake/OnEnable for what became active

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "content/audio/AudioRig.h"
 #include "engine/ui/Graphic.h"
@@ -26,7 +27,8 @@ namespace battletest {
 inline void RegisterTestEnemies() {
     engine::Templates::Register("test-group", [](engine::Runtime& rt) {
         engine::GameObject* g = rt.CreateGameObject("TestGroup");
-        g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>();
+        // A switched-off formation: it holds the wave like a live group but never flies or ends.
+        g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>()->SetEnabled(false);
         return g;
     });
     engine::Templates::Register("test-loner", [](engine::Runtime& rt) { return rt.CreateGameObject("TestLoner"); });
@@ -74,6 +76,10 @@ struct Battle {
         engine::Runtime& rt = h.rt();
         engine::Runtime::BuildScope build(rt);
         rt.CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
+        auto* cameraObject = rt.CreateGameObject("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->transform().SetPosition({0, 0, -10});
+        cameraObject->AddComponent<engine::Camera>();
         content::BuildAudio(rt);
         gm = rt.CreateGameObject("GameManager")->AddComponent<Management_Systems::GameManager>();
         auto* spawnerObject = rt.CreateGameObject("WaveSpawner");

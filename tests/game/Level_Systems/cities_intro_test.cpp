@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
 
@@ -8,6 +9,13 @@ using battletest::Battle;
 using battletest::Wave;
 using Level_Systems::CitiesAndPopupData;
 using Level_Systems::CitiesAndPopups;
+
+// The slot sounds played so far, by slot name.
+int Played(engine::Runtime& rt, const std::string& slot) {
+    int n = 0;
+    for (const auto& r : engine::AudioSystem::Of(rt)->recorded()) n += r.source == slot ? 1 : 0;
+    return n;
+}
 
 namespace {
 
@@ -60,6 +68,8 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
     EXPECT_EQ(intro->shipTransform->localPosition(), intro->endPosShip);
     EXPECT_EQ(intro->shipTransform->localScale(), intro->endScaleShip);
     EXPECT_EQ(intro->cityTransform->localPosition(), intro->endPosCity);
+    EXPECT_EQ(Played(h.rt(), "DayInfo"), 1);
+    EXPECT_EQ(Played(h.rt(), "NewCityEntry"), 0);
     h.Seconds(2.9);
     EXPECT_TRUE(gm->cannotFire);
     EXPECT_FALSE(spawner->isWaveActive);
@@ -84,6 +94,7 @@ TEST_F(Intro, ZoomIntroMovesInTwoStagesThenShowsThePanel) {
     h.Seconds(0.55);
     EXPECT_NEAR(intro->cityTransform->localPosition().y, -6.0f, 1e-4);
     EXPECT_NEAR(intro->shipTransform->localScale().x, 0.5f, 1e-4);
+    EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 1) << "when the shield row arrives";
     h.Seconds(1.0);
     EXPECT_NEAR(intro->shipTransform->localPosition().y, -4.0f, 1e-4);
     EXPECT_FALSE(spawner->isWaveActive);
@@ -91,6 +102,7 @@ TEST_F(Intro, ZoomIntroMovesInTwoStagesThenShowsThePanel) {
     EXPECT_FALSE(gm->cannotFire);
     h.Seconds(0.3);
     EXPECT_TRUE(spawner->isWaveActive);
+    EXPECT_EQ(Played(h.rt(), "DayInfo"), 0) << "the zoom intro has no day sound";
 }
 
 TEST_F(Intro, AResumeDuringTheIntroClearsTheLockEarlyAndDisablingCutsItOff) {

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "enemy_fixture.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
+
+using Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship;
+using Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem;
+using engine::Vector3;
+
+namespace {
+
+struct Formation : ::testing::Test, enemytest::Battle {
+    SpaceshipFormationSystem* f = nullptr;
+    engine::Ref<engine::GameObject> object;
+
+    // Made like the wave loop makes it; `tune` sets fields before its start step.
+    template <class Tune>
+    void Make(Tune tune) {
+        engine::GameObject* g = h.rt().CreateGameObject("Formation");
+        g->transform().SetPosition({2, 10, 0});  // has no effect on the ships
+        f = g->AddComponent<SpaceshipFormationSystem>();
+        f->spaceshipPrefab = "t-ship";
+        tune(*f);
+        object = g;
+        h.Frames(1);  // start step
+    }
+    void Make() {
+        Make([](SpaceshipFormationSystem&) {});
+    }
+    GridSpaceship& Ship(std::size_t i) { return f->spaceships.at(i).Checked(); }
+};
+
+float ZAngle(const engine::Quaternion& q) { return engine::EulerAngles(q).z; }
+
+TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds) {
+    enemytest::shipHealth = 3;
+    Make();
+    const float bx = f->screenBounds.x, by = f->screenBounds.y;
+    EXPECT_NEAR(bx, 5.0625f, 1e-3f);
+    EXPECT_NEAR(by, 9.0f - 2.0f * 18.0f / 960.0f, 1e-3f) << "topPadding counts as pixels for the bounds";
+    ASSERT_EQ(f->spaceships.size(), 1u);
+    EXPECT_FLOAT_EQ(Ship(0).transform().position().y, by - 2.0f) << "the first ship comes before h is known";
+    h.Seconds(0.5);
+    ASSERT_EQ(f->spaceships.size(), 2u);
+    EXPECT_FLOAT_EQ(f->spaceshipWidth, 1.0f);
+    EXPECT_FLOAT_EQ(f->spaceshipHeight, 1.0f);
+    h.Seconds(9.4);
+    EXPECT_EQ(f->spaceships.size(), 20u);
+    EXPECT_FALSE(f->isInFormation);
+    h.Seconds(0.15);
+    EXPECT_TRUE(f->isInFormation) << "the cycle starts after the last spawn wait";
+    h.Seconds(4.7);  // the longest move into the grid is under 4.5 s
+    ASSERT_EQ(f->spaceships.size(), 20u);
+    EXPECT_TRUE(f->isInFormation);
+    for (int i = 0; i < 20; ++i) {
+        const Vector3 p = Ship(static_cast<std::size_t>(i)).transform().position();
+        const float col = static_cast<float>(i % 5), row = static_cast<float>(i / 5);
+        EXPECT_NEAR(p.x, 1.2f * (col - 2.0f), 1e-4f) << "ship " << i;
+        EXPECT_NEAR(p.y, by - 3.0f - 1.2f * row, 1e-4f) << "ship " << i;
+        EXPECT_NEAR(ZAngle(Ship(static_cast<std::size_t>(i)).transform().rotation()), 180.0f, 1e-3f) << "faces down";
+    }
+    h.Seconds(6.0);
+    EXPECT_FALSE(f->isInFormation) << "broken after the 5 s hold";
+    EXPECT_TRUE(Ship(0).transform().position() != Vector3(-2.4f, by - 3.0f, 0) ||
+                f->FlightData(Ship(0))->IsEnteringScreen);
+}
+
+TEST_F(Formation, KillingTheFirstShipBeforeTheSecondEndsTheFormationAtOnce) {
+    enemytest::shipHealth = 3;
+    Make();
+    h.Frames(1);
+    Ship(0).TakeDamage(1000);
+    EXPECT_TRUE(f->spaceships.empty());
+    h.Frames(1);
+    EXPECT_FALSE(object) << "destroyed with only one ship made";
+    EXPECT_EQ(coins->coins, 1);
+}
+
+TEST_F(Formation, NoRowsMakesNothingAndTheCheckEndsItAfterThreeSeconds) {
+    Make([](SpaceshipFormationSystem& s) { s.rows = 0; });
+    EXPECT_EQ(f->transform().childCount(), 0);
+    h.Seconds(2.9);
+    EXPECT_TRUE(object);
+    EXPECT_FALSE(h.log().Contains("No children remaining"));
+    h.Seconds(0.15);
+    EXPECT_FALSE(object);
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "No children remaining - destroying formation system"));
+}
+
+TEST_F(Formation, HitTable) {
+    struct Case {
+        const char* what;
+        float health, damage;
+        float healthAfter;
+        bool flash, dies;
+    } cases[] = {
+        {"dead", 0, 1, 0, false, false},
+        {"hit", 3, 1, 2, true, false},
+        {"kill", 3, 3, 0, true, true},
+        {"overkill", 2, 1000, -998, true, true},
+    };
+    for (const Case& c : cases) {
+        enemytest::Battle b;
+        engine::Runtime& rt = b.h.rt();
+        std::vector<std::string> order;
+        engine::GameObject* g = rt.Instantiate("t-ship", Vector3(1, 2, 0), engine::Identity());
+        auto* ship = g->GetComponent<GridSpaceship>();
+        auto* fx = g->GetComponent<Effects_Systems::HitEffect>();
+        b.h.Frames(1);
+        ship->health = c.health;
+        b.coins->OnCoinsChanged.AddListener([&] {
+            order.push_back("coin");
+            EXPECT_EQ(b.EffectsNamed("t-death"), 1) << "the effect comes first";
+        });
+        ship->onDeathCallback = [&](GridSpaceship& dead) {
+            EXPECT_EQ(&dead, ship);
+            order.push_back("callback");
+            EXPECT_EQ(enemytest::Battle::DeathSounds(), 0) << "the sound comes last";
+        };
+        engine::Haptics::ClearRecorded();
+        ship->TakeDamage(c.damage);
+        EXPECT_FLOAT_EQ(ship->health, c.healthAfter) << c.what;
+        EXPECT_EQ(fx->currentGlowIntensity > 0, c.flash) << c.what;
+        EXPECT_EQ(b.EffectsNamed("t-death"), c.dies ? 1 : 0) << c.what;
+        EXPECT_EQ(b.coins->coins, c.dies ? 1 : 0) << c.what;
+        EXPECT_EQ(enemytest::Battle::DeathSounds(), c.dies ? 1 : 0) << c.what << ": the death sound only on the kill";
+        const std::vector<std::string> expected = c.dies ? std::vector<std::string>{"coin", "callback"} : std::vector<std::string>{};
+        EXPECT_EQ(order, expected) << c.what;
+        if (c.dies) {
+            const auto p = b.effects->transform().GetChild(0)->position();
+            EXPECT_EQ(p, Vector3(1, 2, 0));
+            ship->TakeDamage(5);
+            EXPECT_EQ(b.coins->coins, 1) << "later hits are ignored";
+        }
+    }
+}
+
+TEST_F(Formation, SurvivorsTakeTheFirstSlotsAndShipsLostElsewhereLeaveEveryList) {
+    enemytest::shipHealth = 3;
+    Make([](SpaceshipFormationSystem& s) {
+        s.rows = 1;
+        s.columns = 4;
+    });
+    h.Seconds(1.7);
+    ASSERT_EQ(f->spaceships.size(), 4u);
+    engine::Ref<GridSpaceship> second = &Ship(1), fourth = &Ship(3);
+    GridSpaceship& outside = Ship(2);
+    Ship(0).TakeDamage(1000);
+    engine::Destroy(&outside.gameObject());  // as the outer bounds do: no callback
+    h.Frames(1);
+    ASSERT_EQ(f->spaceships.size(), 2u);
+    EXPECT_EQ(f->spaceshipFlightData.size(), 2u);
+    for (const auto& m : f->currentDownwardMovers) EXPECT_TRUE(m);
+    EXPECT_EQ(coins->coins, 1) << "no pay for the one lost to the bounds";
+    h.Seconds(0.5 + 4.5);
+    ASSERT_TRUE(f->isInFormation);
+    const float by = f->screenBounds.y;
+    EXPECT_NEAR(second->transform().position().x, 1.2f * -1.5f, 1e-4f) << "slot 0";
+    EXPECT_NEAR(fourth->transform().position().x, 1.2f * -0.5f, 1e-4f) << "slot 1";
+    EXPECT_NEAR(fourth->transform().position().y, by - 3.0f, 1e-4f);
+    // The last ones lost from outside end the formation in that frame.
+    engine::Destroy(&second->gameObject());
+    engine::Destroy(&fourth->gameObject());
+    h.Frames(1);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
+    enemytest::shipHealth = 3;
+    Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 0.05f; });
+    std::vector<float> starts;
+    float last = f->lastDownwardMovementTime;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        h.Frames(1);
+        EXPECT_LE(f->currentDownwardMovers.size(), 1u);
+        int diving = 0;
+        for (auto& [ship, d] : f->spaceshipFlightData) diving += d.IsPerformingDownwardMovement ? 1 : 0;
+        EXPECT_LE(diving, 1);
+        if (f->lastDownwardMovementTime != last) {
+            last = f->lastDownwardMovementTime;
+            starts.push_back(last);
+        }
+    }
+    ASSERT_GE(starts.size(), 2u);
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 2.0f - 1e-4f);
+}
+
+TEST_F(Formation, SlotsOutsideTheBoxOnANarrowScreenStillLetTheCycleGoOn) {
+    enemytest::shipHealth = 3;
+    Make([](SpaceshipFormationSystem& s) {
+        s.rows = 1;
+        s.columns = 5;
+        s.formationSpacingMultiplier = 3.0f;  // outer slots at x = +-6, past the box's 4.56
+        s.spawnInterval = 0.1f;
+        s.formationDuration = 1.0f;
+    });
+    h.Seconds(0.5);
+    ASSERT_TRUE(f->isInFormation);
+    float first = 0, last = 0;
+    int frames = 0;
+    for (; f->isInFormation && frames < 60 * 10; ++frames) {
+        first = Ship(0).transform().position().x;
+        last = Ship(4).transform().position().x;
+        h.Frames(1);
+    }
+    EXPECT_LT(frames, 60 * 10) << "every move ended, the hold ran, the grid broke";
+    const float edge = f->screenBounds.x - 0.5f;
+    EXPECT_NEAR(first, -edge, 1e-4f) << "parked on the clamped slot";
+    EXPECT_NEAR(last, edge, 1e-4f);
+}
+
+}  // namespace
