@@ -48,16 +48,16 @@ engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const 
     engine::RectTransform* root = ui::Fill(rt, name, canvas);
     auto* shade = root->gameObject().AddComponent<engine::Image>();
     shade->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 900}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -130}, {800, 120}, title, 84, accent, true);
+    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel", engine::Color::White());
+    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {800, 120}, title, 84, accent, true);
     root->gameObject().SetActive(false);
     return &root->gameObject();
 }
 
 engine::Text* PopupNumber(engine::Runtime& rt, engine::GameObject* popup, const std::string& caption) {
     engine::Transform* panel = popup->transform().Find("Panel");
-    ui::Label(rt, "Caption", panel, {0.5f, 0.5f}, {0, 170}, {800, 80}, caption, 48, P::Slate, true);
-    return ui::Label(rt, "Number", panel, {0.5f, 0.5f}, {0, 40}, {800, 200}, "0", 160, P::White, true);
+    ui::Label(rt, "Caption", panel, {0.5f, 0.5f}, {0, 270}, {800, 80}, caption, 48, P::Slate, true);
+    return ui::Label(rt, "Number", panel, {0.5f, 0.5f}, {0, 150}, {800, 180}, "0", 140, P::White, true);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     engine::GameObject* cleared = Popup(rt, canvas, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
     engine::GameObject* gameOver = Popup(rt, canvas, "GameOverPopup", "SHIELDS DOWN", P::Red);
     engine::GameObject* noCash = Popup(rt, canvas, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
-    for (auto [popup, caption] : {std::pair{cleared, "DAY"}, std::pair{gameOver, "DAY"}}) {
+    for (auto [popup, caption] : {std::pair{cleared, "DAY"}, std::pair{gameOver, "DAYS SURVIVED"}}) {
         auto* mirror = popup->AddComponent<MirrorText>();
         mirror->source = sharedNumber;
         mirror->target = PopupNumber(rt, popup, caption);

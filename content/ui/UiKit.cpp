@@ -60,10 +60,11 @@ void RegisterUiSprites() {
     using engine::ShapeOp;
     namespace P = engine::Palette;
     {
+        // Large, so that stretching it over a popup keeps its corners smooth.
         engine::SpriteDef d;
-        d.width = d.height = 96;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {88, 88}, 18, Paint::Solid(P::Nebula.WithAlpha(0.92f)))
-                               .WithOutline(P::Cyan.WithAlpha(0.8f), 3));
+        d.width = d.height = 384;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {368, 368}, 40, Paint::Solid(P::Nebula.WithAlpha(0.92f)))
+                               .WithOutline(P::Cyan.WithAlpha(0.8f), 5));
         engine::Sprites::Register("ui_panel", d);
     }
     {

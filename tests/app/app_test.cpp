@@ -26,6 +26,23 @@ RunResult RunProgram(const std::string& args) {
     return r;
 }
 
+// The store's text without its layout (line breaks, indentation, the space after a colon),
+// keeping the spaces inside keys.
+std::string Compact(const std::string& text) {
+    std::string out;
+    bool skipping = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            skipping = true;
+            continue;
+        }
+        if (c == ' ' && skipping) continue;
+        skipping = c == ':';
+        out += c;
+    }
+    return out;
+}
+
 std::filesystem::path FreshDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("kd-app-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -140,8 +157,13 @@ TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     if (won) {
         EXPECT_NE(reports.find(R"("level_complete":true)"), std::string::npos) << reports;
     }
-    std::string prefs = ReadFile(dir / "prefs.json");
+    std::string prefs = Compact(ReadFile(dir / "prefs.json"));
     EXPECT_NE(prefs.find("Key-Level-01-KESTREL DRIFT"), std::string::npos);
+    // Kills pay: more than the hint's 135 and the win's 50 means ships were shot down.
+    const std::string coinsKey = R"("Key-Coins-02-KESTREL DRIFT":{"int":)";
+    std::size_t at = prefs.find(coinsKey);
+    ASSERT_NE(at, std::string::npos) << prefs;
+    EXPECT_GT(std::stoi(prefs.substr(at + coinsKey.size())), 135 + 50);
     std::string png = ReadFile(shot);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -190,6 +212,41 @@ TEST(EndToEnd, ACorruptStoreIsSetAsideAndNamedAndTheGameRuns) {
     }
     EXPECT_TRUE(setAside) << "the broken file is kept, not deleted";
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndToEnd, AScriptedPlayerBuysTheTutorialUpgradeWithTheHintsCoins) {
+    auto dir = FreshDir("buy");
+    auto script = dir.string() + "-script.txt";
+    WriteFile(script, "at 5s click \"UpgradesButton\"\nat 6s click \"Button_DAMAGE\"\nat 7s click \"CloseButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 8 --seed 4 --data-dir " + dir.string() + " --input " + script);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    EXPECT_NE(prefs.find(R"("ShipUpgrade_DamageRate":{"int":2})"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("TouchTutorialCompleted-0001547861455465":{"int":1})"), std::string::npos) << prefs;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
+}
+
+TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
+    auto dir = FreshDir("lost");
+    auto assets = FreshDir("lost-assets");
+    std::filesystem::create_directories(assets);
+    WriteFile(assets / "waves.json",
+              R"({"waves": [{"enemies": ["GridFormation", "Asteroid"], "oneAtATime": ["Asteroid"],
+                             "duration": 150, "delay": 0.6, "popups": 0}]})");
+    RunResult r = RunProgram("--headless --seconds 100 --seed 3 --data-dir " + dir.string() + " --assets " + assets.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Game Over"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Completed!"), std::string::npos) << "a lost battle is never won";
+    std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    EXPECT_NE(prefs.find(R"("Shield_Destroyed_C0":{"int":1})"), std::string::npos) << prefs;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace
