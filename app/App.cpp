@@ -268,6 +268,8 @@ int Run(int argc, const char* const* argv) {
         }
         takeScreenshot();
         runtime.ApplicationQuit();
+        // The script feeds the input system, which goes with the runtime.
+        script.Stop();
     }
     engine::Prefs::Shutdown();
     return exitCode;
