@@ -66,15 +66,6 @@ void RegisterShieldSprites() {
         engine::Sprites::Register("shield_intact", d);
     }
     {
-        engine::SpriteDef d = SegmentBase(P::Cyan.WithAlpha(0.75f), 0.25f, 2);
-        AddCells(d, P::Cyan.WithAlpha(0.25f));
-        const engine::Color crack = P::White.WithAlpha(0.85f);
-        d.shapes.push_back(ShapeOp::Line({{38, 7}, {46, 17}, {41, 24}, {50, 33}}, 1.6f, Paint::Solid(crack)));
-        d.shapes.push_back(ShapeOp::Line({{46, 17}, {58, 19}}, 1.2f, Paint::Solid(crack)));
-        d.shapes.push_back(ShapeOp::Line({{82, 8}, {77, 18}, {85, 27}}, 1.4f, Paint::Solid(crack)));
-        engine::Sprites::Register("shield_cracked", d);
-    }
-    {
         // Only the broken frame stays: enemies fly through.
         engine::SpriteDef d;
         d.width = kSpriteW;
@@ -116,7 +107,6 @@ Player_Systems::Shield* BuildSegment(engine::Runtime& rt, engine::Transform* row
     shield->maxHealth = 100;
     shield->shieldHealthTm = text;
     shield->healthyShield = engine::Sprites::Get("shield_intact");
-    shield->crackedShield = engine::Sprites::Get("shield_cracked");
     shield->damagedShield = engine::Sprites::Get("shield_destroyed");
     return shield;
 }

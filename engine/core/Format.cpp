@@ -1,14 +1,25 @@
 #include "engine/core/Format.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
 
 namespace engine {
 
-int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
-int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
-int FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
+namespace {
+// Casting a float beyond the int range is undefined: saturate instead (NaN gives 0).
+int Saturated(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+}  // namespace
+
+int RoundToInt(float value) { return Saturated(std::nearbyint(static_cast<double>(value))); }
+int CeilToInt(float value) { return Saturated(std::ceil(static_cast<double>(value))); }
+int FloorToInt(float value) { return Saturated(std::floor(static_cast<double>(value))); }
 
 namespace {
 

@@ -261,9 +261,6 @@ void WaveSpawner::ReloadSameSceneWithFullShieldsRestored() {
     gameObject().runtime().LoadScene(gameObject().runtime().activeSceneBuildIndex());
 }
 
-void WaveSpawner::SaveProgress() {
-    Prefs::SetInt(GameDataKeys::LevelKey, currentLevel);
-    Prefs::Save();
-}
+void WaveSpawner::SaveProgress() { WriteLevel(currentLevel); }
 
 }  // namespace Level_Systems

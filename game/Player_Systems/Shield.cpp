@@ -81,8 +81,6 @@ void Shield::UpdateHealthDisplay() {
     text->SetText(engine::Format("{0:F1}%", percent));
     if (currHealth <= 0) {
         ShowSprite(damagedShield);
-    } else if (crackedShield && currHealth * 2 < maxHealth) {
-        ShowSprite(crackedShield);
     } else {
         ShowSprite(healthyShield);
     }

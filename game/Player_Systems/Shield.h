@@ -33,8 +33,6 @@ public:
     float restoreTickInterval = 5.0f;
     engine::SpriteRef damagedShield;
     engine::SpriteRef healthyShield;
-    // Optional: shown instead of healthyShield below half health.
-    engine::SpriteRef crackedShield;
     engine::Ref<engine::SpriteRenderer> shieldRenderer{"Shield.shieldRenderer"};
     bool isDestroyed = false;
     bool isRestorationActive = false;

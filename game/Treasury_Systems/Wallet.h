@@ -25,6 +25,13 @@ inline int SaturatingAdd(int a, long long delta) {
     return static_cast<int>(v);
 }
 
+// Near the int limits a float count can round past them; it is held inside.
+inline int ShownCount(float shown) {
+    if (shown >= 2147483648.0f) return INT_MAX;
+    if (shown <= -2147483648.0f) return INT_MIN;
+    return engine::RoundToInt(shown);
+}
+
 // Derived names its fields through Balance(), Previous(), BarField() and Key().
 template <class Derived, class Bar>
 class Wallet : public engine::Component {
@@ -119,8 +126,10 @@ private:
             elapsed += engine::Time::deltaTime();
             float t = elapsed / duration;
             float k = engine::Mathf::Clamp01(t * t * (3.0f - 2.0f * t));
-            float shown = static_cast<float>(startValue) + static_cast<float>(endValue - startValue) * k;
-            if (Bar* bar = Self().BarField().Get()) bar->SyncVisuals(engine::RoundToInt(shown));
+            // The span is taken in 64 bits: a saturated balance can be more than INT_MAX away.
+            const float span = static_cast<float>(static_cast<long long>(endValue) - startValue);
+            float shown = static_cast<float>(startValue) + span * k;
+            if (Bar* bar = Self().BarField().Get()) bar->SyncVisuals(ShownCount(shown));
             co_await engine::NextFrame();
         }
     }

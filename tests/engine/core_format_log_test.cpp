@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,11 @@ TEST(Format, FloatToIntRoundingRules) {
         EXPECT_EQ(RoundToInt(c.in), c.even) << c.in;
         EXPECT_EQ(CeilToInt(c.in), c.up) << c.in;
     }
+    // Out of range saturates rather than being undefined.
+    EXPECT_EQ(RoundToInt(3e9f), INT_MAX);
+    EXPECT_EQ(RoundToInt(-3e9f), INT_MIN);
+    EXPECT_EQ(RoundToInt(2147483648.0f), INT_MAX);
+    EXPECT_EQ(CeilToInt(std::nanf("")), 0);
 }
 
 TEST(LogTest, SinksLevelsAndSubscribersIncludingLoggingFromAListener) {

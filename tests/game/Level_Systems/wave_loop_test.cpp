@@ -309,7 +309,11 @@ TEST_F(WaveLoop, TestModeClampsItsLevelAndNeverWritesTheRealKey) {
     for (auto* c : spawner->transform().children()) engine::Destroy(&c->gameObject());
     h.Seconds(1.5);
     EXPECT_FALSE(spawner->isWaveActive);
+    spawner->SaveProgress();
     EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -1), 2);
+    spawner->testMode = false;
+    spawner->SaveProgress();
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -1), 1) << "outside test mode the level is saved";
 }
 
 TEST_F(WaveLoop, GetCurrentWaveDataPastTheEndIsNothing) {

@@ -153,6 +153,21 @@ TEST_F(Wallets, AmountsThatWouldOverflowSaturate) {
     EXPECT_EQ(coins->coins, INT_MAX);
 }
 
+TEST_F(Wallets, ACountAcrossTheWholeIntRangeStaysBetweenItsEnds) {
+    Build();
+    Loaded();
+    coins->AddCoins(-1);
+    h.Seconds(1.1);
+    coins->RemoveCoins(INT_MIN);  // -1 -> INT_MAX: more than INT_MAX apart
+    ASSERT_EQ(coins->coins, INT_MAX);
+    for (int frame = 0; frame < 70; ++frame) {
+        h.Frames(1);
+        long long shown = std::stoll(coinBar->shownText());
+        EXPECT_TRUE(shown >= -1 && shown <= INT_MAX) << "frame " << frame << ": " << shown << " wrapped";
+    }
+    EXPECT_EQ(coinBar->shownText(), std::to_string(INT_MAX));
+}
+
 TEST_F(Wallets, AWalletWithoutABarStillKeepsAndSavesItsBalance) {
     {
         engine::Runtime::BuildScope build(h.rt());
