@@ -71,7 +71,7 @@ void ParticleDrawSource::Collect(DrawList& list, const RenderContext& context) {
         item.pass = DrawPass::World;
         item.sortingLayer = ps->renderer.sortingLayer;
         item.sortingOrder = ps->renderer.sortingOrder;
-        item.depth = context.Project(t.position()).z;
+        item.depth = context.Depth(t.position());
         item.texture = ps->renderer.texture;
         item.blend = ps->renderer.blend;
         list.Add(item, vertices_.data(), static_cast<std::uint32_t>(4 * n), indices_.data(),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace detail {
@@ -21,7 +23,19 @@ std::vector<TextureStore::Texture>& Store() {
 }
 }  // namespace
 
+namespace {
+bool SizeMatches(int width, int height, std::size_t pixels, const char* what) {
+    if (width > 0 && height > 0 && pixels == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return true;
+    }
+    Log::Error("{0}: {1} pixels for a size of {2} x {3}; the texture is refused", what, static_cast<long long>(pixels), width,
+               height);
+    return false;
+}
+}  // namespace
+
 TextureId TextureStore::Create(int width, int height, std::vector<std::uint32_t> pixels) {
+    if (!SizeMatches(width, height, pixels.size(), "TextureStore::Create")) return 0;
     auto& s = Store();
     for (std::size_t i = 1; i < s.size(); ++i) {
         if (!s[i].alive) {
@@ -33,9 +47,12 @@ TextureId TextureStore::Create(int width, int height, std::vector<std::uint32_t>
     return static_cast<TextureId>(s.size() - 1);
 }
 
-void TextureStore::Update(TextureId id, std::vector<std::uint32_t> pixels) {
+void TextureStore::Update(TextureId id, int width, int height, std::vector<std::uint32_t> pixels) {
     auto& s = Store();
     if (id == 0 || id >= s.size() || !s[id].alive) return;
+    if (!SizeMatches(width, height, pixels.size(), "TextureStore::Update")) return;
+    s[id].width = width;
+    s[id].height = height;
     s[id].pixels = std::move(pixels);
     ++s[id].revision;
 }

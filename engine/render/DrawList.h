@@ -136,8 +136,10 @@ public:
         bool alive = false;
         TextureFilter filter = TextureFilter::Linear;
     };
+    // A size that does not match the pixel count is refused with an error (Create returns 0).
     static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
-    static void Update(TextureId id, std::vector<std::uint32_t> pixels);
+    // New pixels, possibly at a new size.
+    static void Update(TextureId id, int width, int height, std::vector<std::uint32_t> pixels);
     static void Release(TextureId id);
     // Counts as a change (the back end uploads again).
     static void SetFilter(TextureId id, TextureFilter filter);

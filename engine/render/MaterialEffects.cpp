@@ -152,10 +152,7 @@ std::vector<std::uint32_t> Build(const TextureStore::Texture& src, Kind kind, in
 // The derived texture of `source`, made or refreshed as needed; 0 when the source is gone.
 TextureId Get(TextureId source, Kind kind, int param) {
     const TextureStore::Texture* src = TextureStore::Get(source);
-    if (!src || src->width <= 0 || src->height <= 0 ||
-        src->pixels.size() != static_cast<std::size_t>(src->width) * static_cast<std::size_t>(src->height)) {
-        return 0;
-    }
+    if (!src) return 0;  // the store keeps every live texture's size and pixels consistent
     Cache& cache = TheCache();
     std::uint64_t key = (static_cast<std::uint64_t>(source) << 32) | (static_cast<std::uint64_t>(kind) << 24) |
                         static_cast<std::uint64_t>(param & 0xffffff);
@@ -169,7 +166,7 @@ TextureId Get(TextureId source, Kind kind, int param) {
     const bool nearest = kind == Kind::Pixelate || src->filter == TextureFilter::Nearest;
     const TextureStore::Texture* old = d.id ? TextureStore::Get(d.id) : nullptr;
     if (old && old->width == w && old->height == h) {
-        TextureStore::Update(d.id, std::move(pixels));
+        TextureStore::Update(d.id, w, h, std::move(pixels));
     } else {
         if (old) TextureStore::Release(d.id);
         d.id = TextureStore::Create(w, h, std::move(pixels));

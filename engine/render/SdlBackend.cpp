@@ -105,11 +105,6 @@ SDL_Texture* SdlDrawer::TextureFor(TextureId id) {
     if (c.revision == t->revision) return c.failed ? nullptr : c.texture;
     c.revision = t->revision;
     c.failed = true;
-    if (t->width <= 0 || t->height <= 0 || t->pixels.size() != static_cast<std::size_t>(t->width) * t->height) {
-        Log::Error("Texture {0} has {1} pixels for a size of {2} x {3}; it is not drawn", static_cast<int>(id),
-                   static_cast<int>(t->pixels.size()), t->width, t->height);
-        return nullptr;
-    }
     if (c.texture && (c.width != t->width || c.height != t->height)) {
         SDL_DestroyTexture(c.texture);
         c.texture = nullptr;

@@ -42,7 +42,7 @@ SpriteRef Sprites::Register(const std::string& name, const SpriteDef& def) {
     Entry& e = Slot(name);
     const TextureStore::Texture* old = e.ownsTexture ? TextureStore::Get(e.sprite.texture) : nullptr;
     if (old && old->width == w && old->height == h) {
-        TextureStore::Update(e.sprite.texture, std::move(pixels));
+        TextureStore::Update(e.sprite.texture, w, h, std::move(pixels));
     } else {
         if (old) TextureStore::Release(e.sprite.texture);
         e.sprite.texture = TextureStore::Create(w, h, std::move(pixels));

@@ -178,7 +178,7 @@ TextureId FontAtlas::texture() {
         texture_ = TextureStore::Create(width_, atlasHeight_, pixels_);
         dirty_ = false;
     } else if (dirty_) {
-        TextureStore::Update(texture_, pixels_);
+        TextureStore::Update(texture_, width_, atlasHeight_, pixels_);
         dirty_ = false;
     }
     return texture_;

@@ -410,3 +410,23 @@ TEST(RenderWindow, LetterboxesTheGameAndMapsPointers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextureStoreSize, UpdatesTakeTheirNewSizeAndMismatchesAreRefused) {
+    using engine::TextureStore;
+    engine::TextureId id = TextureStore::Create(2, 2, std::vector<std::uint32_t>(4, 0xffffffffu));
+    ASSERT_NE(id, 0u);
+    // A growing atlas hands over more rows: the store must take the new height with them.
+    TextureStore::Update(id, 2, 4, std::vector<std::uint32_t>(8, 0xff0000ffu));
+    const TextureStore::Texture* t = TextureStore::Get(id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->height, 4);
+    EXPECT_EQ(t->pixels.size(), 8u);
+    TextureStore::Update(id, 3, 3, std::vector<std::uint32_t>(4, 0u));
+    EXPECT_EQ(TextureStore::Get(id)->height, 4) << "a mismatched update changes nothing";
+    EXPECT_EQ(TextureStore::Create(5, 5, std::vector<std::uint32_t>(3, 0u)), 0u);
+    TextureStore::Release(id);
+}
+
+}  // namespace

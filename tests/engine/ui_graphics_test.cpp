@@ -272,3 +272,23 @@ TEST_F(GraphicsTest, OverlayDrawsActiveBehavioursThroughTheMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontAtlasGrowth, TheTextureFollowsTheAtlasWhenItGrowsAfterFirstUse) {
+    engine::FontAtlas* atlas = engine::FontAtlas::Get(false, 96);
+    if (!atlas) GTEST_SKIP() << "no font installed";
+    atlas->GetGlyph(U'A');
+    engine::TextureId id = atlas->texture();
+    const int before = atlas->height();
+    // Enough distinct glyphs to need more rows than the first texture had.
+    for (char32_t c = 0x20; c < 0x250 && atlas->height() == before; ++c) atlas->GetGlyph(c);
+    ASSERT_GT(atlas->height(), before);
+    ASSERT_EQ(atlas->texture(), id);
+    const engine::TextureStore::Texture* t = engine::TextureStore::Get(id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->height, atlas->height());
+    EXPECT_EQ(t->pixels.size(), static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height));
+}
+
+}  // namespace
