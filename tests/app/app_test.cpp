@@ -146,8 +146,11 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     auto dir = FreshDir("wave0");
     auto shot = dir.string() + "-shot.png";
+    // The wave's one booster popup pauses the battle until a booster is picked.
+    auto script = dir.string() + "-pick.txt";
+    WriteFile(script, "at 21s click \"BoosterButton1\"\n");
     RunResult r = RunProgram("--headless --seconds 200 --seed 5 --data-dir " + dir.string() + " --screenshot " + shot +
-                             " --screenshot-at 10");
+                             " --screenshot-at 10 --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     bool won = r.output.find("Wave 1 Completed!") != std::string::npos;
     bool lost = r.output.find("Game over") != std::string::npos;
@@ -169,6 +172,7 @@ TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
     std::filesystem::remove_all(dir);
     std::filesystem::remove(shot);
+    std::filesystem::remove(script);
 }
 
 TEST(EndToEnd, ABrokenWaveTableStopsBeforeTheFirstFrameNamingTheEntry) {
