@@ -20,6 +20,7 @@ using Management_Systems::References;
 namespace {
 // Grown when a query fills it, so the nearest enemy is never cut off; no allocation after.
 constexpr std::size_t kInitialHits = 64;
+constexpr float kBeamTolerance = 1e-4f;  // seconds
 }  // namespace
 
 void LaserStrike::Awake() {
@@ -76,7 +77,8 @@ engine::Routine LaserStrike::FullLaserSequence() {
         hasPlayedActiveSound = false;
         co_await engine::WaitForSeconds(warmupTime);
         float active = 0;
-        while (active < laserActiveTime) {
+        // The sum of frame times drifts: without the tolerance a 2 s beam could take one frame more.
+        while (active + kBeamTolerance < laserActiveTime) {
             if (!hasPlayedActiveSound) {
                 engine::Runtime::Guard("LaserStrike: beam sound", [] { References::AudioManager->PlayerLaserMidLoop(); });
                 hasPlayedActiveSound = true;
