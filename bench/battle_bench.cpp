@@ -1,7 +1,9 @@
 // The battle frame of the ship: 300 moving enemy colliders, about 3,000 live bullets from the
 // built player ship and hired guns colliding with them, the ship's search and aim, and the
-// physics step; no rendering. Allocations are counted at malloc, since another bench file
-// already replaces operator new.
+// physics step; no rendering. A second case adds the five boosters, all on: the beam on a
+// target, the lightning striking, about twenty bombs in flight, six hired guns and the shield
+// booster. Allocations are counted at malloc, since another bench file already replaces
+// operator new.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "content/BattleParts.h"
+#include "content/boosters/Boosters.h"
 #include "content/Layers.h"
 #include "content/player/PlayerShip.h"
 #include "engine/core/Log.h"
@@ -19,10 +22,21 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Effects_Systems/EffectsManager.h"
+#include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
+#include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
+#include "game/Player_Booster_Systems/Booster_Managers/BoosterImplementer.h"
+#include "game/Player_Booster_Systems/Mechanics/Bomb.h"
+#include "game/Player_Booster_Systems/Mechanics/BomberShip.h"
+#include "game/Player_Booster_Systems/Mechanics/LaserStrike.h"
+#include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
+#include "game/Player_Systems/HiredGunSquad.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/HiredGun.h"
 #include "game/Player_Systems/PlayerController.h"
@@ -63,21 +77,30 @@ public:
     }
 };
 
-class Hull : public Component {
+// Takes every hit and never dies, so the frame stays the same from start to end.
+class Hull : public Component, public Enemy_Systems::Enemy_Structural_Classes::IDamageable {
 public:
     void OnParticleCollision(GameObject&) override { ++hits; }
+    void TakeDamage(float) override { ++boosterHits; }
     static inline long hits = 0;
+    static inline long boosterHits = 0;
 };
 
 struct ShipBattle {
     Runtime rt;
     Player_Systems::PlayerController* guns = nullptr;
 
-    ShipBattle() {
+    Player_Booster_Systems::Booster_Managers::BoosterImplementer* boosters = nullptr;
+
+    explicit ShipBattle(bool withBoosters = false) {
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
         rt.fixedDeltaTime = kStep;
         content::SetUpLayers();
         content::RegisterPlayerTemplates();
+        if (withBoosters) {
+            content::RegisterEnemyTemplates();
+            content::RegisterBoosterTemplates();
+        }
         {
             Runtime::BuildScope build(rt);
             rt.CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
@@ -90,7 +113,8 @@ struct ShipBattle {
             up->currentFireRate = 1.0f;
             GameObject* parent = rt.CreateGameObject("ShipParent");
             parent->transform().SetPosition({0, -6, 0});
-            content::BuildPlayerShip(rt, &parent->transform());
+            GameObject* ship = content::BuildPlayerShip(rt, &parent->transform());
+            if (withBoosters) BuildBoosters(ship);
             for (int i = 0; i < kEnemies; ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
@@ -122,18 +146,57 @@ struct ShipBattle {
                 ps->main.maxParticles = 400;
             }
         }
+        if (withBoosters) SwitchBoostersOn();
         for (int i = 0; i < 300; ++i) rt.Frame(kStep);  // to the steady state
+    }
+
+    void BuildBoosters(GameObject* ship) {
+        content::BuildBattleEffects(rt, nullptr);
+        rt.CreateGameObject("Shields")->AddComponent<Player_Booster_Systems::Mechanics::ShieldsManager>();
+        auto* spawner = rt.CreateGameObject("WaveSpawner")->AddComponent<Level_Systems::WaveSpawner>();
+        auto wave = std::make_shared<Level_Systems::WaveData>();
+        wave->waveDuration = 1e6f;
+        spawner->waveLevels = {wave};
+        spawner->SetEnabled(false);
+        GameObject* canvas = rt.CreateGameObjectWith<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* managers = rt.CreateGameObject("Managers");
+        GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
+        shieldRow->transform().SetPosition({0, -3, 0});
+        content::BuildBoosters(rt, {&managers->transform(), &canvas->transform(), &ship->transform(), &shieldRow->transform()});
+    }
+
+    // At a high power every effect is on nearly all the time; here they simply stay on.
+    void SwitchBoostersOn() {
+        namespace Mech = Player_Booster_Systems::Mechanics;
+        boosters = Management_Systems::References::BoosterImplementer.Get();
+        rt.Frame(kStep);
+        boosters->StopAllCoroutines();
+        auto* squad = boosters->hiredGuns->GetComponent<Player_Systems::HiredGunSquad>();
+        squad->posts.resize(kHiredGuns);
+        for (int i = 0; i < kHiredGuns; ++i) squad->posts[static_cast<std::size_t>(i)].localPosition = {-2.0f + 0.8f * static_cast<float>(i), -0.4f, 0};
+        // An endless beam, and bombs often enough that about twenty are always in flight.
+        boosters->laserStrike->GetComponent<Mech::LaserStrike>()->laserActiveTime = 1e9f;
+        auto* bomber = boosters->neutronBombs->GetComponent<Mech::BomberShip>();
+        bomber->minSpawnDelay = 0.12f;
+        bomber->maxSpawnDelay = 0.18f;
+        for (auto* effect : {&boosters->hiredGuns, &boosters->laserStrike, &boosters->lightningStrike,
+                             &boosters->neutronBombs, &boosters->restoreShields}) {
+            (*effect)->SetActive(true);
+        }
+        for (auto* gun : squad->gameObject().GetComponentsInChildren<HiredGun>()) gun->lifetime = 1e9f;
     }
 };
 
-void ShipBattleFrame(benchmark::State& state) {
-    ShipBattle battle;
+void RunBattleFrames(benchmark::State& state, bool withBoosters) {
+    ShipBattle battle(withBoosters);
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
     double sync = 0, step = 0, particles = 0, dispatch = 0, search = 0, aim = 0;
-    long frames = 0, live = 0;
+    long frames = 0, live = 0, bombs = 0;
     Hull::hits = 0;
+    Hull::boosterHits = 0;
     g_mallocs = 0;
     g_counting = true;
     for (auto _ : state) {
@@ -148,6 +211,9 @@ void ShipBattleFrame(benchmark::State& state) {
         particles += s.particlesMs;
         dispatch += s.dispatchMs;
         for (const ParticleSystem* ps : world.particleSystems()) live += ps->particleCount();
+        if (withBoosters) {
+            for (const auto& o : battle.rt.objects()) bombs += o->GetComponent<Player_Booster_Systems::Mechanics::Bomb>() ? 1 : 0;
+        }
         ++frames;
         // The guns' share, timed outside the frame: one search (due every 5th frame at 0.1 s)
         // and one aim of the three mounts.
@@ -175,7 +241,16 @@ void ShipBattleFrame(benchmark::State& state) {
     state.counters["live"] = static_cast<double>(live) / f;
     state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
     state.counters["allocs_per_frame"] = static_cast<double>(g_mallocs.load()) / f;
+    if (withBoosters) {
+        state.counters["bombs_in_flight"] = static_cast<double>(bombs) / f;
+        state.counters["booster_hits_per_frame"] = static_cast<double>(Hull::boosterHits) / f;
+    }
 }
+
+void ShipBattleFrame(benchmark::State& state) { RunBattleFrames(state, false); }
 BENCHMARK(ShipBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BoosterBattleFrame(benchmark::State& state) { RunBattleFrames(state, true); }
+BENCHMARK(BoosterBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
