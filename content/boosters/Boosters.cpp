@@ -62,8 +62,10 @@ public:
         if (auto* gm = Management_Systems::References::GameManager.Get()) gm->PauseGame(false);
     }
     void OnDisable() override {
-        // The scene going away is no reason to resume.
-        if (gameObject().runtime().sceneLoadPending()) return;
+        // Being removed (a scene load, a way home) is no reason to resume.
+        for (engine::Transform* t = &transform(); t; t = t->parent()) {
+            if (t->gameObject().destroyQueued()) return;
+        }
         if (auto* gm = Management_Systems::References::GameManager.Get()) gm->ResumeGame();
     }
 };

@@ -77,6 +77,19 @@ TEST(BoosterRun, AScriptedPickDuringTheWaveTurnsOnABoosterThatKillsEnemies) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
+TEST(BoosterRun, ThePopupPausesAndAWayHomeWhileItShowsDoesNotResume) {
+    kdtest::Harness h(21);
+    h.Load("Main Gameplay");
+    BM::BoosterManager* manager = References::BoosterManager.Get();
+    for (int f = 0; f < 60 * 25 && !manager->isShowingPanel; ++f) h.Frames(1);
+    ASSERT_TRUE(manager->isShowingPanel);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    h.rt().LoadScene("Home");
+    h.Frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "only a control that leaves resumes first";
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
 class StillEnemy : public engine::Component, public Enemy_Systems::Enemy_Structural_Classes::IDamageable {
 public:
     void TakeDamage(float) override {}
