@@ -23,8 +23,9 @@ void BoosterSelectionButton::OnClick() {
     if (onSelected) onSelected(boosterType);
     engine::Image* flash = flashImage.Get();
     if (!flash) return;
-    engine::Tweens::Fade(*flash, 0.5f, 0.05f).OnComplete([flash = flashImage] {
-        if (auto* f = flash.Get()) engine::Tweens::Fade(*f, 0.0f, 0.05f);
+    // Button feedback runs on real time: the popup is up while the battle is paused.
+    engine::Tweens::Fade(*flash, 0.5f, 0.05f).SetUpdate(true).OnComplete([flash = flashImage] {
+        if (auto* f = flash.Get()) engine::Tweens::Fade(*f, 0.0f, 0.05f).SetUpdate(true);
     });
 }
 

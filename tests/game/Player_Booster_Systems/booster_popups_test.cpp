@@ -102,6 +102,8 @@ TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {
     const BoosterType picked = button->boosterType;
     button->OnClick();
     EXPECT_FALSE(b.manager->buttonsGroup->interactable) << "one pick per popup";
+    b.h.Frames(3);
+    EXPECT_GT(button->flashImage->alpha(), 0.2f) << "the tap flashes, also while paused";
     engine::GameObject* icon = b.h.rt().Find("JumpingIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->transform().parent(), b.container);
