@@ -169,13 +169,12 @@ SpriteDef LaserHeadDef() {
     return d;
 }
 
+// A soft round glow, stretched over the shield row where it is used.
 SpriteDef HealGlowDef() {
-    SpriteDef d;
-    d.width = 256;
-    d.height = 64;
-    d.shapes.push_back(ShapeOp::Box(d.centre(), {248, 40}, 20,
-                                    Paint::Radial(P::Lime.WithAlpha(0.75f), P::Lime.WithAlpha(0.0f), d.centre(), 124))
-                           .Additive());
+    SpriteDef d = Square(128);
+    d.shapes.push_back(
+        ShapeOp::Circle(d.centre(), 62, Paint::Radial(P::Lime.WithAlpha(0.8f), P::Lime.WithAlpha(0.0f), d.centre(), 62))
+            .Additive());
     return d;
 }
 
@@ -364,7 +363,7 @@ engine::GameObject* BuildRestore(engine::Runtime& rt, engine::Transform* shieldR
     g->AddComponent<Mech::RestoreShields>()->restoreAmount = 10;
     // The healing glow over the row, with sparks rising from it while the booster is on.
     engine::GameObject* glow = rt.CreateGameObject("HealGlow", &g->transform());
-    glow->transform().SetLocalScale({4.2f, 2.0f, 1});
+    glow->transform().SetLocalScale({9.0f, 1.6f, 1});
     AddSprite(glow, kHealGlow, kEffectOrder);
     engine::GameObject* sparks = rt.CreateGameObject("HealSparks", &g->transform());
     auto* ps = AddSpray(sparks, P::Lime, 60, 1.6f, 0.22f, 0.8f);

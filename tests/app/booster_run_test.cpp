@@ -2,6 +2,7 @@
 // enemies on its own, and each effect drawn on the screen where it fires.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "content/Layers.h"
@@ -19,6 +20,7 @@
 #include "game/Player_Booster_Systems/Mechanics/Bomb.h"
 #include "game/Player_Systems/HiredGunSquad.h"
 #include "game/Player_Systems/PlayerController.h"
+#include "game/Player_Systems/Shield.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "support/Harness.h"
 
@@ -195,7 +197,17 @@ TEST(BoosterRun, EachEffectIsDrawnWhereItFires) {
     }
     {
         SCOPED_TRACE("restore shields");
+        auto shields = h.rt().FindObjectsByType<Player_Systems::Shield>();
+        ASSERT_FALSE(shields.empty());
+        // An end segment, away from the glow's centre that the pixels are read at.
+        Player_Systems::Shield* end = shields[0];
+        for (auto* s : shields) {
+            if (std::fabs(s->transform().position().x) > std::fabs(end->transform().position().x)) end = s;
+        }
+        end->TakeDamage(40);
+        const int hurt = end->GetCurrentHealth();
         scheduler->restoreShields->SetActive(true);
+        EXPECT_GT(end->GetCurrentHealth(), hurt) << "the booster heals the row";
         h.Seconds(0.4);
         const Screen now = Take(h);
         EXPECT_GT(now.ChangeAt(before, ctx, scheduler->restoreShields->transform().position()), kVisible) << "the healing glow";
