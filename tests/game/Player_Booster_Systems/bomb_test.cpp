@@ -112,8 +112,11 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         bomb->retargetAttemptsLeft = 0;
         bomb->selfDestructTimer = 0.001f;  // no target: explodes on the next frame
         const int booms = r.h.log().Count(engine::LogLevel::Error);
+        engine::Ref<Bomb> bombRef(bomb);
         r.h.Frames(1);
-        ASSERT_TRUE(bomb->hasExploded());
+        // With nothing to hit, the bomb is gone by the end of its explosion's frame.
+        ASSERT_TRUE(!bombRef || bombRef->hasExploded());
+        if (c.enemies == 0) EXPECT_FALSE(object);
         const double at = engine::Time::timeAsDouble();
         r.h.Seconds(1.0);
         std::vector<double> times;
