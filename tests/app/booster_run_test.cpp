@@ -18,6 +18,7 @@
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterManager.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterSelectionButton.h"
 #include "game/Player_Booster_Systems/Mechanics/Bomb.h"
+#include "game/Player_Booster_Systems/Mechanics/LightningStrike.h"
 #include "game/Player_Systems/HiredGunSquad.h"
 #include "game/Player_Systems/PlayerController.h"
 #include "game/Player_Systems/Shield.h"
@@ -160,6 +161,10 @@ TEST(BoosterRun, EachEffectIsDrawnWhereItFires) {
     }
     {
         SCOPED_TRACE("lightning");
+        auto* lightning = scheduler->lightningStrike->GetComponent<Player_Booster_Systems::Mechanics::LightningStrike>();
+        ASSERT_NE(lightning, nullptr);
+        EXPECT_GT(lightning->minTimeBetweenStrikes, 0.0f) << "a zero delay would strike every frame";
+        EXPECT_GE(lightning->maxTimeBetweenStrikes, lightning->minTimeBetweenStrikes);
         scheduler->lightningStrike->SetActive(true);
         engine::LightningBolt* struck = nullptr;
         for (int f = 0; f < 120 && !struck; ++f) {
