@@ -11,14 +11,14 @@ inline constexpr float AsteroidHealth = 8.0f;
 inline constexpr float DebrisHealth = 2.0f;
 
 inline constexpr int SnakeSegments = 14;
-inline constexpr float SnakeSegmentHealth = 3.0f;
+inline constexpr float SnakeSegmentHealth = 6.0f;
 
-inline constexpr float MothershipHealth = 140.0f;
-inline constexpr float SmallShipHealth = 1.0f;
+inline constexpr float MothershipHealth = 200.0f;
+inline constexpr float SmallShipHealth = 2.0f;
 inline constexpr float SmallShipIntervalMin = 0.9f;
 inline constexpr float SmallShipIntervalMax = 2.2f;
 
-inline constexpr float ShapeHealth = 3.0f;
+inline constexpr float ShapeHealth = 5.0f;
 
 inline constexpr float ArcEnemyHealth = 1.0f;
 inline constexpr float ArcVolleyInterval = 1.1f;
