@@ -166,6 +166,15 @@ TEST_F(MothershipTest, BulletHitsNeedThePlayerShipAndStopAtDeath) {
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Warning, "spaceshipController reference is null."));
 }
 
+TEST_F(MothershipTest, WithoutASmallShipTemplateItSaysSoOnceAndStaysToBeShot) {
+    Make({0, 5.4f, 0}, [](Mothership& t) { t.spawnObject = "t-nowhere"; });
+    h.Seconds(3);
+    EXPECT_TRUE(object);
+    EXPECT_TRUE(SmallShips().empty());
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1) << "said once, not at every interval";
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "spawnObject names no template"));
+}
+
 TEST(SmallShipFlight, SlantsForASecondThenBendsTowardStraightDown) {
     enemytest::Battle b;
     RegisterShipTemplates();
