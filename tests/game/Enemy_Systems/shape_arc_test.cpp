@@ -121,6 +121,15 @@ TEST_F(Holder, ShapesLostElsewhereAreLeftToTheThreeSecondCheck) {
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "No shapes remaining - destroying shape holder"));
 }
 
+TEST_F(Holder, AHolderWithNoShapesEndsAtItsFirstCheck) {
+    Make({0, 5, 0}, 0);
+    h.Seconds(2.9);
+    EXPECT_TRUE(object);
+    h.Seconds(0.2);
+    EXPECT_FALSE(object) << "it does not hold its wave for good";
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "No shapes remaining - destroying shape holder"));
+}
+
 TEST_F(Holder, SwitchedOffAndOnItCountsItsShapesOnce) {
     Make({0, 5, 0});
     object->SetActive(false);
