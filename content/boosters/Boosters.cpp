@@ -13,6 +13,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/tween/Tween.h"
+#include "game/Helpers/Removal.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterImplementer.h"
@@ -63,10 +65,23 @@ public:
     }
     void OnDisable() override {
         // Being removed (a scene load, a way home) is no reason to resume.
-        for (engine::Transform* t = &transform(); t; t = t->parent()) {
-            if (t->gameObject().destroyQueued()) return;
-        }
+        if (Helpers::BeingRemoved(gameObject())) return;
         if (auto* gm = Management_Systems::References::GameManager.Get()) gm->ResumeGame();
+    }
+};
+
+// The healing glow flares up when the shield booster comes on, then fades: the heal itself
+// happens at the switch-on.
+class FlareOnEnable : public engine::Component {
+public:
+    float seconds = 1.6f;
+    void OnEnable() override {
+        auto* sprite = GetComponent<engine::SpriteRenderer>();
+        if (!sprite) return;
+        engine::Tweens::Kill(*sprite);
+        sprite->color.a = 1.0f;
+        engine::Tweens::Float(*sprite, 1.0f, 0.0f, seconds, [sprite](float a) { sprite->color.a = a; })
+            .SetEase(engine::Ease::InQuad);
     }
 };
 
@@ -365,8 +380,13 @@ engine::GameObject* BuildRestore(engine::Runtime& rt, engine::Transform* shieldR
     engine::GameObject* glow = rt.CreateGameObject("HealGlow", &g->transform());
     glow->transform().SetLocalScale({9.0f, 1.6f, 1});
     AddSprite(glow, kHealGlow, kEffectOrder);
+    glow->AddComponent<FlareOnEnable>();
     engine::GameObject* sparks = rt.CreateGameObject("HealSparks", &g->transform());
-    auto* ps = AddSpray(sparks, P::Lime, 60, 1.6f, 0.22f, 0.8f);
+    auto* ps = AddSpray(sparks, P::Lime, 0, 1.6f, 0.22f, 1.0f);
+    // One rising burst per switch-on.
+    ps->main.looping = false;
+    ps->main.duration = 0.5f;
+    ps->emission.bursts.push_back({0.0f, 70, 1, 0.01f});
     ps->shape.shapeType = engine::ParticleSystemShapeType::Edge;
     ps->shape.radius = 4.5f;
     return g;

@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
+#include "game/Helpers/Removal.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Mechanics/Heading.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -60,10 +61,11 @@ void LaserStrike::StartLaserSequence() {
 
 void LaserStrike::OnDisable() {
     StopCoroutine(sequence_);
-    if (endSoundOwed_) {
-        endSoundOwed_ = false;
+    // A scene going away takes the sound sources with it: no end sound then.
+    if (endSoundOwed_ && !Helpers::BeingRemoved(gameObject())) {
         engine::Runtime::Guard("LaserStrike: end sound", [] { References::AudioManager->PlayerLaserEnd(); });
     }
+    endSoundOwed_ = false;
     SetLineShown(false);
     if (auto* ps = impactParticles.Get()) ps->Stop();
     currentTarget = nullptr;

@@ -121,6 +121,17 @@ TEST(LaserStrike, SwitchedOffMidBeamItEndsAtOnceWithItsEndSound) {
     EXPECT_EQ(OneShots(r.h, "Laser End"), 2);
 }
 
+TEST(LaserStrike, ASceneGoingAwayMidBeamPlaysNoEndSound) {
+    LaserRange r;
+    MakeEnemy(r.h.rt(), {1, 4});
+    r.object->SetActive(true);
+    r.h.Seconds(1.5);
+    r.h.rt().LoadScene("Home");
+    r.h.Frames(2);
+    EXPECT_EQ(r.h.log().Count(engine::LogLevel::Warning), 0) << "the sound sources go with the scene";
+    EXPECT_EQ(r.h.log().Count(engine::LogLevel::Error), 0);
+}
+
 TEST(LaserStrike, ATargetIsKeptOutOfRangeAndADeadOneReplacedInTheSameFrame) {
     LaserRange r;
     TestEnemy* first = MakeEnemy(r.h.rt(), {0, 3});
