@@ -171,10 +171,10 @@ void BuildMainGameplay(engine::Runtime& rt) {
     boss->gameObject().SetActive(false);
     ui->bossWarningPanel = &boss->gameObject();
 
-    // The upgrades panel and the button that opens it.
-    ui->upgradePanel = BuildUpgradesPanel(rt, canvas);
+    // The button that opens the upgrades panel, then the panel, which covers it.
     ui::TextButton(rt, "UpgradesButton", canvas, {0, 0}, {190, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
                    [] { References::UiManager->OpenUpgradesPanel(); });
+    ui->upgradePanel = BuildUpgradesPanel(rt, canvas);
 
     // Popups. The level-cleared and game-over popups show one shared number.
     engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
