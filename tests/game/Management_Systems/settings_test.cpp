@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Prefs.h"
 #include "engine/haptics/Haptics.h"
@@ -69,6 +71,22 @@ TEST_F(Settings, StoredValuesAreReadOnlyExactOneCountsAsOn) {
     EXPECT_FALSE(settings->IsVibrationsEnabled()) << "2 is not 1";
     EXPECT_FALSE(engine::Haptics::IsEnabled());
     EXPECT_TRUE(settings->IsNotificationsEnabled());
+}
+
+TEST(StoredSettings, AVolumeNoSliderCanGiveIsBroughtIntoRange) {
+    struct Case {
+        float stored;
+        float used;
+    };
+    for (const Case c : {Case{7.0f, 1.0f}, Case{-2.0f, GameSettings::MinVolume}, Case{NAN, GameSettingsData::DefaultMusicVolume}}) {
+        SCOPED_TRACE(c.stored);
+        kdtest::Harness h;
+        Prefs::SetFloat(GameSettingsData::MusicVolumeKey, c.stored);
+        h.Load("Home");
+        EXPECT_FLOAT_EQ(References::GameSettings->settingsData->musicVolume, c.used);
+        EXPECT_LE(MixerDb("MusicVolume"), 0.0f) << "never louder than full volume";
+        EXPECT_TRUE(h.log().Contains(engine::LogLevel::Warning, "MusicVolume"));
+    }
 }
 
 TEST_F(Settings, SlidersApplyAtOnceAndTheStoreHearsOfItWhenTheComponentGoes) {
