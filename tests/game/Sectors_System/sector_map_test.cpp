@@ -18,7 +18,7 @@ using namespace Sectors_System;
 
 namespace {
 
-struct SectorMap : ::testing::Test {
+struct SectorMapState {
     kdtest::Harness h;
     SectorManager* map = nullptr;
     void Load() {
@@ -45,8 +45,10 @@ struct SectorMap : ::testing::Test {
         return At(i).isCleared && std::abs(offset) <= Sector::ColorVariation + 1e-5f && same(c.g, base.g) &&
                same(c.b, base.b) && c.a == base.a;
     }
-    void TearDown() override { engine::Time::SetTimeScale(1); }
+    ~SectorMapState() { engine::Time::SetTimeScale(1); }
 };
+
+struct SectorMap : ::testing::Test, SectorMapState {};
 
 TEST_F(SectorMap, AFreshGameWritesTheKeyAndSelectsSectorZero) {
     ASSERT_FALSE(Prefs::HasKey(GameDataKeys::CurrentSectorDataKey));
@@ -65,16 +67,21 @@ TEST_F(SectorMap, AFreshGameWritesTheKeyAndSelectsSectorZero) {
     }
 }
 
-TEST_F(SectorMap, KeyThreeClearsTheFirstThreeAndSelectsSectorThree) {
-    Prefs::SetInt(GameDataKeys::CurrentSectorDataKey, 3);
-    Load();
-    Settle();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ClearedLook(i)) << i;
-    EXPECT_FALSE(At(3).isCleared);
-    EXPECT_TRUE(MarkerOn(3));
-    EXPECT_TRUE(SelectedLook(3));
-    EXPECT_TRUE(UnselectedLook(4));
-    EXPECT_FALSE(map->isProcessing);
+TEST(StoredSector, ClearsTheSectorsBeforeItAndSelectsIt) {
+    for (int key : {0, 3}) {
+        SCOPED_TRACE(key);
+        SectorMapState t;
+        Prefs::SetInt(GameDataKeys::CurrentSectorDataKey, key);
+        t.Load();
+        t.Settle();
+        for (int i = 0; i < key; ++i) EXPECT_TRUE(t.ClearedLook(i)) << i;
+        EXPECT_FALSE(t.At(key).isCleared);
+        EXPECT_FALSE(t.At(key + 1).isCleared);
+        EXPECT_TRUE(t.MarkerOn(key));
+        EXPECT_TRUE(t.SelectedLook(key));
+        EXPECT_TRUE(t.UnselectedLook(key + 1));
+        EXPECT_FALSE(t.map->isProcessing);
+    }
 }
 
 TEST_F(SectorMap, BrowsingMovesTheSelectionOneSectorAndIgnoresPressesWhileMoving) {
