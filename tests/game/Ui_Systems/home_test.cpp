@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Level_Systems/CitiesAndPopups.h"
 #include "game/Treasury_Systems/CoinsManager.h"
@@ -14,6 +15,7 @@
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
 #include "game/Ui_Systems/HomePanel.h"
+#include "game/Ui_Systems/UiManager.h"
 #include "support/Harness.h"
 
 using Management_Systems::GameDataKeys;
@@ -312,6 +314,25 @@ TEST_F(Home, ThePlayAndShipButtonsLoadTheirScenesByName) {
     home->LoadGamePlayScene();
     h.Frames(1);
     EXPECT_EQ(h.rt().activeSceneName(), "Main Gameplay");
+}
+
+TEST_F(Home, EveryWayHomeFromAPausedBattleLeadsToAWorkingHomeScreen) {
+    for (const char* popup : {"LevelClearedPopup", "GameOverPopup", "LevelUpPopup"}) {
+        SCOPED_TRACE(popup);
+        h.Load("Main Gameplay");
+        h.Frames(1);
+        auto* ui = References::UiManager.Get();
+        if (std::string(popup) == "LevelClearedPopup") ui->ShowLevelClearedPopup(true, 0);
+        if (std::string(popup) == "GameOverPopup") ui->ShowGameOverPopup(true, 0);
+        if (std::string(popup) == "LevelUpPopup") ui->ShowLevelUpPopup(true, 0);
+        ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+        h.rt().Find(popup)->transform().Find("Panel")->Find("HomeButton")->gameObject().GetComponent<engine::Button>()->Press();
+        h.Frames(1);
+        EXPECT_EQ(h.rt().activeSceneName(), "Home");
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        AfterInit();
+        EXPECT_EQ(References::HomePanel->clearedSectorsText->text(), "0/50") << "the home screen started";
+    }
 }
 
 }  // namespace
