@@ -269,6 +269,7 @@ TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
               "at 15s click \"HomeButton\"\n"
               "at 18s click \"SettingsButton\"\n"
               "at 19.5s click \"VibrationSwitch\"\n"
+              "at 20s click \"MusicSlider\"\n"
               "at 20.5s click \"SettingsButton\"\n"
               "at 21.5s click \"PlayButton\"\n");
     RunResult r = RunProgram("--headless --seconds 32 --seed 1 --data-dir " + dir.string() + " --assets " +
@@ -284,6 +285,7 @@ TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
     // The battle reads the settings at its start and writes them again when the program ends,
     // so it only keeps the switch off when home stored it on the way out.
     EXPECT_NE(prefs.find(R"("VibrationsEnabled":{"int":0})"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("MusicVolume":{"float":0.5})"), std::string::npos) << "the slider's middle: " << prefs;
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(assets);
     std::filesystem::remove(script);
