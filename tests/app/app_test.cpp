@@ -291,17 +291,19 @@ TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
     std::filesystem::remove(script);
 }
 
-TEST(Program, WithoutASceneItStartsAtTheFirstOfTheBuildList) {
+TEST(Program, WithoutASceneItStartsAtTheLoadingScreenWhichLeadsHome) {
     auto dir = FreshDir("first");
-    auto shot = dir.string() + "-shot.png";
-    RunResult r = RunProgram("--headless --seconds 0.5 --data-dir " + dir.string());
+    auto script = dir.string() + "-script.txt";
+    // Each click lands only where its object exists: the loading bar first, home's button later.
+    WriteFile(script, "at 0.5s click \"LoadingSlider\"\nat 4s click \"PlayButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 4.5 --seed 2 --data-dir " + dir.string() + " --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     std::string error;
     const char* argv[] = {"kd"};
     EXPECT_EQ(kd::ParseArgs(1, argv, error)->scene, "") << "no scene named: the build list decides";
-    // The loading screen writes nothing; the battle would have written its shields.
-    EXPECT_EQ(ReadFile(dir / "prefs.json").find("Shield_Health"), std::string::npos);
     std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
 }
 
 }  // namespace
