@@ -4,6 +4,7 @@
 #include "content/boosters/Boosters.h"
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
+#include "content/home/HomeParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
@@ -28,6 +29,7 @@ void Register(const std::string& assetsDir) {
     RegisterEnemyTemplates();
     RegisterBoosterTemplates();
     RegisterDefense();
+    RegisterHomeArt();
     LoadTables();
     RegisterScenes();
 }
