@@ -3,6 +3,7 @@
 #include "content/audio/AudioRig.h"
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
+#include "content/home/HomeParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
@@ -26,6 +27,7 @@ void Register(const std::string& assetsDir) {
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
     RegisterDefense();
+    RegisterHomeArt();
     LoadTables();
     RegisterScenes();
 }

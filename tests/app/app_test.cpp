@@ -146,7 +146,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     auto dir = FreshDir("wave0");
     auto shot = dir.string() + "-shot.png";
-    RunResult r = RunProgram("--headless --seconds 200 --seed 5 --data-dir " + dir.string() + " --screenshot " + shot +
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 200 --seed 5 --data-dir " + dir.string() + " --screenshot " + shot +
                              " --screenshot-at 10");
     ASSERT_EQ(r.code, 0) << r.output;
     bool won = r.output.find("Wave 1 Completed!") != std::string::npos;
@@ -222,7 +222,7 @@ TEST(EndToEnd, AScriptedPlayerBuysTheTutorialUpgradeWithTheHintsCoins) {
     auto dir = FreshDir("buy");
     auto script = dir.string() + "-script.txt";
     WriteFile(script, "at 5s click \"UpgradesButton\"\nat 6s click \"Button_DAMAGE\"\nat 7s click \"CloseButton\"\n");
-    RunResult r = RunProgram("--headless --seconds 8 --seed 4 --data-dir " + dir.string() + " --input " + script);
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 8 --seed 4 --data-dir " + dir.string() + " --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
@@ -239,7 +239,7 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
     WriteFile(assets / "waves.json",
               R"({"waves": [{"enemies": ["GridFormation", "Asteroid"], "oneAtATime": ["Asteroid"],
                              "duration": 150, "delay": 0.6, "popups": 0}]})");
-    RunResult r = RunProgram("--headless --seconds 100 --seed 3 --data-dir " + dir.string() + " --assets " + assets.string());
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 100 --seed 3 --data-dir " + dir.string() + " --assets " + assets.string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Game Over"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Completed!"), std::string::npos) << "a lost battle is never won";
