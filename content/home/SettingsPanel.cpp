@@ -18,7 +18,7 @@ using Management_Systems::References;
 engine::RectTransform* Row(engine::Runtime& rt, const std::string& name, engine::Transform* window, float y,
                            const std::string& caption) {
     engine::RectTransform* row = ui::Rect(rt, name, window, {0.5f, 1}, {0, y}, {900, 150});
-    ui::Label(rt, "Caption", row, {0, 0.5f}, {190, 0}, {380, 90}, caption, 48, P::White, true,
+    ui::Label(rt, "Caption", row, {0, 0.5f}, {210, 0}, {420, 90}, caption, 44, P::White, true,
               engine::TextAnchor::MiddleLeft);
     return row;
 }
@@ -58,7 +58,7 @@ engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* c
 
     ui::PressButton(rt, "SaveSettingsButton", window, {0.5f, 0}, {0, 400}, {560, 130}, "SAVE", P::Cyan.WithAlpha(0.9f),
                     [] { References::GameSettings->SaveSettings(); });
-    ui::PressButton(rt, "ResetButton", window, {0.5f, 0}, {0, 170}, {560, 120}, "RESET ALL PROGRESS",
+    ui::PressButton(rt, "ResetButton", window, {0.5f, 0}, {0, 170}, {720, 120}, "RESET ALL PROGRESS",
                     P::Red.WithAlpha(0.9f), [] { References::HomePanel->ResetGameData(); });
     return panel;
 }

@@ -6,12 +6,10 @@
 #include "content/home/HomeParts.h"
 #include "content/rewards/RewardPanels.h"
 #include "content/tables/Tables.h"
+#include "content/scenes/SceneKit.h"
 #include "content/ui/UiKit.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Effects_Systems/CityImageEffect.h"
@@ -262,15 +260,7 @@ void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeMa
 
 void BuildHome(engine::Runtime& rt) {
     RegisterHomeArt();
-    engine::GameObject* cameraObject = rt.CreateGameObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = 9.0f;
-    camera->backgroundColor = P::Space;
-    engine::GameObject* background = rt.CreateGameObject("Background");
-    background->transform().SetPosition({0, 0, 5});
-    background->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("bg_space"))->sortingOrder = -100;
+    BuildCameraAndSky(rt);
 
     HomeManagers m = BuildManagers(rt);
     engine::GameObject* map = BuildSectorMap(rt, m.root);

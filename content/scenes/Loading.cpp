@@ -1,10 +1,8 @@
 #include "content/home/HomeParts.h"
 #include "content/scenes/Home.h"
+#include "content/scenes/SceneKit.h"
 #include "content/ui/UiKit.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/Helpers/LoadingScreen.h"
@@ -37,15 +35,7 @@ private:
 
 void BuildLoading(engine::Runtime& rt) {
     RegisterHomeArt();
-    engine::GameObject* cameraObject = rt.CreateGameObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = 9.0f;
-    camera->backgroundColor = P::Space;
-    engine::GameObject* background = rt.CreateGameObject("Background");
-    background->transform().SetPosition({0, 0, 5});
-    background->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("bg_space"))->sortingOrder = -100;
+    BuildCameraAndSky(rt);
 
     engine::GameObject* managers = rt.CreateGameObject("Managers");
     managers->AddComponent<Management_Systems::References>();

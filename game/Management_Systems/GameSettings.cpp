@@ -20,9 +20,26 @@ GameSettingsData& GameSettingsData::Shared() {
     return data;
 }
 
+namespace {
+
+// A volume from the store; a value no slider can give (an edited or damaged store) is
+// brought into range, so it can never make the game louder than full volume.
+float StoredVolume(const char* key, float fallback) {
+    const float v = Prefs::GetFloat(key, fallback);
+    if (std::isnan(v)) {
+        engine::Log::Warning("The stored \"{0}\" is not a number; using {1}", key, fallback);
+        return fallback;
+    }
+    const float kept = std::clamp(v, GameSettings::MinVolume, 1.0f);
+    if (kept != v) engine::Log::Warning("The stored \"{0}\" of {1} is outside 0.0001 to 1; using {2}", key, v, kept);
+    return kept;
+}
+
+}  // namespace
+
 void GameSettingsData::Load() {
-    musicVolume = Prefs::GetFloat(MusicVolumeKey, DefaultMusicVolume);
-    fxVolume = Prefs::GetFloat(FXVolumeKey, DefaultFXVolume);
+    musicVolume = StoredVolume(MusicVolumeKey, DefaultMusicVolume);
+    fxVolume = StoredVolume(FXVolumeKey, DefaultFXVolume);
     // Only exactly 1 is on.
     notificationsEnabled = Prefs::GetInt(NotificationsKey, 1) == 1;
     vibrationsEnabled = Prefs::GetInt(VibrationsKey, 1) == 1;

@@ -71,19 +71,11 @@ engine::Tween UIFlyIn::MoveBack(engine::RectTransform& element) {
     return t;
 }
 
-engine::RectTransform* UITweenManager::RowElement(int row) const {
-    return tweenItems[static_cast<std::size_t>(row)].rectTransform.Get();
-}
-
 void UITweenManager::PlaceRow(int row, engine::RectTransform& element) {
-    element.SetAnchoredPosition(RecordPosition(element) + tweenItems[static_cast<std::size_t>(row)].offset);
+    element.SetAnchoredPosition(RecordPosition(element) + Item(row).offset);
 }
 
 void UITweenManager::TweenRow(int, engine::RectTransform& element) { MoveBack(element); }
-
-engine::RectTransform* UITweenerExtended::RowElement(int row) const {
-    return tweenItems[static_cast<std::size_t>(row)].rectTransform.Get();
-}
 
 const engine::Quaternion& UITweenerExtended::RecordRotation(engine::RectTransform& element) {
     for (auto& [e, rotation] : originalRotations) {
@@ -94,7 +86,7 @@ const engine::Quaternion& UITweenerExtended::RecordRotation(engine::RectTransfor
 }
 
 void UITweenerExtended::PlaceRow(int row, engine::RectTransform& element) {
-    const UITweenItemExtended& item = tweenItems[static_cast<std::size_t>(row)];
+    const UITweenItemExtended& item = Item(row);
     element.SetAnchoredPosition(RecordPosition(element) + item.positionOffset);
     element.SetLocalRotation(RecordRotation(element) * engine::Euler(item.rotationOffset));
 }

@@ -57,29 +57,34 @@ private:
     bool OtherPausingPanelShown() const;
 };
 
-class UITweenManager : public UIFlyIn {
+// The row list and its access, the same for both twins.
+template <class Row>
+class UIFlyInRows : public UIFlyIn {
 public:
-    UITweenManager() { moveSpeed = 0; }  // no default: each panel sets its own
-    std::vector<UITweenItem> tweenItems;
+    std::vector<Row> tweenItems;
 
 protected:
     int RowCount() const override { return static_cast<int>(tweenItems.size()); }
-    engine::RectTransform* RowElement(int row) const override;
-    float RowDelay(int row) const override { return tweenItems[static_cast<std::size_t>(row)].startDelay; }
+    engine::RectTransform* RowElement(int row) const override { return Item(row).rectTransform.Get(); }
+    float RowDelay(int row) const override { return Item(row).startDelay; }
+    const Row& Item(int row) const { return tweenItems[static_cast<std::size_t>(row)]; }
+};
+
+class UITweenManager : public UIFlyInRows<UITweenItem> {
+public:
+    UITweenManager() { moveSpeed = 0; }  // no default: each panel sets its own
+
+protected:
     void PlaceRow(int row, engine::RectTransform& element) override;
     void TweenRow(int row, engine::RectTransform& element) override;
 };
 
-class UITweenerExtended : public UIFlyIn {
+class UITweenerExtended : public UIFlyInRows<UITweenItemExtended> {
 public:
-    std::vector<UITweenItemExtended> tweenItems;
     std::vector<std::pair<engine::Ref<engine::RectTransform>, engine::Quaternion>> originalRotations;
     float rotationSpeed = 0.5f;  // seconds of each rotation
 
 protected:
-    int RowCount() const override { return static_cast<int>(tweenItems.size()); }
-    engine::RectTransform* RowElement(int row) const override;
-    float RowDelay(int row) const override { return tweenItems[static_cast<std::size_t>(row)].startDelay; }
     void PlaceRow(int row, engine::RectTransform& element) override;
     void TweenRow(int row, engine::RectTransform& element) override;
 

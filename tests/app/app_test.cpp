@@ -250,3 +250,56 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole way round: loading screen, home, a short battle won, home from its popup, a
+// setting changed there, and the battle again; the setting reaches the store when home is left.
+TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
+    auto dir = FreshDir("round");
+    auto assets = FreshDir("round-assets");
+    auto script = dir.string() + "-script.txt";
+    std::filesystem::create_directories(assets);
+    WriteFile(assets / "waves.json", R"({"waves": [{"enemies": ["Drifter"], "duration": 2, "delay": 5, "popups": 0},
+                                                   {"enemies": ["Drifter"], "duration": 2, "delay": 5, "popups": 0}]})");
+    // Home is up by 3 s (at most 2.5 s of loading, a beat, 0.5 s of start); the short wave is
+    // won by 14 s; each press acts 0.225 s after its click.
+    WriteFile(script,
+              "at 4s click \"PlayButton\"\n"
+              "at 15s click \"HomeButton\"\n"
+              "at 18s click \"SettingsButton\"\n"
+              "at 19.5s click \"VibrationSwitch\"\n"
+              "at 20.5s click \"SettingsButton\"\n"
+              "at 21.5s click \"PlayButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 32 --seed 1 --data-dir " + dir.string() + " --assets " +
+                             assets.string() + " --input " + script);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << "every click landed: " << r.output;
+    EXPECT_NE(r.output.find("Wave 1 Completed!"), std::string::npos) << r.output;
+    std::string reports = ReadFile(dir / "reports.jsonl");
+    EXPECT_NE(reports.find(R"({"event":"game_started","level":0})"), std::string::npos) << reports;
+    EXPECT_NE(reports.find(R"({"event":"game_started","level":1})"), std::string::npos) << "the second battle: " << reports;
+    std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    EXPECT_NE(prefs.find(R"("Key-Level-01-KESTREL DRIFT":{"int":2})"), std::string::npos) << "both days won: " << prefs;
+    // The battle reads the settings at its start and writes them again when the program ends,
+    // so it only keeps the switch off when home stored it on the way out.
+    EXPECT_NE(prefs.find(R"("VibrationsEnabled":{"int":0})"), std::string::npos) << prefs;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(assets);
+    std::filesystem::remove(script);
+}
+
+TEST(Program, WithoutASceneItStartsAtTheFirstOfTheBuildList) {
+    auto dir = FreshDir("first");
+    auto shot = dir.string() + "-shot.png";
+    RunResult r = RunProgram("--headless --seconds 0.5 --data-dir " + dir.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string error;
+    const char* argv[] = {"kd"};
+    EXPECT_EQ(kd::ParseArgs(1, argv, error)->scene, "") << "no scene named: the build list decides";
+    // The loading screen writes nothing; the battle would have written its shields.
+    EXPECT_EQ(ReadFile(dir / "prefs.json").find("Shield_Health"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
