@@ -33,10 +33,18 @@ void ScrollHandler::Drag() {
         case engine::TouchPhase::Began:
             isDragging = true;
             dragOffset = engine::ToVector2(contentRect->localPosition()) - touch.position;
+            // During a focus the content sits under its temporary parent: the offset is taken
+            // again once it is back, or the list would jump away from the finger.
+            offsetStale_ = isAutoScrolling;
             break;
         case engine::TouchPhase::Moved:
         case engine::TouchPhase::Stationary:
-            if (isDragging && !isAutoScrolling) contentRect->SetLocalPosition({0, touch.position.y + dragOffset.y, 0});
+            if (!isDragging || isAutoScrolling) break;
+            if (offsetStale_) {
+                dragOffset = engine::ToVector2(contentRect->localPosition()) - touch.position;
+                offsetStale_ = false;
+            }
+            contentRect->SetLocalPosition({0, touch.position.y + dragOffset.y, 0});
             break;
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Canceled:

@@ -33,6 +33,8 @@ private:
     void Drag();
     void CheckEnds();
     void Focus(const engine::Ref<engine::RectTransform>& target);
+
+    bool offsetStale_ = false;
 };
 
 }  // namespace Reward_Systems

@@ -307,7 +307,14 @@ TEST_F(Challenges, DraggingWaitsForAFocusAndSnapsBackPastEitherEnd) {
     Touch(engine::TouchPhase::Began, at);
     Touch(engine::TouchPhase::Moved, at + engine::Vector2{0, -60});
     EXPECT_FLOAT_EQ(content->localPosition().y, y0);
-    Touch(engine::TouchPhase::Ended, at + engine::Vector2{0, -60});
+    h.Seconds(0.3);
+    // Held on after the move: the list stays under the finger and follows from there.
+    ASSERT_FALSE(handler->isAutoScrolling);
+    EXPECT_NEAR(OffCentre(0), 0.0f, 0.5f) << "no jump once the move has ended";
+    const float settled = content->localPosition().y;
+    Touch(engine::TouchPhase::Moved, at + engine::Vector2{0, -80});
+    EXPECT_FLOAT_EQ(content->localPosition().y, settled - 20);
+    Touch(engine::TouchPhase::Ended, at + engine::Vector2{0, -80});
     h.Seconds(0.3);
 
     // Down a little: the list follows the finger.
