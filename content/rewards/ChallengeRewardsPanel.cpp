@@ -102,7 +102,7 @@ engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* p
     engine::RectTransform* root = ui::Fill(rt, "ComeBackTomorrowPopup", panel);
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
     engine::Image* card = ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 0}, {860, 560}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -100}, {800, 100}, "COME BACK TOMORROW", 64, P::Amber, true);
+    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -100}, {820, 100}, "COME BACK TOMORROW", 54, P::Amber, true);
     ui::Label(rt, "Text", &card->transform(), {0.5f, 0.5f}, {0, 10}, {760, 160},
               "The next day's rewards open 24 hours after your last claim.", 44, P::White);
     engine::Ref<Reward_Systems::DailyChallengeRewardsManager> ref(manager);
