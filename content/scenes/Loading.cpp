@@ -4,6 +4,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/Helpers/LoadingScreen.h"
 #include "game/Management_Systems/GameSettings.h"
@@ -39,6 +40,7 @@ void BuildLoading(engine::Runtime& rt) {
 
     engine::GameObject* managers = rt.CreateGameObject("Managers");
     managers->AddComponent<Management_Systems::References>();
+    rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
     // The stored settings apply from the first screen on.
     rt.CreateGameObject("GameSettings", &managers->transform())->AddComponent<Management_Systems::GameSettings>()->settingsData =
         &Management_Systems::GameSettingsData::Shared();

@@ -41,11 +41,14 @@ void Sector::InitializeSector() {
 
 void Sector::FadeSkull(float alpha) {
     engine::SpriteRenderer* s = &*skull;
+    engine::Tweens::Kill(*s, false);
     engine::Tweens::To([s] { return s->color.a; }, [s](float a) { s->color.a = a; }, alpha, FadeDuration).SetTarget(s);
 }
 
 void Sector::Selected() {
     FadeSkull(1.0f);
+    // Typing and erasing the same text at once would fight over it.
+    engine::Tweens::Kill(*populationTxt, false);
     populationTxt->SetText("");
     engine::Tweens::TypeText(*populationTxt, originalPopulationTxt, TypeDuration);
     hitEffect->HitFx();
@@ -53,6 +56,7 @@ void Sector::Selected() {
 
 void Sector::UnSelected() {
     FadeSkull(0.0f);
+    engine::Tweens::Kill(*populationTxt, false);
     populationTxt->SetText(originalPopulationTxt);
     engine::Tweens::TypeText(*populationTxt, "", TypeDuration);
 }

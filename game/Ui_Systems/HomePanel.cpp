@@ -107,6 +107,8 @@ void HomePanel::UpdateScrollerDisplay() {
 }
 
 void HomePanel::Type(engine::Text& text, const std::string& content, float duration) {
+    // A quick second press must not leave the first typing writing over the new one.
+    engine::Tweens::Kill(text, false);
     text.SetText("");
     engine::Tweens::TypeText(text, content, duration);
 }

@@ -269,6 +269,7 @@ TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
               "at 15s click \"HomeButton\"\n"
               "at 18s click \"SettingsButton\"\n"
               "at 19.5s click \"VibrationSwitch\"\n"
+              "at 20s click \"MusicSlider\"\n"
               "at 20.5s click \"SettingsButton\"\n"
               "at 21.5s click \"PlayButton\"\n");
     RunResult r = RunProgram("--headless --seconds 32 --seed 1 --data-dir " + dir.string() + " --assets " +
@@ -284,22 +285,25 @@ TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
     // The battle reads the settings at its start and writes them again when the program ends,
     // so it only keeps the switch off when home stored it on the way out.
     EXPECT_NE(prefs.find(R"("VibrationsEnabled":{"int":0})"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("MusicVolume":{"float":0.5})"), std::string::npos) << "the slider's middle: " << prefs;
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(assets);
     std::filesystem::remove(script);
 }
 
-TEST(Program, WithoutASceneItStartsAtTheFirstOfTheBuildList) {
+TEST(Program, WithoutASceneItStartsAtTheLoadingScreenWhichLeadsHome) {
     auto dir = FreshDir("first");
-    auto shot = dir.string() + "-shot.png";
-    RunResult r = RunProgram("--headless --seconds 0.5 --data-dir " + dir.string());
+    auto script = dir.string() + "-script.txt";
+    // Each click lands only where its object exists: the loading bar first, home's button later.
+    WriteFile(script, "at 0.5s click \"LoadingSlider\"\nat 4s click \"PlayButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 4.5 --seed 2 --data-dir " + dir.string() + " --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     std::string error;
     const char* argv[] = {"kd"};
     EXPECT_EQ(kd::ParseArgs(1, argv, error)->scene, "") << "no scene named: the build list decides";
-    // The loading screen writes nothing; the battle would have written its shields.
-    EXPECT_EQ(ReadFile(dir / "prefs.json").find("Shield_Health"), std::string::npos);
     std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
 }
 
 }  // namespace

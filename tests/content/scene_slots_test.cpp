@@ -1,5 +1,5 @@
 // Every manager a scene's components reach through the registry is found at load: it sits on
-// an object that is active when the scene is built.
+// an object that is active when the scene is built. Each scene also carries the hidden log overlay.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
 #include "game/Effects_Systems/EffectsManager.h"
+#include "game/Helpers/DebugLogDisplay.h"
 #include "game/Enemy_Systems/Asteroid_Systems/AsteroidManager.h"
 #include "game/Helpers/PlayerObjectsTweener.h"
 #include "game/Level_Systems/CitiesAndPopups.h"
@@ -77,6 +78,9 @@ TEST(SceneSlots, EachSceneFillsEverySlotItsComponentsUse) {
             EXPECT_TRUE(slot.present(h.rt())) << slot.name << " is missing from the scene";
             EXPECT_TRUE(slot.filled()) << slot.name << " sits on an object that is inactive at load";
         }
+        auto* overlay = h.Find<DebugLogDisplay>();
+        ASSERT_NE(overlay, nullptr) << "every scene carries the log overlay";
+        EXPECT_FALSE(overlay->doShow) << "hidden until three fingers touch";
         h.Frames(2);
         EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0) << "a scene builds and starts without errors";
     }
