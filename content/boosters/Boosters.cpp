@@ -407,7 +407,8 @@ void BuildBoosters(engine::Runtime& rt, const BoosterScene& scene) {
     }
 
     // The selection popup.
-    engine::RectTransform* popup = ui::Fill(rt, "BoosterSelectionPanel", scene.canvas);
+    engine::Transform* popupLayer = scene.popups ? scene.popups : scene.canvas;
+    engine::RectTransform* popup = ui::Fill(rt, "BoosterSelectionPanel", popupLayer);
     popup->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
     engine::Image* panel = ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel", Color::White());
     ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber, true);
@@ -429,7 +430,7 @@ void BuildBoosters(engine::Runtime& rt, const BoosterScene& scene) {
     popup->gameObject().SetActive(false);
 
     // The jumping icon flies above everything, the popup included.
-    engine::RectTransform* container = ui::Fill(rt, "BoosterIcons", scene.canvas);
+    engine::RectTransform* container = ui::Fill(rt, "BoosterIcons", popupLayer);
     auto* sprites = rt.CreateGameObject("BoosterSpritesManager", scene.managers)->AddComponent<BM::BoosterSpritesManager>();
     for (int i = 0; i < BM::BoosterTypeCount; ++i) {
         sprites->boosterSprites.push_back({static_cast<BoosterType>(i), engine::Sprites::Get(kIconNames[i])});

@@ -119,12 +119,13 @@ void BuildShields(engine::Runtime& rt, engine::Transform* parent) {
     auto* manager = row->AddComponent<Player_Booster_Systems::Mechanics::ShieldsManager>();
     for (int i = 0; i < kSegments; ++i) BuildSegment(rt, &row->transform(), i);
 
-    // The total sits on its own canvas under the battle interface, so popups cover it.
+    // The total sits on its own canvas under the battle interface, so popups cover it. Blank
+    // until the shields load: a 0% at the start would read as a lost battle.
     engine::GameObject* hud = rt.CreateGameObjectWith<engine::RectTransform>("ShieldsHud");
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->sortingOrder = -1;
-    engine::Text* total = ui::Label(rt, "ShieldsTotal", &hud->transform(), {0.5f, 0}, {250, 170}, {560, 70},
-                                    "SHIELDS AT 0%", 40, P::Cyan, true, engine::TextAnchor::MiddleRight);
+    engine::Text* total = ui::Label(rt, "ShieldsTotal", &hud->transform(), {1, 0}, {-ui::kEdge - 280, 170}, {560, 70},
+                                    "", 40, P::Cyan, true, engine::TextAnchor::MiddleRight);
     total->raycastTarget = false;
     manager->shieldsHealthPercentageText = total;
 }

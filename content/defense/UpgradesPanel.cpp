@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/BattleParts.h"
+#include "content/Layers.h"
 #include "content/defense/Defense.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,9 @@ using namespace Player_Booster_Systems::Ship_Systems;
 namespace P = engine::Palette;
 
 std::optional<std::vector<UpgradeEntry>> g_table;
+
+// Muted text light enough to read on the cards and the dark price bar.
+constexpr engine::Color kMutedText = engine::Color::Hex(0xA9B4DC);
 
 // Keeps the hint's icon hidden while the upgrades panel is closed: the hint attaches to its
 // button as soon as the balance covers the price, open panel or not.
@@ -62,7 +66,9 @@ void RegisterHintSprites() {
     {
         engine::SpriteDef d;
         d.width = d.height = 96;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {86, 86}, 18, Paint::None()).WithOutline(P::Lime, 4).WithGlow(P::Lime.WithAlpha(0.5f), 5));
+        // A frame only: a glow would fill the card and drown its texts.
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {90, 90}, 20, Paint::None()).WithOutline(P::Lime.WithAlpha(0.35f), 5));
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {84, 84}, 17, Paint::None()).WithOutline(P::Lime, 3));
         engine::Sprites::Register("upgrade_highlight", d);
     }
 }
@@ -86,8 +92,10 @@ UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent
     glow->gameObject().SetActive(false);
     up->highlighter = &glow->gameObject();
     up->nameText = ui::Label(rt, "Name", &face->transform(), {0.5f, 1}, {0, -60}, {420, 80}, entry.name, 42, P::White, true);
-    up->levelText = ui::Label(rt, "Level", &face->transform(), {0.5f, 0.5f}, {0, 10}, {420, 70}, "", 36, P::Slate);
-    engine::Image* bar = ui::Panel(rt, "BlueBar", &face->transform(), {0.5f, 0}, {0, 70}, {380, 90}, "ui_bar_fill", up->normalColor);
+    up->levelText = ui::Label(rt, "Level", &face->transform(), {0.5f, 0.5f}, {0, 10}, {420, 70}, "", 36, kMutedText);
+    // Unaffordable prices stay muted but readable on the dark bar.
+    up->normalTxtColor = kMutedText;
+    engine::Image* bar = ui::Panel(rt, "BlueBar", &face->transform(), {0.5f, 0}, {0, 70}, {380, 90}, "ui_pill", up->normalColor);
     bar->raycastTarget = false;
     up->blueBar = bar;
     engine::Text* cost = ui::Label(rt, "Cost", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {370, 80}, "", 44, up->normalTxtColor, true);
@@ -181,8 +189,8 @@ engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* c
         manager->upgradeConfigs.push_back(table[i].config);
         manager->upgradeButtons.emplace_back(BuildUpgradeButton(rt, &window->transform(), {x, y}, table[i]));
     }
-    ui::TextButton(rt, "CloseButton", &window->transform(), {0.5f, 0}, {0, 110}, {440, 120}, "CLOSE", P::Slate,
-                   [] { References::UiManager->CloseUpgradesPopup(); });
+    ui::Pill(ui::TextButton(rt, "CloseButton", &window->transform(), {0.5f, 0}, {0, 110}, {440, 120}, "CLOSE", P::Slate,
+                            [] { References::UiManager->CloseUpgradesPopup(); }));
     // Flies in from below and pauses the battle while it shows.
     ui::AddFlyIn(root->gameObject(), {{window->rectTransform(), {0, -1800}}});
     root->gameObject().SetActive(false);
@@ -192,10 +200,10 @@ engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* c
 engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* canvas) {
     RegisterHintSprites();
     engine::RectTransform* hint = ui::Fill(rt, "TutorialHint", canvas);
-    // Its own sorting puts the icon over the upgrades panel whatever the build order.
+    // Its own sorting puts the icon over the upgrades panel and under the popups.
     auto* sorting = hint->gameObject().AddComponent<engine::Canvas>();
     sorting->overrideSorting = true;
-    sorting->sortingOrder = 10;
+    sorting->sortingOrder = kHintOrder;
     auto* group = hint->gameObject().AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     group->interactable = false;

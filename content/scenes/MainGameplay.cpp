@@ -7,6 +7,7 @@
 #include "content/home/HomeParts.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +20,7 @@
 #include "game/Level_Systems/CitiesAndPopups.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
+#include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -47,6 +49,35 @@ public:
     }
 };
 
+// Shows the skyline of the city being defended: the stored day's city at once, so the intro
+// flies in the right one, then the spawner's city whenever its wave changes.
+class CitySkyline : public engine::Component {
+public:
+    engine::Ref<engine::SpriteRenderer> skyline{"skyline"};
+
+    void Start() override {
+        auto* spawner = References::WaveSpawner.Get();
+        seenLevel_ = spawner ? spawner->currentLevel : 0;
+        int stored = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
+        if (spawner && (stored < 0 || stored >= static_cast<int>(spawner->waveLevels.size()))) stored = 0;
+        Show(stored);
+    }
+    void LateUpdate() override {
+        auto* spawner = References::WaveSpawner.Get();
+        if (!spawner || spawner->currentLevel == seenLevel_) return;
+        seenLevel_ = spawner->currentLevel;
+        Show(seenLevel_);
+    }
+
+private:
+    void Show(int level) {
+        auto* cities = References::CitiesAndPopups.Get();
+        const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
+        if (city && skyline && engine::Sprites::Has(city->citySprite)) skyline->SetSprite(engine::Sprites::Get(city->citySprite));
+    }
+    int seenLevel_ = 0;
+};
+
 engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const std::string& name,
                           const std::string& title, engine::Color accent) {
     engine::RectTransform* root = ui::Fill(rt, name, canvas);
@@ -62,6 +93,15 @@ engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const 
     flyIn->tweenItems.push_back(row);
     root->gameObject().SetActive(false);
     return &root->gameObject();
+}
+
+// A full-screen layer of the canvas drawn (and hit) in its own order, whatever the build order.
+engine::Transform* Layer(engine::Runtime& rt, engine::Transform* canvas, const std::string& name, int order) {
+    engine::RectTransform* layer = ui::Fill(rt, name, canvas);
+    auto* sorting = layer->gameObject().AddComponent<engine::Canvas>();
+    sorting->overrideSorting = true;
+    sorting->sortingOrder = order;
+    return layer;
 }
 
 engine::Text* PopupNumber(engine::Runtime& rt, engine::GameObject* popup, const std::string& caption) {
@@ -108,6 +148,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     city->transform().SetLocalScale({1.6f, 1.6f, 1});
     auto* cityRenderer = city->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("city_0"));
     cityRenderer->sortingOrder = -50;
+    city->AddComponent<CitySkyline>()->skyline = cityRenderer;
     engine::GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
     shieldRow->transform().SetPosition({0, -12.0f, 0});
     BuildShields(rt, &shieldRow->transform());
@@ -130,6 +171,11 @@ void BuildMainGameplay(engine::Runtime& rt) {
     engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
     engine::Transform* canvas = &canvasObject->transform();
+    // Battle interface at 0, the upgrades panel over it, the coins over the panel (the balance
+    // shows while shopping), the hint over both, and the popups over everything.
+    engine::Transform* panelLayer = Layer(rt, canvas, "PanelLayer", kPanelOrder);
+    engine::Transform* balanceLayer = Layer(rt, canvas, "BalanceLayer", kBalanceOrder);
+    engine::Transform* popupLayer = Layer(rt, canvas, "PopupLayer", kPopupOrder);
     if (auto* effects = rt.FindFirstObjectByType<Effects_Systems::EffectsManager>(true)) {
         effects->mainCanvas = canvasObject->GetComponent<engine::Canvas>();
     }
@@ -141,10 +187,10 @@ void BuildMainGameplay(engine::Runtime& rt) {
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->SetFillAmount(0);
     spawner->waveSlider = fill;
-    engine::Image* coinFrame = ui::Panel(rt, "CoinBar", canvas, {1, 1}, {-170, -90}, {280, 80}, "ui_bar_frame", engine::Color::White());
+    engine::Image* coinFrame = ui::Panel(rt, "CoinBar", balanceLayer, {1, 1}, {-170, -90}, {280, 80}, "ui_bar_frame", engine::Color::White());
     ui::Panel(rt, "CoinIcon", &coinFrame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, "ui_coin", engine::Color::White());
     auto* coinBar = coinFrame->gameObject().AddComponent<Treasury_Systems::CoinBar>();
-    coinBar->coinText = ui::Label(rt, "Amount", &coinFrame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "0", 48, P::Amber, true, engine::TextAnchor::MiddleRight);
+    coinBar->coinText = ui::Label(rt, "Amount", &coinFrame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "", 48, P::Amber, true, engine::TextAnchor::MiddleRight);
     engine::Image* flash = ui::Panel(rt, "Flash", &coinFrame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame", P::White.WithAlpha(0.0f));
     flash->raycastTarget = false;
     coinBar->flashImage = flash;
@@ -152,8 +198,8 @@ void BuildMainGameplay(engine::Runtime& rt) {
 
     // Bottom: the city and the day.
     auto* ui = rt.CreateGameObject("UiManager", &managers->transform())->AddComponent<Ui_Systems::UiManager>();
-    ui->cityNameTxt = ui::Label(rt, "CityName", canvas, {0.5f, 0}, {-230, 70}, {560, 70}, "", 40, P::Cyan, true, engine::TextAnchor::MiddleLeft);
-    ui->dayTxt = ui::Label(rt, "Day", canvas, {0.5f, 0}, {330, 70}, {300, 70}, "", 40, P::White, true, engine::TextAnchor::MiddleRight);
+    ui->cityNameTxt = ui::Label(rt, "CityName", canvas, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true, engine::TextAnchor::MiddleLeft);
+    ui->dayTxt = ui::Label(rt, "Day", canvas, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true, engine::TextAnchor::MiddleRight);
 
     // The day panel in the middle, shown by the intro.
     engine::RectTransform* dayPanel = ui::Rect(rt, "DayPanel", canvas, {0.5f, 0.5f}, {0, 260}, {1000, 360});
@@ -166,26 +212,28 @@ void BuildMainGameplay(engine::Runtime& rt) {
     ui->dayTextMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>();
 
     // The boss warning.
-    engine::Image* boss = ui::Panel(rt, "BossWarning", canvas, {0.5f, 0.5f}, {0, 500}, {900, 160}, "ui_panel", P::Red.WithAlpha(0.9f));
-    ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {880, 140}, "WARNING: BOSS APPROACHING", 56, P::White, true);
+    // A red pill with its text on one line, readable over any wave.
+    engine::Image* boss = ui::Panel(rt, "BossWarning", canvas, {0.5f, 0.5f}, {0, 500}, {960, 130}, "ui_pill", P::Red);
+    boss->raycastTarget = false;
+    ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {900, 110}, "WARNING: BOSS APPROACHING", 50, P::White, true);
     boss->gameObject().AddComponent<Ui_Systems::BossWarningPanel>();
     boss->gameObject().SetActive(false);
     ui->bossWarningPanel = &boss->gameObject();
 
     // The button that opens the upgrades panel, then the panel, which covers it.
-    ui::TextButton(rt, "UpgradesButton", canvas, {0, 0}, {190, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
-                   [] { References::UiManager->OpenUpgradesPanel(); });
-    ui->upgradePanel = BuildUpgradesPanel(rt, canvas);
+    ui::Pill(ui::TextButton(rt, "UpgradesButton", canvas, {0, 0}, {ui::kEdge + 150, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
+                   [] { References::UiManager->OpenUpgradesPanel(); }));
+    ui->upgradePanel = BuildUpgradesPanel(rt, panelLayer);
 
     // Popups. The level-cleared and game-over popups show one shared number.
     engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
     ui->currLevelTxt = sharedNumber;
 
-    engine::GameObject* levelUp = Popup(rt, canvas, "LevelUpPopup", "CITY SECURED", P::Lime);
+    engine::GameObject* levelUp = Popup(rt, popupLayer, "LevelUpPopup", "CITY SECURED", P::Lime);
     ui->unlockedLevelTxt = PopupNumber(rt, levelUp, "LEVEL");
-    engine::GameObject* cleared = Popup(rt, canvas, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
-    engine::GameObject* gameOver = Popup(rt, canvas, "GameOverPopup", "SHIELDS DOWN", P::Red);
-    engine::GameObject* noCash = Popup(rt, canvas, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
+    engine::GameObject* cleared = Popup(rt, popupLayer, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
+    engine::GameObject* gameOver = Popup(rt, popupLayer, "GameOverPopup", "SHIELDS DOWN", P::Red);
+    engine::GameObject* noCash = Popup(rt, popupLayer, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
     for (auto [popup, caption] : {std::pair{cleared, "DAY"}, std::pair{gameOver, "DAYS SURVIVED"}}) {
         auto* mirror = popup->AddComponent<MirrorText>();
         mirror->source = sharedNumber;
@@ -198,28 +246,28 @@ void BuildMainGameplay(engine::Runtime& rt) {
     auto home = [] { References::UiManager->GoToHomeScene(); };
     for (engine::GameObject* popup : {levelUp, cleared}) {
         engine::Transform* panel = popup->transform().Find("Panel");
-        ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY", P::Cyan.WithAlpha(0.9f), next);
-        ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {560, 110}, "HOME", P::Slate, home);
+        ui::Pill(ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY", P::Cyan.WithAlpha(0.9f), next));
+        ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {560, 110}, "HOME", P::Slate, home));
     }
     {
         engine::Transform* panel = gameOver->transform().Find("Panel");
-        ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS", P::Lime.WithAlpha(0.9f),
-                       [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); });
-        ui::TextButton(rt, "RetryButton", panel, {0.5f, 0}, {0, 240}, {640, 120}, "TRY AGAIN", P::Cyan.WithAlpha(0.9f), next);
-        ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {640, 110}, "HOME", P::Slate, home);
+        ui::Pill(ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS", P::Lime.WithAlpha(0.9f),
+                       [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); }));
+        ui::Pill(ui::TextButton(rt, "RetryButton", panel, {0.5f, 0}, {0, 240}, {640, 120}, "TRY AGAIN", P::Cyan.WithAlpha(0.9f), next));
+        ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {640, 110}, "HOME", P::Slate, home));
     }
     {
         engine::Transform* panel = noCash->transform().Find("Panel");
-        ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
-                       [] { References::UiManager->ShowNoCashPopup(false); });
+        ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
+                       [] { References::UiManager->ShowNoCashPopup(false); }));
     }
     ui->levelUpPopup = levelUp;
     ui->levelClearedPopup = cleared;
     ui->gameOverPopup = gameOver;
     ui->noCashPopup = noCash;
     BuildTutorialHint(rt, canvas);
-    // Last on the canvas: the booster popup and its jumping icon cover everything else.
-    BuildBoosters(rt, {&managers->transform(), canvas, &ship->transform(), &shieldRow->transform()});
+    // The booster popup and its jumping icon sit on the popup layer.
+    BuildBoosters(rt, {&managers->transform(), canvas, popupLayer, &ship->transform(), &shieldRow->transform()});
 
     // The fire-rate upgrade drives the ship's main guns.
     auto* implementer = rt.FindFirstObjectByType<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>(true);

@@ -60,6 +60,11 @@ engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine:
     return button;
 }
 
+engine::Button* Pill(engine::Button* button) {
+    if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->SetSprite(engine::Sprites::Get("ui_pill"));
+    return button;
+}
+
 engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
                             Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
                             std::function<void()> onClick) {
@@ -137,6 +142,18 @@ void RegisterUiSprites() {
                                                       engine::Color(0.7f, 0.7f, 0.75f, 0.95f), {48, 92}))
                                .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
         engine::Sprites::Register("ui_button", d);
+    }
+    {
+        // A wide button with round ends: drawn at about the aspect it is shown at, so the
+        // ends stay half circles when stretched.
+        engine::SpriteDef d;
+        d.width = 300;
+        d.height = 100;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {292, 92}, 46,
+                                        Paint::Linear(engine::Color(1, 1, 1, 0.95f), {150, 4},
+                                                      engine::Color(0.78f, 0.78f, 0.82f, 0.95f), {150, 96}))
+                               .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
+        engine::Sprites::Register("ui_pill", d);
     }
     {
         engine::SpriteDef d;

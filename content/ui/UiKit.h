@@ -18,6 +18,9 @@ class UIButtonClicker;
 
 namespace content::ui {
 
+// The gap between the screen's side edges and the texts and buttons along them.
+inline constexpr float kEdge = 48;
+
 // A rect under `parent` anchored at `anchor` (0..1 of the parent), centred there plus `offset`.
 engine::RectTransform* Rect(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                             engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size);
@@ -35,6 +38,8 @@ engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transf
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                            const std::string& label, engine::Color color, std::function<void()> onClick);
+// Gives a wide button round ends; returns it.
+engine::Button* Pill(engine::Button* button);
 
 // A button whose action runs after its press animation (on real time, also while paused).
 engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
