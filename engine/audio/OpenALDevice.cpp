@@ -6,8 +6,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -162,6 +166,30 @@ private:
     bool warnedError_ = false;
 };
 
+// While it probes for a device, OpenAL Soft (and the system sound library under it) prints
+// its own errors to stderr: a screenful when there is no sound device. Our log says it once.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // A context made current on `device`, or null (and the device closed).
 ALCcontext* MakeContext(ALCdevice* device, const ALCint* attributes) {
     ALCcontext* context = alcCreateContext(device, attributes);
@@ -174,7 +202,12 @@ ALCcontext* MakeContext(ALCdevice* device, const ALCint* attributes) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenOpenALDevice() {
-    if (ALCdevice* device = alcOpenDevice(nullptr)) {
+    ALCdevice* found = nullptr;
+    {
+        QuietStderr quiet;
+        found = alcOpenDevice(nullptr);
+    }
+    if (ALCdevice* device = found) {
         std::string name = alcGetString(device, ALC_DEVICE_SPECIFIER) ? alcGetString(device, ALC_DEVICE_SPECIFIER) : "";
         if (ALCcontext* context = MakeContext(device, nullptr))
             return std::make_unique<OpenALDevice>(device, context, "OpenAL Soft on '" + name + "'");
