@@ -5,22 +5,22 @@
 
 namespace content::EnemyTuning {
 
-inline constexpr float GridShipHealth = 3.0f;
+inline constexpr float GridShipHealth = 8.0f;
 inline constexpr float GridShipSpawnInterval = 0.5f;
-inline constexpr float AsteroidHealth = 8.0f;
-inline constexpr float DebrisHealth = 2.0f;
+inline constexpr float AsteroidHealth = 20.0f;
+inline constexpr float DebrisHealth = 4.0f;
 
 inline constexpr int SnakeSegments = 14;
-inline constexpr float SnakeSegmentHealth = 6.0f;
+inline constexpr float SnakeSegmentHealth = 14.0f;
 
-inline constexpr float MothershipHealth = 200.0f;
-inline constexpr float SmallShipHealth = 2.0f;
+inline constexpr float MothershipHealth = 500.0f;
+inline constexpr float SmallShipHealth = 4.0f;
 inline constexpr float SmallShipIntervalMin = 0.9f;
 inline constexpr float SmallShipIntervalMax = 2.2f;
 
-inline constexpr float ShapeHealth = 5.0f;
+inline constexpr float ShapeHealth = 12.0f;
 
-inline constexpr float ArcEnemyHealth = 1.0f;
+inline constexpr float ArcEnemyHealth = 3.0f;
 inline constexpr float ArcVolleyInterval = 1.1f;
 
 }  // namespace content::EnemyTuning

@@ -1,0 +1,267 @@
+// What the player sees of the battle's interface, measured on the drawn pixels: no false 0
+// before the delayed loads, the drawing order of panels and popups, the boss warning, the
+// upgrade cards' contrast and the city's own skyline.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Level_Systems/WaveSpawner.h"
+#include "game/Management_Systems/GameDataKeys.h"
+#include "game/Management_Systems/References.h"
+#include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
+#include "game/Player_Booster_Systems/Ship_Systems/UpgradeButton.h"
+#include "game/Treasury_Systems/CoinBar.h"
+#include "game/Tutorial_Systems/ButtonTutorial.h"
+#include "game/Ui_Systems/UiManager.h"
+#include "support/Harness.h"
+
+namespace {
+
+using Management_Systems::GameDataKeys;
+using Management_Systems::References;
+
+struct Box {
+    int x0, y0, x1, y1;  // pixels, top row first, exclusive ends
+};
+
+struct Screen {
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+    // An interface element's rectangle on the screen (the canvas works in screen pixels from the bottom-left).
+    Box Of(const engine::Component& c) const {
+        engine::Vector3 corners[4];
+        c.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+        float xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) xs[i] = corners[i].x, ys[i] = corners[i].y;
+        auto clampX = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, w); };
+        auto clampY = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, h); };
+        return {clampX(*std::min_element(xs, xs + 4)), clampY(h - *std::max_element(ys, ys + 4)),
+                clampX(*std::max_element(xs, xs + 4)), clampY(h - *std::min_element(ys, ys + 4))};
+    }
+};
+
+Screen Take(kdtest::Harness& h) {
+    Screen s;
+    h.renderer().BuildFrame();
+    EXPECT_TRUE(h.renderer().ReadPixels(s.px, s.w, s.h));
+    return s;
+}
+
+double Channel(std::uint32_t p, int shift) {
+    const double c = static_cast<double>((p >> shift) & 255) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Luminance(std::uint32_t p) { return 0.2126 * Channel(p, 24) + 0.7152 * Channel(p, 16) + 0.0722 * Channel(p, 8); }
+
+// The contrast of a label: its most common colour is the background, the pixel furthest
+// from it in luminance is the text.
+double TextContrast(const Screen& s, const Box& b) {
+    std::vector<std::uint32_t> seen;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) seen.push_back(s.At(x, y) | 0xFF);
+    std::sort(seen.begin(), seen.end());
+    std::uint32_t common = seen.front();
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < seen.size();) {
+        std::size_t j = i;
+        while (j < seen.size() && seen[j] == seen[i]) ++j;
+        if (j - i > best) best = j - i, common = seen[i];
+        i = j;
+    }
+    const double bg = Luminance(common);
+    double ratio = 1;
+    for (std::uint32_t p : seen) {
+        const double l = Luminance(p);
+        ratio = std::max(ratio, (std::max(l, bg) + 0.05) / (std::min(l, bg) + 0.05));
+    }
+    return ratio;
+}
+
+int Difference(const Screen& a, const Screen& b, const Box& box) {
+    int worst = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            int d = 0;
+            for (int shift : {24, 16, 8})
+                d += std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) - static_cast<int>((b.At(x, y) >> shift) & 255));
+            worst = std::max(worst, d);
+        }
+    return worst;
+}
+
+double MeanLuminance(const Screen& s, const Box& b) {
+    double sum = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) sum += Luminance(s.At(x, y));
+    return sum / std::max(1, (b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+engine::Text* TextNamed(kdtest::Harness& h, const std::string& name) {
+    for (engine::Text* t : engine::FindObjectsByType<engine::Text>(true))
+        if (t->gameObject().name() == name) return t;
+    ADD_FAILURE() << "no text named " << name;
+    return nullptr;
+}
+
+engine::GameObject* ObjectNamed(const std::string& name) {
+    for (engine::Transform* t : engine::FindObjectsByType<engine::Transform>(true))
+        if (t->gameObject().name() == name) return &t->gameObject();
+    ADD_FAILURE() << "no object named " << name;
+    return nullptr;
+}
+
+// True when the object sits on one of the upgrade cards.
+bool OnACard(const engine::GameObject& g) {
+    for (const engine::Transform* t = &g.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Player_Booster_Systems::Ship_Systems::UpgradeButton>()) return true;
+    return false;
+}
+
+TEST(BattleScreens, NoFalseZeroBeforeTheDelayedLoads) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::CoinsKey, 1450);
+    h.Load("Main Gameplay");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "at launch" : "after NEXT DAY");
+        for (int f = 0; f < 90; ++f) {
+            const std::string shields = TextNamed(h, "ShieldsTotal")->text();
+            const std::string coins = TextNamed(h, "Amount")->text();
+            EXPECT_TRUE(shields.empty() || shields == "SHIELDS AT 100%") << "frame " << f << ": " << shields;
+            EXPECT_TRUE(coins.empty() || coins == "1450") << "frame " << f << ": " << coins;
+            h.Frames(1);
+        }
+        EXPECT_EQ(TextNamed(h, "ShieldsTotal")->text(), "SHIELDS AT 100%") << "the loads have run";
+        EXPECT_EQ(TextNamed(h, "Amount")->text(), "1450");
+        References::WaveSpawner->ReloadSameScene();
+        h.Frames(1);
+    }
+}
+
+TEST(BattleScreens, PanelCoversTheBattleButtonsButNotTheBalance) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::CoinsKey, 1450);
+    h.Load("Main Gameplay");
+    h.Seconds(3);
+    const Screen closed = Take(h);
+    References::UiManager->OpenUpgradesPanel();
+    h.Seconds(1);  // flown in
+    const Screen open = Take(h);
+    const Box button = open.Of(*ObjectNamed("UpgradesButton")->GetComponent<engine::Image>());
+    EXPECT_LT(MeanLuminance(open, button), 0.5 * MeanLuminance(closed, button)) << "the UPGRADES button sits under the panel";
+    const Box coins = open.Of(*TextNamed(h, "Amount"));
+    auto brightest = [&](const Screen& s) {
+        double best = 0;
+        for (int y = coins.y0; y < coins.y1; ++y)
+            for (int x = coins.x0; x < coins.x1; ++x) best = std::max(best, Luminance(s.At(x, y)));
+        return best;
+    };
+    EXPECT_GT(brightest(open), 0.9 * brightest(closed)) << "the balance shows undimmed while shopping";
+    EXPECT_GT(TextContrast(open, coins), 4.5);
+}
+
+TEST(BattleScreens, PopupsCoverTheHintAndThePanel) {
+    kdtest::Harness h;
+    h.Load("Main Gameplay");
+    h.Seconds(3);
+    References::UiManager->OpenUpgradesPanel();
+    h.Seconds(1);
+    // The hint's icon in the middle of the screen, where the popups' panels are.
+    auto* tutorial = h.Find<Tutorial_Systems::ButtonTutorial>(true);
+    ASSERT_NE(tutorial, nullptr);
+    engine::RectTransform* icon = tutorial->uiTouchIcon.Get();
+    icon->SetAnchoredPosition({0, 0});
+    icon->gameObject().SetActive(true);
+    h.Frames(2);
+    const Screen hintShown = Take(h);
+    const Box iconBox = hintShown.Of(*icon);
+    for (engine::GameObject* popup : {References::UiManager->levelClearedPopup.Get(), References::UiManager->noCashPopup.Get()}) {
+        SCOPED_TRACE(popup->name());
+        icon->gameObject().SetActive(true);
+        popup->SetActive(true);
+        h.Seconds(1.5);  // flown in
+        const Screen with = Take(h);
+        icon->gameObject().SetActive(false);
+        h.Frames(1);
+        const Screen without = Take(h);
+        // The popup's panel lets a trace through; a hint drawn on top would change whole channels.
+        EXPECT_LT(Difference(with, without, iconBox), 40) << "the hint draws over the popup";
+        EXPECT_GT(Difference(with, hintShown, iconBox), 60) << "the popup covers where the hint was";
+        popup->SetActive(false);
+        h.Frames(2);
+    }
+}
+
+TEST(BattleScreens, BossWarningIsARedBannerOnOneLine) {
+    kdtest::Harness h;
+    h.Load("Main Gameplay");
+    h.Seconds(3);
+    References::UiManager->OpenBossWarningPanel();
+    h.Frames(2);
+    engine::GameObject* banner = References::UiManager->bossWarningPanel.Get();
+    auto* text = banner->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->layout().lines.size(), 1u) << text->text();
+    const Screen s = Take(h);
+    const Box b = s.Of(*banner->GetComponent<engine::Image>());
+    // Mostly red: the red channel well above the others over the whole banner.
+    double r = 0, g = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) r += Channel(s.At(x, y), 24), g += Channel(s.At(x, y), 16);
+    EXPECT_GT(r, 3 * g);
+    EXPECT_GT(r / ((b.x1 - b.x0) * (b.y1 - b.y0)), 0.3) << "bright enough to read as a warning";
+    EXPECT_GT(TextContrast(s, s.Of(*text)), 3.0);
+}
+
+TEST(BattleScreens, UpgradeCardTextsAreReadable) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::CoinsKey, 210);  // some cards affordable, some not
+    h.Load("Main Gameplay");
+    h.Seconds(3);
+    References::UiManager->OpenUpgradesPanel();
+    h.Seconds(1.5);
+    const Screen s = Take(h);
+    int checked = 0;
+    for (engine::Text* t : engine::FindObjectsByType<engine::Text>()) {
+        const std::string& name = t->gameObject().name();
+        if (name != "Level" && name != "Cost" && name != "Name") continue;
+        if (!OnACard(t->gameObject())) continue;
+        SCOPED_TRACE(name + " \"" + t->text() + "\"");
+        EXPECT_GE(TextContrast(s, s.Of(*t)), 4.5);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 18) << "three texts on each of six cards";
+}
+
+TEST(BattleScreens, EachCityShowsItsOwnSkyline) {
+    struct Case {
+        int storedLevel;
+        const char* sprite;
+    };
+    for (const Case c : {Case{0, "city_0"}, Case{9, "city_1"}, Case{10, "city_2"}, Case{49, "city_9"}}) {
+        SCOPED_TRACE(c.sprite);
+        kdtest::Harness h;
+        engine::Prefs::SetInt(GameDataKeys::LevelKey, c.storedLevel);
+        h.Load("Main Gameplay");
+        engine::GameObject* city = nullptr;
+        for (auto* r : engine::FindObjectsByType<engine::SpriteRenderer>())
+            if (r->gameObject().name() == "City") city = &r->gameObject();
+        ASSERT_NE(city, nullptr);
+        for (double t : {0.1, 2.0}) {
+            h.Seconds(t);
+            EXPECT_EQ(city->GetComponent<engine::SpriteRenderer>()->sprite(), engine::Sprites::Get(c.sprite)) << "at " << t << " s";
+        }
+    }
+}
+
+}  // namespace
