@@ -131,6 +131,15 @@ void RegisterSprites() {
         d.shapes.push_back(ShapeOp::Ring(d.centre(), 46, 4, Paint::Solid(P::Red.WithAlpha(0.8f))).Additive());
         engine::Sprites::Register("fx_explosion", d);
     }
+    {  // A soft round glow: the particles of the kill bursts and the kill flash.
+        engine::SpriteDef d;
+        d.width = d.height = 32;
+        d.pixelsPerUnit = 32;
+        d.shapes.push_back(ShapeOp::Circle(d.centre(), 15, Paint::Radial(P::White, P::White.WithAlpha(0.0f), d.centre(), 15))
+                               .Additive());
+        d.shapes.push_back(ShapeOp::Circle(d.centre(), 5, Paint::Solid(P::White)).Additive());
+        engine::Sprites::Register("fx_glow", d);
+    }
     {  // The interface burst: a star in a ring.
         engine::SpriteDef d;
         d.width = d.height = 128;
@@ -172,6 +181,7 @@ engine::ParticleSystem* AddBurst(GameObject* g, const BurstLook& look) {
     ps->sizeOverLifetime.enabled = true;
     ps->sizeOverLifetime.from = 1.0f;
     ps->sizeOverLifetime.to = 0.2f;
+    ps->renderer.texture = engine::Sprites::Get("fx_glow")->texture;  // round, glowing sparks
     ps->renderer.blend = engine::BlendMode::Additive;
     ps->renderer.sortingOrder = 20;
     return ps;
@@ -221,7 +231,12 @@ void RegisterTemplates() {
     });
     engine::Templates::Register(T::DeathEffect, [](Runtime& rt) {
         GameObject* g = rt.CreateGameObject(T::DeathEffect);
-        AddBurst(g, {28, 1.5f, 4.5f, 0.08f, 0.2f, 0.3f, 0.7f, P::Magenta, P::White});
+        // A white flash in a magenta glow, then the sparks and the embers.
+        GameObject* glow = rt.CreateGameObject("Glow", &g->transform());
+        AddBurst(glow, {1, 0.0f, 0.0f, 2.4f, 2.4f, 0.35f, 0.35f, P::Magenta.WithAlpha(0.55f), P::Magenta.WithAlpha(0.55f)});
+        GameObject* flash = rt.CreateGameObject("Flash", &g->transform());
+        AddBurst(flash, {1, 0.0f, 0.0f, 1.3f, 1.3f, 0.16f, 0.16f, P::White, P::White});
+        AddBurst(g, {28, 1.5f, 4.5f, 0.1f, 0.24f, 0.3f, 0.7f, P::Magenta, P::White});
         GameObject* embers = rt.CreateGameObject("Embers", &g->transform());
         AddBurst(embers, {12, 0.5f, 2.0f, 0.12f, 0.25f, 0.5f, 1.0f, P::Amber, P::Red});
         return g;

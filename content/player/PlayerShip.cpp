@@ -42,10 +42,13 @@ SpriteDef Sized(int width, int height) {
 
 SpriteDef HaloDef() {
     SpriteDef d = Sized(104, 48);  // the ship's width: the drag keeps this inside the screen
-    d.shapes.push_back(ShapeOp::Box(d.centre(), {96, 34}, 17,
-                                    Paint::Radial(Palette::Cyan.WithAlpha(0.35f), Palette::Cyan.WithAlpha(0.0f),
-                                                  d.centre(), 48))
-                           .Additive());
+    // Soft discs along the wings fading to nothing well inside the sprite: no hard edge.
+    for (float x : {30.0f, 52.0f, 74.0f}) {
+        const Vector2 c{x, 24};
+        d.shapes.push_back(
+            ShapeOp::Circle(c, 22, Paint::Radial(Palette::Cyan.WithAlpha(0.16f), Palette::Cyan.WithAlpha(0.0f), c, 22))
+                .Additive());
+    }
     return d;
 }
 
@@ -80,9 +83,10 @@ SpriteDef MountDef() {
 }
 
 SpriteDef BulletDef() {
+    // A white-hot core in a glow that fills the particle, so a bullet reads at phone size.
     SpriteDef d = Sized(16, 16);
-    d.shapes.push_back(ShapeOp::Circle(d.centre(), 4, Paint::Radial(Palette::White, Palette::Cyan, d.centre(), 4))
-                           .WithGlow(Palette::Cyan.WithAlpha(0.8f), 4));
+    d.shapes.push_back(ShapeOp::Circle(d.centre(), 7.5f, Paint::Radial(Palette::Cyan.WithAlpha(0.9f), Palette::Cyan.WithAlpha(0.0f), d.centre(), 7.5f)));
+    d.shapes.push_back(ShapeOp::Circle(d.centre(), 3.5f, Paint::Radial(Palette::White, Palette::Cyan, d.centre(), 3.5f)));
     return d;
 }
 
@@ -131,7 +135,8 @@ engine::ParticleSystem* AddBulletEmitter(engine::Runtime& rt, engine::Transform*
     ps->main.duration = 1.0f;
     ps->main.startLifetime = 1.3f;
     ps->main.startSpeed = 14.0f;
-    ps->main.startSize = 0.2f;
+    // Drawn at twice the size they hit with: the glow around the core is only looks.
+    ps->main.startSize = 0.4f;
     ps->main.startColor = engine::MinMaxColor(look.tint, Palette::White);
     ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
     ps->main.maxParticles = 64;
@@ -143,6 +148,7 @@ engine::ParticleSystem* AddBulletEmitter(engine::Runtime& rt, engine::Transform*
     ps->collision.enabled = true;
     ps->collision.collidesWith = Layers::Mask(Layers::Enemy) | Layers::Mask(Layers::Debris);
     ps->collision.lifetimeLoss = 1.0f;
+    ps->collision.radiusScale = 0.5f;
     ps->renderer.texture = engine::Sprites::Get(kBullet)->texture;
     ps->renderer.blend = engine::BlendMode::Additive;
     ps->renderer.sortingOrder = kBulletOrder;
