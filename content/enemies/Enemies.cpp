@@ -1,5 +1,6 @@
 #include "content/enemies/Enemies.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 #include "game/Helpers/OuterBounds.h"
+#include "game/Level_Systems/WaveSpawner.h"
+#include "game/Management_Systems/References.h"
 
 namespace content {
 
@@ -70,18 +73,36 @@ std::vector<Vector2> Lumpy(Vector2 c, const std::vector<float>& radii) {
     return pts;
 }
 
+// The grid ships' looks, one per city in turn: each city's formations fly their own colour
+// and hull, so late waves do not melt into one mass of identical arrows.
+struct GridShipLook {
+    const char* sprite;
+    Color body, trim;
+    std::vector<Vector2> hull;
+};
+const std::vector<GridShipLook>& GridShipLooks() {
+    static const std::vector<GridShipLook> looks = {
+        {"enemy_gridship", P::Magenta, P::Red, {{36, 6}, {64, 58}, {36, 46}, {8, 58}}},
+        {"enemy_gridship_delta", P::Amber, P::Red, {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}}},
+        {"enemy_gridship_dart", P::Lime, P::Cyan, {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}}},
+        {"enemy_gridship_wing", P::Violet, P::Magenta, {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}}},
+    };
+    return looks;
+}
+
 void RegisterSprites() {
-    {  // The grid ship: an arrowhead pointing up (its flight direction), magenta with a white cockpit.
+    for (const GridShipLook& look : GridShipLooks()) {
+        // An arrowhead pointing up (its flight direction) with a white cockpit.
         engine::SpriteDef d;
         d.width = d.height = 72;
         d.pixelsPerUnit = 80;
-        d.shapes.push_back(ShapeOp::Polygon({{36, 6}, {64, 58}, {36, 46}, {8, 58}}, Paint::Solid(P::Magenta.WithAlpha(0.3f)))
-                               .WithOutline(P::Magenta, 3)
-                               .WithGlow(P::Magenta.WithAlpha(0.55f), 6));
-        d.shapes.push_back(ShapeOp::Line({{14, 52}, {4, 66}}, 2.5f, Paint::Solid(P::Red)));
-        d.shapes.push_back(ShapeOp::Line({{58, 52}, {68, 66}}, 2.5f, Paint::Solid(P::Red)));
+        d.shapes.push_back(ShapeOp::Polygon(look.hull, Paint::Solid(look.body.WithAlpha(0.3f)))
+                               .WithOutline(look.body, 3)
+                               .WithGlow(look.body.WithAlpha(0.55f), 6));
+        d.shapes.push_back(ShapeOp::Line({{14, 52}, {4, 66}}, 2.5f, Paint::Solid(look.trim)));
+        d.shapes.push_back(ShapeOp::Line({{58, 52}, {68, 66}}, 2.5f, Paint::Solid(look.trim)));
         d.shapes.push_back(ShapeOp::Circle({36, 30}, 5, Paint::Solid(P::White)).WithGlow(P::White.WithAlpha(0.6f), 4));
-        engine::Sprites::Register("enemy_gridship", d);
+        engine::Sprites::Register(look.sprite, d);
     }
     {  // The asteroid: a lumpy slate rock with an amber rim and craters.
         engine::SpriteDef d;
@@ -215,7 +236,11 @@ void RegisterTemplates() {
         return g;
     });
     engine::Templates::Register(T::GridSpaceship, [](Runtime& rt) {
-        GameObject* g = SpriteObject(rt, T::GridSpaceship, "enemy_gridship", Layers::Enemy, 6);
+        // The current city's look (a city holds five days).
+        const auto* spawner = Management_Systems::References::WaveSpawner.Get();
+        const std::size_t city = static_cast<std::size_t>(spawner ? std::max(0, spawner->currentLevel) / 5 : 0);
+        const GridShipLook& look = GridShipLooks()[city % GridShipLooks().size()];
+        GameObject* g = SpriteObject(rt, T::GridSpaceship, look.sprite, Layers::Enemy, 6);
         auto* col = g->AddComponent<engine::CircleCollider2D>(0.38f);
         col->SetIsTrigger(true);
         AddHitFlash(g);

@@ -84,7 +84,8 @@ engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const 
     auto* shade = root->gameObject().AddComponent<engine::Image>();
     shade->SetColor(P::Void.WithAlpha(0.7f));
     engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {800, 120}, title, 84, accent, true);
+    // Sized so the longest title ("NOT ENOUGH COINS") stays on one line.
+    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {840, 120}, title, 66, accent, true);
     auto* flyIn = root->gameObject().AddComponent<Ui_Systems::UITweenerExtended>();
     Ui_Systems::UITweenItemExtended row;
     row.rectTransform = panel->rectTransform();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/UiKit.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -202,6 +203,24 @@ TEST(BattleScreens, PopupsCoverTheHintAndThePanel) {
     }
 }
 
+TEST(BattleScreens, EveryPopupTitleFitsOnOneLine) {
+    kdtest::Harness h;
+    h.Load("Main Gameplay");
+    h.Frames(2);
+    int popups = 0;
+    for (const char* name : {"LevelUpPopup", "LevelClearedPopup", "GameOverPopup", "NoCashPopup", "BoosterSelectionPanel"}) {
+        engine::GameObject* popup = ObjectNamed(name);
+        ASSERT_NE(popup, nullptr);
+        engine::Transform* title = popup->transform().Find("Panel")->Find("Title");
+        ASSERT_NE(title, nullptr) << name;
+        auto* text = title->gameObject().GetComponent<engine::Text>();
+        // A title too long for its box wraps, and the line below is cut off.
+        EXPECT_LE(text->preferredWidth(), content::ui::RectOf(*text)->rect().width) << name << ": " << text->text();
+        ++popups;
+    }
+    EXPECT_EQ(popups, 5);
+}
+
 TEST(BattleScreens, BossWarningIsARedBannerOnOneLine) {
     kdtest::Harness h;
     h.Load("Main Gameplay");
@@ -211,7 +230,7 @@ TEST(BattleScreens, BossWarningIsARedBannerOnOneLine) {
     engine::GameObject* banner = References::UiManager->bossWarningPanel.Get();
     auto* text = banner->GetComponentInChildren<engine::Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->layout().lines.size(), 1u) << text->text();
+    EXPECT_LE(text->preferredWidth(), content::ui::RectOf(*text)->rect().width) << text->text();
     const Screen s = Take(h);
     const Box b = s.Of(*banner->GetComponent<engine::Image>());
     // Mostly red: the red channel well above the others over the whole banner.
