@@ -55,13 +55,14 @@ public:
         --depth_;
         return dom_.end_array();
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
         // Syntax errors carry their own place; others (a number overflowing) only a byte count.
         const std::string what = e.what();
         const std::size_t at = what.find(" at line ");
         const std::size_t colon = at == std::string::npos ? at : what.find(": ", at);
+        // `position` is just past the token: point at its first byte.
         error.where = colon != std::string::npos ? what.substr(at + 4, colon - at - 4)
-                                                 : Position(text_, position == 0 ? 0 : position - 1);
+                                                 : Position(text_, position - std::min(position, token.size()));
         error.reason = Reason(what);
         return false;
     }

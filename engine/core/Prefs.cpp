@@ -74,7 +74,7 @@ struct KeyHash {
 constexpr const char* kFileName = "prefs.json";
 // A store is one object holding "values", an object of one-entry objects: nothing deeper.
 constexpr int kStoreDepth = 3;
-constexpr auto kWriteInterval = std::chrono::milliseconds(500);
+std::atomic<std::int64_t> g_writeIntervalMicros{500000};
 
 std::string ErrnoText(int error) { return std::error_code(error, std::system_category()).message(); }
 
@@ -219,7 +219,8 @@ enum class FileState { Missing, Sound, Bad, Unreadable };
 // Bad: the file is not a store (moved aside). Unreadable: it may be one, but cannot be read
 // or is too large (left alone).
 FileState ReadStoreFile(const std::string& path, Snapshot& out, std::string& problem) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe put in the store's place cannot hang the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return FileState::Missing;
         problem = "cannot be read: " + ErrnoText(errno);
@@ -308,7 +309,7 @@ void MoveAside(const std::string& path, const std::string& problem) {
 // ---- background writer
 
 // Keeps its own copy of the store, brought up to date by the changes each Save hands over,
-// and writes it at most once per kWriteInterval unless asked to hurry.
+// and writes it at most once per interval unless asked to hurry.
 class Writer {
 public:
     Writer(std::string dir, const Snapshot& start) : dir_(std::move(dir)) {
@@ -408,7 +409,7 @@ private:
             } catch (const std::exception& e) {
                 error = std::string("cannot save: ") + e.what();
             }
-            nextWrite = started + kWriteInterval;
+            nextWrite = started + std::chrono::microseconds(g_writeIntervalMicros.load());
             lock.lock();
             written_ = upTo;
             ++filesWritten_;
@@ -690,6 +691,10 @@ void Prefs::SaveNow() {
 }
 
 bool Prefs::SavingEnabled() { return State().saving; }
+
+void Prefs::SetWriteInterval(double seconds) {
+    g_writeIntervalMicros = static_cast<std::int64_t>(std::clamp(seconds, 0.0, 86400.0) * 1e6);
+}
 
 std::uint64_t Prefs::FilesWritten() { return Writer::FilesWritten(); }
 

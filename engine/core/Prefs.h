@@ -55,6 +55,8 @@ public:
     static void SaveNow();
     // False when the store found on disk could not be read: nothing is written this run.
     static bool SavingEnabled();
+    // The least time between two files the writer writes (0.5 s; tests change it).
+    static void SetWriteInterval(double seconds);
     // Files the writer has written since the program started (for tests and tools).
     static std::uint64_t FilesWritten();
     // Blocks until every Save so far is on disk (on quit; in tests).

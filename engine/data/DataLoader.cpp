@@ -249,6 +249,8 @@ DataFile DataFile::Open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw DataError(path + ": expected a data file, found none");
     if (std::filesystem::is_directory(path, ec)) throw DataError(path + ": expected a file, found a folder");
+    // A pipe or a device would block or never end.
+    if (!std::filesystem::is_regular_file(path, ec)) throw DataError(path + ": expected a file, found a special file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": expected a readable file (" + std::strerror(errno) + ")");
     std::ostringstream text;
