@@ -21,7 +21,7 @@ if [ "${1:-}" = "--fuzz" ]; then
   for t in "${targets[@]}"; do
     mkdir -p "$scratch/$t"
     echo "fuzz: $t for ${seconds} s"
-    if ! build-fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
+    if ! build-fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=32768 \
         -artifact_prefix="build-fuzz/$t-" "$scratch/$t" "fuzz/corpus/$t" > "$scratch/$t.log" 2>&1; then
       tail -n 40 "$scratch/$t.log"
       echo "fuzz: $t found a fault; the input is in build-fuzz/$t-*" >&2
