@@ -14,7 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <regex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -75,7 +74,6 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     engine::Log::AddSink(capture);
     std::mt19937 rng(1717);
     std::uniform_int_distribution<int> lifeMs(50, 1500);
-    const std::regex won(R"(Wave \d+ Completed!)");
     int storedWins = 0, killsAfterAWin = 0;
     bool everSaved = false;
     for (int round = 0; round < 24; ++round) {
@@ -98,7 +96,8 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
                 if (n <= 0) break;
                 pending.append(buf, static_cast<std::size_t>(n));
                 for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-                    if (!std::regex_search(pending.substr(0, nl), won)) continue;
+                    const std::string line = pending.substr(0, nl);
+                    if (line.find("] Wave ") == std::string::npos || line.find(" Completed!") == std::string::npos) continue;
                     ++wins;
                     winning = true;
                 }
