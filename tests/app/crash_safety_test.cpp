@@ -1,7 +1,8 @@
 // The game killed at random moments while it plays and saves, many times over in one data
 // folder: the store always loads, its count of won waves never goes back, and a win that was
-// on disk before the kill is still there. Each run plays the stored wave; once its win is on
-// disk the game is killed moments later, among the saves that follow.
+// on disk before the kill is still there. Each run plays the stored wave; every other run is
+// killed moments after its win is on disk, among the saves that follow, the rest at a random
+// moment of the wave.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -73,18 +74,24 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     auto capture = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(capture);
     std::mt19937 rng(1717);
-    std::uniform_int_distribution<int> lifeMs(50, 1500);
+    // How long a run takes to win its wave here (a sanitized build is far slower).
+    Clock::duration timeToWin = 1500ms;
     int storedWins = 0, killsAfterAWin = 0;
     bool everSaved = false;
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int out = -1;
         pid_t pid = StartGame({"--headless", "--seconds", "2000", "--seed", std::to_string(round), "--data-dir",
                                (dir / "data").string()},
                               out);
         ASSERT_GT(pid, 0);
+        // Every other run waits for its win; the others die at a random moment of the wave.
+        const bool toTheWin = round % 2 == 1;
+        const Clock::time_point started = Clock::now();
+        const auto life = std::chrono::duration_cast<std::chrono::milliseconds>(timeToWin).count();
+        Clock::time_point killAt = started + (toTheWin ? Clock::duration(120s)
+                                                       : std::chrono::milliseconds(50 + rng() % life));
         // Until the kill: drain the log, and watch the file for the wins it holds.
-        Clock::time_point killAt = Clock::now() + std::chrono::milliseconds(lifeMs(rng));
         int wins = 0, confirmed = std::max(0, WinsOnDisk(dir / "data" / "prefs.json"));
         bool winning = false;
         std::string pending;
@@ -106,6 +113,7 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
             // Once the win is on disk, kill within moments: among the saves that follow it.
             if (winning && confirmed >= storedWins + wins) {
                 winning = false;
+                if (toTheWin) timeToWin = Clock::now() - started;
                 killAt = std::min(killAt, Clock::now() + std::chrono::milliseconds(rng() % 40));
             }
         }
@@ -129,8 +137,8 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
         engine::Prefs::UseMemoryStore();
     }
     engine::Log::RemoveSink(capture);
-    EXPECT_GT(storedWins, 5) << "the rounds won waves";
-    EXPECT_GT(killsAfterAWin, 3) << "enough kills came after a win was saved";
+    EXPECT_GE(storedWins, 6) << "every run that waited won its wave";
+    EXPECT_GE(killsAfterAWin, 6) << "a kill came after each of those wins was saved";
     fs::remove_all(dir);
 }
 
