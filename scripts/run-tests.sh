@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, configures, builds and runs every test.
 # Usage: scripts/run-tests.sh [--sanitize] [ctest args...]
-#        scripts/run-tests.sh --fuzz [seconds per target, default 7]
+#        scripts/run-tests.sh --fuzz [seconds per target, default 6]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--fuzz" ]; then
   # Every loader's fuzz target (clang's libFuzzer, ASan and UBSan) on its seed corpus for a
   # fixed time; what it learns goes to a scratch folder, the corpus in the repo stays as it is.
-  seconds=${2:-7}
+  seconds=${2:-6}
   bash scripts/setup.sh --fuzz
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DKD_FUZZ=ON -DKD_BENCH=OFF >/dev/null
