@@ -81,7 +81,7 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int out = -1;
-        pid_t pid = StartGame({"--headless", "--seconds", "2000", "--seed", std::to_string(round), "--data-dir",
+        pid_t pid = StartGame({"--headless", "--scene", "Main Gameplay", "--seconds", "2000", "--seed", std::to_string(round), "--data-dir",
                                (dir / "data").string()},
                               out);
         ASSERT_GT(pid, 0);
