@@ -71,6 +71,11 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     const fs::path dir = fs::temp_directory_path() / ("kd-crash-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    // A wave's booster offer pauses it until one is picked: pick the first whenever one shows.
+    {
+        std::ofstream script(dir / "script.txt");
+        for (int s = 1; s < 2000; ++s) script << "at " << s << "s click \"BoosterButton1\"\n";
+    }
     auto capture = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(capture);
     std::mt19937 rng(1717);
@@ -81,8 +86,9 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int out = -1;
-        pid_t pid = StartGame({"--headless", "--scene", "Main Gameplay", "--seconds", "2000", "--seed", std::to_string(round), "--data-dir",
-                               (dir / "data").string()},
+        pid_t pid = StartGame({"--headless", "--scene", "Main Gameplay", "--seconds", "2000", "--seed",
+                               std::to_string(round), "--data-dir", (dir / "data").string(), "--input",
+                               (dir / "script.txt").string()},
                               out);
         ASSERT_GT(pid, 0);
         // Every other run waits for its win; the others die at a random moment of the wave.
