@@ -4,6 +4,7 @@
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
 #include "content/scenes/Scenes.h"
+#include "content/ship_model/ShipModel.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
 #include "content/world/BattleArt.h"
@@ -27,6 +28,7 @@ void Register(const std::string& assetsDir) {
     RegisterEnemyTemplates();
     RegisterDefense();
     LoadTables();
+    LoadShipModel();
     RegisterScenes();
 }
 

@@ -1,6 +1,7 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/scenes/MainGameplay.h"
+#include "content/scenes/ShipModelUpgrades.h"
 #include "engine/core/Runtime.h"
 
 namespace content {
@@ -9,7 +10,7 @@ void RegisterScenes() {
     engine::Scenes::Register("Loading", [](engine::Runtime&) {});
     engine::Scenes::Register("Main Gameplay", BuildMainGameplay);
     engine::Scenes::Register("Home", [](engine::Runtime&) {});
-    engine::Scenes::Register("Ship Model Upgrades", [](engine::Runtime&) {});
+    engine::Scenes::Register("Ship Model Upgrades", BuildShipModelUpgrades);
     engine::Scenes::SetBuildList({"Loading", "Main Gameplay", "Home", "Ship Model Upgrades"});
 }
 
