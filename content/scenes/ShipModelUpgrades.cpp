@@ -103,7 +103,7 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
     engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
     engine::Transform* p = &panel->transform();
-    ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {800, 120}, "NOT ENOUGH GEMS", 76, P::Amber, true);
+    ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
     ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "shipmodel_gem", engine::Color::White());
     ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -90}, {760, 100}, "The next power level costs more gems.", 40, P::White);
     ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
