@@ -37,13 +37,17 @@ struct ShipFrame {
     }
 };
 
+void BuildDrawLists(benchmark::State& state, Renderer& renderer) {
+    for (auto _ : state) {
+        renderer.BuildFrame();
+        benchmark::DoNotOptimize(renderer.drawList().items.data());
+    }
+    state.counters["triangles"] = static_cast<double>(renderer.drawList().indices.size() / 3);
+}
+
 void BM_ShipModelDrawList(benchmark::State& state) {
     static ShipFrame f;
-    for (auto _ : state) {
-        f.renderer.BuildFrame();
-        benchmark::DoNotOptimize(f.renderer.drawList().items.data());
-    }
-    state.counters["triangles"] = static_cast<double>(f.renderer.drawList().indices.size() / 3);
+    BuildDrawLists(state, f.renderer);
 }
 BENCHMARK(BM_ShipModelDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -61,11 +65,7 @@ struct SceneFrame {
 
 void BM_ShipModelSceneDrawList(benchmark::State& state) {
     static SceneFrame f;
-    for (auto _ : state) {
-        f.renderer.BuildFrame();
-        benchmark::DoNotOptimize(f.renderer.drawList().items.data());
-    }
-    state.counters["triangles"] = static_cast<double>(f.renderer.drawList().indices.size() / 3);
+    BuildDrawLists(state, f.renderer);
 }
 BENCHMARK(BM_ShipModelSceneDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

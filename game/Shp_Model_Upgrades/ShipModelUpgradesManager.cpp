@@ -153,22 +153,17 @@ void ShipModelUpgradesManager::SwitchToCamera(int newIndex) {
     currentCameraIndex = newIndex;
 }
 
-void ShipModelUpgradesManager::ShowNextCamera() {
-    if (processing) return;
-    processing = true;
-    if (auto* sounds = References::ShipModelUpgradeManagerSounds.Get()) sounds->PlayChangeViewSound();
-    BeginBusy();
-    const int count = static_cast<int>(shipViewCameras.size());
-    if (count > 0) SwitchToCamera((currentCameraIndex + 1) % count);
-}
+void ShipModelUpgradesManager::ShowNextCamera() { StepView(1); }
+void ShipModelUpgradesManager::ShowPreviousCamera() { StepView(-1); }
 
-void ShipModelUpgradesManager::ShowPreviousCamera() {
+void ShipModelUpgradesManager::StepView(int step) {
     if (processing) return;
     processing = true;
     if (auto* sounds = References::ShipModelUpgradeManagerSounds.Get()) sounds->PlayChangeViewSound();
     BeginBusy();
     const int count = static_cast<int>(shipViewCameras.size());
-    if (count > 0) SwitchToCamera(currentCameraIndex <= 0 ? count - 1 : currentCameraIndex - 1);
+    // Wraps both ways: back from the first view is the last.
+    if (count > 0) SwitchToCamera(((currentCameraIndex + step) % count + count) % count);
 }
 
 // ---------------------------------------------------------------- purchase

@@ -65,6 +65,8 @@ private:
     void ShipEntry();
     void FinishEntry();
     void SetInitialCameraView();
+    // One step along the ring of views (+1 next, -1 previous).
+    void StepView(int step);
     void ShowPartsAtStart();
     void UpdateParts();
     void UpdateSliders();

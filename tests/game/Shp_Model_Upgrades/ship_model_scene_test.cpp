@@ -78,6 +78,11 @@ TEST(ShipModelCost, TableOfStepsWithHalvesToEven) {
 
 TEST(ShipModelScene, AFreshGameShowsLevelOneThenGlidesInToTheFirstView) {
     Scene s(0, 0, false);
+    // The slots the scene's components reach, found at load.
+    EXPECT_TRUE(References::ShipModelUpgradeManagerSounds);
+    EXPECT_TRUE(References::GemsManager);
+    EXPECT_TRUE(References::AudioManager);
+    EXPECT_TRUE(References::BgMusicManager);
     EXPECT_FALSE(Prefs::HasKey(GameDataKeys::ShipModelPowerLevelKey)) << "only a purchase writes the level";
     EXPECT_EQ(s.m->currentPowerLevel, 1);
     EXPECT_EQ(s.m->costText->text(), "500");
