@@ -109,7 +109,8 @@ void ShipModelUpgradesManager::ShipEntry() {
         // Without the glide the scene would stay busy for good: go to the first view now.
         engine::Log::Error("ShipModelUpgradesManager: {0} is not set; the entry glide is skipped",
                            cam ? "startTransformPoint" : "startCamera");
-        FinishEntry();
+        SetInitialCameraView();
+        processing = false;
         return;
     }
     cam->priority = 5;
@@ -178,7 +179,7 @@ void ShipModelUpgradesManager::TryUpgrade() {
     Treasury_Systems::GemsManager& gems = *References::GemsManager;
     if (gems.gems < cost) {
         if (auto* warning = noCoinsWarning.Get()) warning->SetActive(true);
-        References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+        if (auto* audio = References::AudioManager.Get()) audio->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
         engine::Log::Info("Not enough currency for upgrade!");
         return;
     }

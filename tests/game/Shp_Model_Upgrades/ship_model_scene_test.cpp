@@ -320,6 +320,7 @@ TEST(ShipModelViews, WithoutTheEntryCameraTheSceneGoesStraightToTheFirstView) {
     h.Frames(1);
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "startCamera is not set"));
     EXPECT_FALSE(m->processing) << "the buttons must not stay dead";
+    EXPECT_FALSE(h.log().Contains("Camera moved!")) << "nothing moved";
     EXPECT_EQ(view->priority, Manager::CAMERA_PRIORITY_ACTIVE);
 }
 
