@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/audio/AudioRig.h"
+#include "content/boosters/Boosters.h"
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
 #include "content/scenes/Scenes.h"
@@ -26,6 +27,7 @@ void Register(const std::string& assetsDir) {
     RegisterDrifter();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
+    RegisterBoosterTemplates();
     RegisterDefense();
     LoadTables();
     LoadShipModel();

@@ -3,6 +3,7 @@
 #include "content/BattleParts.h"
 #include "content/Layers.h"
 #include "content/audio/AudioRig.h"
+#include "content/boosters/Boosters.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
 #include "engine/render/Camera.h"
@@ -102,7 +103,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     engine::GameObject* shipCarrier = rt.CreateGameObject("ShipCarrier");
     shipCarrier->transform().SetPosition({0, -12.0f, 0});
     shipCarrier->transform().SetLocalScale({0.4f, 0.4f, 1});
-    BuildPlayerShip(rt, &shipCarrier->transform());
+    engine::GameObject* ship = BuildPlayerShip(rt, &shipCarrier->transform());
 
     // The wave loop.
     engine::GameObject* spawnerObject = rt.CreateGameObject("WaveSpawner");
@@ -206,6 +207,8 @@ void BuildMainGameplay(engine::Runtime& rt) {
     ui->gameOverPopup = gameOver;
     ui->noCashPopup = noCash;
     BuildTutorialHint(rt, canvas);
+    // Last on the canvas: the booster popup and its jumping icon cover everything else.
+    BuildBoosters(rt, {&managers->transform(), canvas, &ship->transform(), &shieldRow->transform()});
 
     // The fire-rate upgrade drives the ship's main guns.
     auto* implementer = rt.FindFirstObjectByType<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>(true);

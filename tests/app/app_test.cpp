@@ -150,8 +150,11 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     auto dir = FreshDir("wave0");
     auto shot = dir.string() + "-shot.png";
+    // The wave's one booster popup pauses the battle until a booster is picked.
+    auto script = dir.string() + "-pick.txt";
+    WriteFile(script, "at 21s click \"BoosterButton1\"\n");
     RunResult r = RunProgram("--headless --seconds 200 --seed 5 --data-dir " + dir.string() + " --screenshot " + shot +
-                             " --screenshot-at 10");
+                             " --screenshot-at 10 --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     bool won = r.output.find("Wave 1 Completed!") != std::string::npos;
     bool lost = r.output.find("Game over") != std::string::npos;
@@ -173,6 +176,7 @@ TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
     std::filesystem::remove_all(dir);
     std::filesystem::remove(shot);
+    std::filesystem::remove(script);
 }
 
 TEST(EndToEnd, ABrokenWaveTableStopsBeforeTheFirstFrameNamingTheEntry) {
@@ -316,8 +320,12 @@ TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWa
         engine::Prefs::UseMemoryStore();
     }
     auto shot = dir.string() + "-shot.png";
+    // The day's two booster popups pause the battle; the script picks from each. The first is
+    // due by 23.6 s; the second 21 to 32 s of battle after the first closes (at 25.65 s).
+    auto script = dir.string() + "-picks.txt";
+    WriteFile(script, "at 24s click \"BoosterButton1\"\nat 58s click \"BoosterButton2\"\n");
     RunResult r = RunProgram("--headless --seconds 160 --seed 7 --data-dir " + dir.string() + " --screenshot " + shot +
-                             " --screenshot-at 48");
+                             " --screenshot-at 48 --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     const bool won = r.output.find("Wave 20 Completed!") != std::string::npos;
     const bool lost = r.output.find("Game Over") != std::string::npos;
@@ -325,8 +333,15 @@ TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWa
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_NE(ReadFile(dir / "reports.jsonl").find(R"({"event":"game_started","level":19})"), std::string::npos);
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+    const std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    int stars = 0;
+    for (std::size_t at = prefs.find("stars"); at != std::string::npos; at = prefs.find("stars", at + 1)) {
+        stars += prefs.compare(at, 9, "stars\\\":1") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(stars, 2) << "both popups were picked: " << prefs;
     std::filesystem::remove_all(dir);
     std::filesystem::remove(shot);
+    std::filesystem::remove(script);
 }
 
 }  // namespace
