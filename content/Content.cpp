@@ -4,6 +4,7 @@
 #include "content/boosters/Boosters.h"
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
+#include "content/home/HomeParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/ship_model/ShipModel.h"
 #include "content/tables/Tables.h"
@@ -29,6 +30,7 @@ void Register(const std::string& assetsDir) {
     RegisterEnemyTemplates();
     RegisterBoosterTemplates();
     RegisterDefense();
+    RegisterHomeArt();
     LoadTables();
     LoadShipModel();
     RegisterScenes();

@@ -135,7 +135,9 @@ TEST(BoosterPopups, AWayHomeInsideTheCloseDelayCancelsItWithTheIcon) {
     b.manager->ShowBoosterSelectionPanel();
     b.buttons[0]->OnClick();
     b.h.Seconds(0.6);
-    b.h.rt().LoadScene("Home");
+    // An empty scene stands in for home, whose own fly-ins and typing would run tweens of theirs.
+    engine::Scenes::Register("Empty Home", [](engine::Runtime&) {});
+    b.h.rt().LoadScene("Empty Home");
     b.h.Seconds(2.0);
     EXPECT_EQ(b.ErrorCount(), 0) << "nothing of the old popup runs in the next scene";
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
