@@ -280,7 +280,7 @@ int EntryPixels(const std::string& png) {
     return count;
 }
 
-TEST(EndToEnd, AScriptedPlayerBuysAShipModelPowerLevelWithStoredGems) {
+TEST(EndToEnd, AScriptedPlayerGoesFromHomeToTheShipModelAndBuysAPowerLevelWithStoredGems) {
     auto dir = FreshDir("shipmodel");
     // The store as a previous run left it: 600 gems, no power level bought yet.
     engine::Prefs::UseFileStore(dir.string());
@@ -291,11 +291,12 @@ TEST(EndToEnd, AScriptedPlayerBuysAShipModelPowerLevelWithStoredGems) {
 
     auto script = dir.string() + "-script.txt";
     auto shot = dir.string() + "-shot.png";
-    // The entry glide ends at 3 s; the bought part flies in from 4 s, full size from 5.85 s,
-    // home at 6.35 s.
-    WriteFile(script, "at 4s click \"UpgradeButton\"\nat 8s click \"HomeButton\"\n");
-    RunResult r = RunProgram("--headless --seconds 9 --seed 4 --scene \"Ship Model Upgrades\" --data-dir " + dir.string() +
-                             " --input " + script + " --screenshot " + shot + " --screenshot-at 6");
+    // From the start: the loading screen, home by 4 s, the ship model scene about 0.25 s after
+    // its button, its entry glide over 3 s later; the bought part flies in from 8 s, full size
+    // from 9.85 s, home at 10.35 s.
+    WriteFile(script, "at 4s click \"ShipModelButton\"\nat 8s click \"UpgradeButton\"\nat 12s click \"HomeButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 13 --seed 4 --data-dir " + dir.string() + " --input " + script +
+                             " --screenshot " + shot + " --screenshot-at 10");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Camera moved!"), std::string::npos) << r.output;
