@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -34,18 +33,6 @@ constexpr Vector3 kViews[] = {
 };
 constexpr Vector3 kEntryFrom{0, 14, -48};
 constexpr Vector3 kEntryTo{0, 10.5f, -22};
-
-void RegisterSprites() {
-    if (engine::Sprites::Has("shipmodel_gem")) return;
-    using engine::Paint;
-    using engine::ShapeOp;
-    engine::SpriteDef d;
-    d.width = d.height = 64;
-    d.shapes.push_back(ShapeOp::Polygon({{32, 4}, {58, 26}, {32, 60}, {6, 26}}, Paint::Linear(P::White, {32, 4}, P::Violet, {32, 60}))
-                           .WithOutline(P::Violet, 3)
-                           .WithGlow(P::Violet.WithAlpha(0.6f), 5));
-    engine::Sprites::Register("shipmodel_gem", d);
-}
 
 engine::AudioSource* Source(engine::Runtime& rt, engine::Transform* parent, const char* name, const char* clip) {
     auto* s = rt.CreateGameObject(name, parent)->AddComponent<engine::AudioSource>();
@@ -104,7 +91,7 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
     engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
     engine::Transform* p = &panel->transform();
     ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
-    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "shipmodel_gem", engine::Color::White());
+    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "ui_gem", engine::Color::White());
     ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -90}, {760, 100}, "The next power level costs more gems.", 40, P::White);
     ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
                    [manager] { manager->PopNoCoinsWarningPanel(false); });
@@ -121,7 +108,7 @@ void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Trea
     ui::TextButton(rt, "HomeButton", canvas, {0, 1}, {150, -90}, {240, 100}, "HOME", P::Slate,
                    [manager] { manager->GoToHomeScene(); });
     engine::Image* gemFrame = ui::Panel(rt, "GemsBar", canvas, {1, 1}, {-170, -90}, {280, 80}, "ui_bar_frame", engine::Color::White());
-    ui::Panel(rt, "GemIcon", &gemFrame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, "shipmodel_gem", engine::Color::White());
+    ui::Panel(rt, "GemIcon", &gemFrame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, "ui_gem", engine::Color::White());
     auto* gemsBar = gemFrame->gameObject().AddComponent<Treasury_Systems::GemsBar>();
     gemsBar->gemText = ui::Label(rt, "Amount", &gemFrame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "0", 48, P::Violet,
                                  true, engine::TextAnchor::MiddleRight);
@@ -166,7 +153,7 @@ void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Trea
                                          [manager] { manager->TryUpgrade(); });
     engine::Transform* b = &buy->transform();
     ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", 60, P::White, true);
-    ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "shipmodel_gem", engine::Color::White());
+    ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "ui_gem", engine::Color::White());
     manager->costText = ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500", 48, P::White, true,
                                   engine::TextAnchor::MiddleLeft);
     manager->upgradeButton = buy;
@@ -177,8 +164,6 @@ void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Trea
 }  // namespace
 
 void BuildShipModelUpgrades(engine::Runtime& rt) {
-    RegisterSprites();
-
     // The camera follows the live rig: the entry camera first, then the selected view.
     engine::GameObject* cameraObject = rt.CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");
