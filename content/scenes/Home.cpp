@@ -234,29 +234,22 @@ void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeMa
     };
     auto& rows = m.menu->bottomMenuButtons;
 
-    rows[0].panelObject = BuildWheelPanel(rt, canvas);
-    // The toggles live on an always active object: their panels are hidden most of the time.
-    auto* spinner = rt.CreateGameObject("WheelToggle", m.root)->AddComponent<MenuToggle>();
-    spinner->type = BottomMenuButtonType::Spinner;
     auto* gate = buttons[0]->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
-    gate->onButtonClickWhenAvailable.AddPersistentListener([spinner] { spinner->Toggle(); }, spinner);
+    rows[0].panelObject = BuildWheelPanel(rt, canvas, *gate);
     engine::Image* dot = ui::Panel(rt, "Available", &buttons[0]->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
     dot->raycastTarget = false;
     dot->gameObject().AddComponent<Helpers::ImageFlicker>();
     gate->availabilityIndicator = &dot->gameObject();
     press(0, [gate] { gate->OnButtonClick(); });
 
-    rows[1].panelObject = BuildDailyRewardsPanel(rt, canvas);
-    auto* daily = rt.CreateGameObject("DailyRewardsToggle", m.root)->AddComponent<MenuToggle>();
-    daily->type = BottomMenuButtonType::DailyRewards;
-    press(1, [daily] { daily->Toggle(); });
+    rows[1].panelObject = BuildDailyRewardsPanel(rt, canvas, *buttons[1]);
 
     rows[2].panelObject = BuildWorldPanel(rt, canvas, map);
     press(2, [] { References::HomePanel->TweenCitiesScreen(); });
 
     press(3, [] { References::HomePanel->GoToShipModelUpgradesScene(); });
 
-    rows[4].panelObject = BuildChallengeRewardsPanel(rt, canvas);
+    rows[4].panelObject = BuildChallengeRewardsPanel(rt, canvas, *buttons[4]);
     press(4, [] { References::HomePanel->OpenDailyChallengeRewardsPanel(); });
 
     rows[5].panelObject = BuildSettingsPanel(rt, canvas, m.settings);

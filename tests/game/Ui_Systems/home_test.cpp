@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Level_Systems/CitiesAndPopups.h"
+#include "game/Reward_Systems/Spinner.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
@@ -194,7 +195,7 @@ TEST_F(Home, TheScrollerStopsAtEitherEndButReplaysTheSweepAndTheTyping) {
 TEST_F(Home, BottomMenuTogglesKeepTheirOwnFlags) {
     Load();
     auto* menu = References::BottomMenuButtonsManager.Get();
-    auto* wheel = h.rt().Find("WheelToggle")->GetComponent<content::MenuToggle>();
+    auto* wheel = h.rt().FindFirstObjectByType<Reward_Systems::Spinner>(true);
     auto shown = [&](BottomMenuButtonType type) {
         for (const auto& row : menu->bottomMenuButtons) {
             if (row.type == type) return row.panelObject->activeSelf() && row.icon->color() == menu->highlightColor;
@@ -207,14 +208,14 @@ TEST_F(Home, BottomMenuTogglesKeepTheirOwnFlags) {
         }
         return false;
     };
-    wheel->Toggle();
+    wheel->OpenCloseSpinnerSystem();
     EXPECT_TRUE(shown(BottomMenuButtonType::Spinner));
     home->TweenCitiesScreen();
     EXPECT_TRUE(shown(BottomMenuButtonType::World));
     EXPECT_FALSE(shown(BottomMenuButtonType::Spinner));
-    wheel->Toggle();
+    wheel->OpenCloseSpinnerSystem();
     EXPECT_FALSE(anyShown()) << "the wheel's flag was still set: this press closes everything";
-    wheel->Toggle();
+    wheel->OpenCloseSpinnerSystem();
     EXPECT_TRUE(shown(BottomMenuButtonType::Spinner));
     menu->HighlightButtons(BottomMenuButtonType::Settings, false);
     EXPECT_FALSE(anyShown()) << "false turns every highlight off";
