@@ -352,9 +352,13 @@ TEST(Program, WithoutASceneItStartsAtTheLoadingScreenWhichLeadsHome) {
 TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWave) {
     auto dir = FreshDir("day20");
     {
-        // A store that has reached day 20: its wave brings every kind of group.
+        // A store that has reached day 20: its wave brings every kind of group, and the ship
+        // has the upgrades a player reaching it buys, so it holds past both popups.
         engine::Prefs::UseFileStore(dir.string());
         engine::Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 19);
+        for (const char* upgrade : {"AimSpeed", "PdcCount", "DamageRate", "FireRate", "CriticalChance", "HealFactor"}) {
+            engine::Prefs::SetInt(std::string("ShipUpgrade_") + upgrade, 20);
+        }
         engine::Prefs::SetInt("TouchTutorialCompleted-0001547861455465", 1);
         engine::Prefs::Save();
         engine::Prefs::Shutdown();
@@ -375,9 +379,10 @@ TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWa
     EXPECT_NE(ReadFile(dir / "reports.jsonl").find(R"({"event":"game_started","level":19})"), std::string::npos);
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
     const std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    // One star per pick, the same booster twice or two different ones.
     int stars = 0;
-    for (std::size_t at = prefs.find("stars"); at != std::string::npos; at = prefs.find("stars", at + 1)) {
-        stars += prefs.compare(at, 9, "stars\\\":1") == 0 ? 1 : 0;
+    for (std::size_t at = prefs.find("stars\\\":"); at != std::string::npos; at = prefs.find("stars\\\":", at + 1)) {
+        stars += std::atoi(prefs.c_str() + at + 8);
     }
     EXPECT_EQ(stars, 2) << "both popups were picked: " << prefs;
     std::filesystem::remove_all(dir);
