@@ -366,6 +366,14 @@ void Runtime::ProcessDestroys() {
             freedComponents.push_back(c);
         }
         for (GameObject* g : batch) DestroyNow(*g, freed);
+        // An OnDestroy may have queued an object (or a component of one) that then went with
+        // its parent in this batch: drop those before their memory goes.
+        destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                           [](const GameObject* g) { return g->freeing_; }),
+                            destroyQueue_.end());
+        componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                                                    [](const Component* c) { return c->gameObject_->freeing_; }),
+                                     componentDestroyQueue_.end());
 
         // Everything's callbacks have run: now free the memory.
         auto isDead = [](const Component* c) { return c->dead_; };

@@ -151,6 +151,36 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameChildrenFirstAndRefsEmptyAfterwar
     EXPECT_THROW(childProbe->Update(), MissingReferenceError);
 }
 
+// Destroys another object (and a component of it) from its own OnDestroy.
+class TakesAlong : public Component {
+public:
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+        Runtime::Current().Destroy(other->GetComponent<Probe>());
+        Runtime::Current().Destroy(other);
+    }
+};
+
+TEST_F(Lifecycle, AnObjectQueuedByAnOnDestroyThatGoesWithItsParentIsFreedOnce) {
+    GameObject *parent, *first, *second;
+    {
+        Runtime::BuildScope build(rt);
+        parent = rt.CreateGameObject("parent");
+        first = rt.CreateGameObject("first", &parent->transform());
+        second = rt.CreateGameObject("second", &parent->transform());
+        second->AddComponent<Probe>("s");
+        first->AddComponent<TakesAlong>()->other = second;
+    }
+    Step();
+    g_calls.clear();
+    Ref<GameObject> secondRef(second);
+    rt.Destroy(parent);
+    Step();  // under the address sanitizer a second pass over `second` reads freed memory
+    EXPECT_FALSE(secondRef.IsAlive());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s.OnDisable", "s.OnDestroy"}));
+    Step();
+}
+
 TEST_F(Lifecycle, DestroyAfterDelayWaitsInGameTime) {
     GameObject* g;
     {
