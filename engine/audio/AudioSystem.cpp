@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenALDevice.h"
 #include "engine/core/Log.h"
@@ -38,7 +39,19 @@ std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, AudioOutput outpu
     if (output == AudioOutput::None) return Make(rt, nullptr, "none (headless)");
     std::unique_ptr<AudioDevice> device = OpenOpenALDevice();
     std::string description = device ? device->Describe() : "silence (OpenAL could not be started)";
-    return Make(rt, std::move(device), std::move(description));
+    const bool sound = device != nullptr;
+    std::unique_ptr<AudioSystem> system = Make(rt, std::move(device), std::move(description));
+    if (system && sound) system->StartWarmUp();
+    return system;
+}
+
+void AudioSystem::StartWarmUp() {
+    warmUp_ = std::thread([this, clips = AudioClips::All()] {
+        for (const AudioClipPtr& clip : clips) {
+            if (stopWarmUp_) return;
+            clip->samples();
+        }
+    });
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, std::unique_ptr<AudioDevice> device) {
@@ -54,6 +67,8 @@ AudioSystem* AudioSystem::Of(const Runtime& rt) {
 }
 
 AudioSystem::~AudioSystem() {
+    stopWarmUp_ = true;
+    if (warmUp_.joinable()) warmUp_.join();
     // Sources outlive the system at shutdown; they keep their state but reach nothing.
     for (AudioSource* s : active_) s->ForgetSystem();
     active_.clear();

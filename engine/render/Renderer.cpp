@@ -89,9 +89,21 @@ void Renderer::RemoveSource(DrawSource* source) {
 void Renderer::Run(FramePhase phase, float) {
     if (phase != FramePhase::Render) return;
     UpdateScreen();
-    BuildFrame();
-    DrawFrame();
+    if (mode_ == RenderMode::None && !buildNext_) {
+        // Nothing is shown: building the list would be most of a headless frame's work.
+        built_ = false;
+        offscreenCurrent_ = false;
+    } else {
+        buildNext_ = false;
+        BuildFrame();
+        DrawFrame();
+    }
     MaterialEffects::EndFrame();
+}
+
+const DrawList& Renderer::drawList() {
+    if (!built_) BuildFrame();
+    return list_;
 }
 
 void Renderer::BuildFrame() {

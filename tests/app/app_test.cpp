@@ -81,6 +81,35 @@ TEST(Args, ParsesEveryFlagAndRejectsBadValues) {
     }
 }
 
+TEST(Args, TheScreenshotFrameIsKnownBeforeItRuns) {
+    const double step = 1.0 / 60.0;
+    kd::Options at10;
+    at10.screenshotAt = 10;
+    at10.seconds = 20;
+    kd::Options last;
+    last.seconds = 2;
+    kd::Options lastFrame;
+    lastFrame.frames = 5;
+    kd::Options forever;
+    struct Case {
+        const kd::Options* options;
+        long long frame;
+        double end;
+        bool expected;
+    } cases[] = {
+        {&at10, 598, 599 * step, false},
+        {&at10, 599, 600 * step, true},  // the frame the loop takes the screenshot after
+        {&last, 118, 119 * step, false},
+        {&last, 119, 120 * step, true},  // the loop stops before a 121st frame
+        {&lastFrame, 3, 4 * step, false},
+        {&lastFrame, 4, 5 * step, true},
+        {&forever, 100000, 100001 * step, false},  // ends on a quit: built when taken
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, kd::ScreenshotAfter(*c.options, c.frame, c.end, step)) << "frame " << c.frame;
+    }
+}
+
 TEST(Program, HeadlessRunExitsZeroAndWritesItsStore) {
     auto dir = FreshDir("run");
     RunResult r = RunProgram("--headless --seconds 5 --seed 3 --data-dir " + dir.string());

@@ -149,6 +149,7 @@ TEST_F(RenderFrameTest, SourcesGetTheCameraAndSortWithTheScene) {
     renderer.AddSource(&overlay);
     renderer.AddSource(&particles);
     renderer.AddSource(&particles);  // once only
+    renderer.BuildNextFrame();       // this renderer draws nothing, so frames build on request
     rt.Frame(0.25);
     EXPECT_EQ(1, particles.calls);
     EXPECT_TRUE(particles.seen.hasCamera);
@@ -310,6 +311,51 @@ TEST(RenderHeadless, ScreenshotOfTheCameraBackground) {
     none.BuildFrame();
     ASSERT_TRUE(none.ReadPixels(px, w, h));
     EXPECT_EQ(0x336699FFu, px[0]);
+}
+
+// Destroys its own object in the third frame's Update, so that frame still shows it.
+class GoneInThirdFrame : public Component {
+public:
+    void Update() override {
+        if (++frames_ == 3) Destroy(&gameObject());
+    }
+
+private:
+    int frames_ = 0;
+};
+
+TEST(RenderHeadless, AFrameBuiltOnRequestIsTheFrameAWindowDraws) {
+    Runtime rt;
+    Renderer none(rt, {RenderMode::None, 90, 160});
+    Renderer drawn(rt, {RenderMode::Headless, 90, 160});  // builds and draws every frame, as a window does
+    AddPlainCamera(rt, Color::Hex(0x336699));
+    GameObject* doomed = rt.CreateGameObject("doomed");
+    doomed->AddComponent<SpriteRenderer>(WhiteSquare());
+    doomed->transform().SetLocalScale({4, 4, 1});
+    doomed->AddComponent<GoneInThirdFrame>();
+    RecordingSource counted;
+    none.AddSource(&counted);
+
+    rt.Frame(1.0 / 60);
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(0, counted.calls) << "frames nobody asked for build nothing";
+    none.BuildNextFrame();
+    none.RemoveSource(&counted);
+    rt.Frame(1.0 / 60);  // draws the square, then destroys it at the frame's end
+
+    std::vector<std::uint32_t> asked, window;
+    int w = 0, h = 0;
+    ASSERT_TRUE(none.ReadPixels(asked, w, h));
+    ASSERT_TRUE(drawn.ReadPixels(window, w, h));
+    EXPECT_EQ(0xFFFFFFFFu, window[80 * 90 + 45]) << "the square is in the frame";
+    EXPECT_EQ(window, asked);
+
+    // Asked for after a frame that built nothing, the list is built from the scene as it is now.
+    rt.Frame(1.0 / 60);
+    ASSERT_TRUE(none.ReadPixels(asked, w, h));
+    ASSERT_TRUE(drawn.ReadPixels(window, w, h));
+    EXPECT_EQ(0x336699FFu, asked[80 * 90 + 45]);
+    EXPECT_EQ(window, asked);
 }
 
 // ---------------------------------------------------------------- meshes and lines
