@@ -143,8 +143,11 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World matrix and rotation, kept until the transform or a parent changes.
     mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::uint32_t version_ = 1;
 };
 

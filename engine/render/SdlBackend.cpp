@@ -90,6 +90,7 @@ SdlDrawer::~SdlDrawer() {
     for (Cached& c : textures_) {
         if (c.texture) SDL_DestroyTexture(c.texture);
     }
+    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
 }
 
 SDL_Texture* SdlDrawer::TextureFor(TextureId id) {
@@ -185,7 +186,7 @@ void SdlDrawer::Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& cl
     batch_.clear();
 }
 
-void SdlDrawer::Draw(const DrawList& list, int width, int height) {
+void SdlDrawer::ConvertVertices(const DrawList& list, int width, int height) {
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     vertices_.resize(list.vertices.size());
@@ -195,11 +196,16 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         vertices_[i] = ToSdl(v);
         codes_[i] = Outcode(v.x, v.y, width_, height_);
     }
+    // Clipped triangles add vertices past the list's; start each frame without them.
     batch_.clear();
+}
+
+void SdlDrawer::DrawItems(const DrawList& list, std::size_t begin, std::size_t end) {
     // Consecutive items that share texture, blend and clip go to SDL as one call.
     const DrawItem* open = nullptr;
     SDL_Texture* openTexture = nullptr;
-    for (const DrawItem& item : list.items) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawItem& item = list.items[i];
         SDL_Texture* texture = TextureFor(item.texture);
         if (item.texture != 0 && !texture) continue;
         bool same = open && texture == openTexture && item.blend == open->blend && item.clipX == open->clipX &&
@@ -213,7 +219,9 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
     }
     if (open) Submit(openTexture, open->blend, *open);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // Free the copies of textures that are gone from the store.
+}
+
+void SdlDrawer::ForgetGoneTextures() {
     for (std::size_t id = 1; id < textures_.size(); ++id) {
         Cached& c = textures_[id];
         if (c.texture && !TextureStore::Get(static_cast<TextureId>(id))) {
@@ -221,6 +229,158 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
             c = Cached{};
         }
     }
+}
+
+void SdlDrawer::Draw(const DrawList& list, int width, int height) {
+    ConvertVertices(list, width, height);
+    DrawItems(list, 0, list.items.size());
+    ForgetGoneTextures();
+}
+
+namespace {
+
+// Backdrop layers are few, large and simple: the first world items of a frame, each at most
+// this many triangles, together covering at least this share of the screen.
+constexpr std::size_t kMaxBackdropLayers = 8;
+constexpr std::uint32_t kMaxBackdropIndices = 3 * 64;
+constexpr double kMinBackdropShare = 0.5;
+
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void Add(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+// Everything that decides a layer's pixels: its texture (and which version of it), blend,
+// clip and triangles.
+std::uint64_t LayerKey(const DrawList& list, const DrawItem& item) {
+    Fnv f;
+    const TextureStore::Texture* t = item.texture ? TextureStore::Get(item.texture) : nullptr;
+    f.Add(item.texture);
+    f.Add(t ? t->revision : 0u);
+    f.Add(item.blend);
+    f.Add(item.clipX);
+    f.Add(item.clipY);
+    f.Add(item.clipW);
+    f.Add(item.clipH);
+    f.Add(item.indexCount);
+    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
+                                                      static_cast<std::uint32_t>(list.indices.size()));
+    for (std::uint32_t i = item.firstIndex; i < end; ++i) {
+        const std::uint32_t v = list.indices[i];
+        if (v < list.vertices.size()) {
+            const DrawVertex& d = list.vertices[v];
+            f.Add(d.x);
+            f.Add(d.y);
+            f.Add(d.u);
+            f.Add(d.v);
+            f.Add(d.rgba);
+        }
+    }
+    return f.h;
+}
+
+double CoveredPixels(const DrawList& list, const DrawItem& item, float w, float h) {
+    auto cx = [w](float x) { return std::clamp(x, 0.0f, w); };
+    auto cy = [h](float y) { return std::clamp(y, 0.0f, h); };
+    double area = 0;
+    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
+                                                      static_cast<std::uint32_t>(list.indices.size()));
+    for (std::uint32_t i = item.firstIndex; i + 3 <= end; i += 3) {
+        const std::uint32_t a = list.indices[i], b = list.indices[i + 1], c = list.indices[i + 2];
+        if (a >= list.vertices.size() || b >= list.vertices.size() || c >= list.vertices.size()) continue;
+        const DrawVertex &p = list.vertices[a], &q = list.vertices[b], &r = list.vertices[c];
+        const double px = cx(p.x), py = cy(p.y), qx = cx(q.x), qy = cy(q.y), rx = cx(r.x), ry = cy(r.y);
+        area += std::fabs((qx - px) * (ry - py) - (rx - px) * (qy - py)) * 0.5;
+    }
+    return area;
+}
+
+}  // namespace
+
+std::size_t SdlDrawer::StableBackdrop(const DrawList& list) {
+    keys_.clear();
+    for (const DrawItem& item : list.items) {
+        if (keys_.size() == kMaxBackdropLayers || item.pass != DrawPass::World || item.indexCount > kMaxBackdropIndices)
+            break;
+        keys_.push_back(LayerKey(list, item));
+    }
+    // Only layers that stood still since the last frame: a moving one would be kept in vain.
+    std::size_t stable = 0;
+    while (stable < keys_.size() && stable < lastKeys_.size() && keys_[stable] == lastKeys_[stable]) ++stable;
+    lastKeys_.swap(keys_);
+    double covered = 0;
+    for (std::size_t i = 0; i < stable; ++i) covered += CoveredPixels(list, list.items[i], width_, height_);
+    return covered >= kMinBackdropShare * static_cast<double>(width_) * height_ ? stable : 0;
+}
+
+bool SdlDrawer::KeepBackdrop(const DrawList& list, std::size_t layers, const Color& background,
+                             const SDL_Rect& viewport) {
+    Backdrop& b = backdrop_;
+    if (b.failed) return false;
+    const int w = static_cast<int>(width_), h = static_cast<int>(height_);
+    const std::uint32_t bg = background.WithAlpha(1.0f).ToRGBA32();
+    if (b.texture && b.background == bg && b.width == w && b.height == h && b.layers.size() == layers &&
+        std::equal(b.layers.begin(), b.layers.end(), lastKeys_.begin()))
+        return true;
+    if (!b.texture || b.width != w || b.height != h) {
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b.texture = SDL_RenderTargetSupported(renderer_)
+                        ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                        : nullptr;
+        if (!b.texture || SDL_SetRenderTarget(renderer_, b.texture) != 0) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+            b = Backdrop{};
+            b.failed = true;  // drawn the plain way from now on
+            return false;
+        }
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        b.width = w;
+        b.height = h;
+    } else {
+        SDL_SetRenderTarget(renderer_, b.texture);
+    }
+    // The layers over the background, as they would be drawn on the screen.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg >> 24, (bg >> 16) & 0xff, (bg >> 8) & 0xff, 255);
+    SDL_RenderClear(renderer_);
+    DrawItems(list, 0, layers);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    b.background = bg;
+    b.layers.assign(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(layers));
+    return true;
+}
+
+void SdlDrawer::DrawOverBackground(const DrawList& list, int width, int height, const Color& background,
+                                   const SDL_Rect& viewport, bool wholeTarget) {
+    ConvertVertices(list, width, height);
+    const std::size_t layers = StableBackdrop(list);
+    std::size_t first = 0;
+    if (layers > 0 && KeepBackdrop(list, layers, background, viewport)) {
+        SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);  // covers the whole viewport
+        first = layers;
+    } else {
+        std::uint32_t c = background.WithAlpha(1.0f).ToRGBA32();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+        if (wholeTarget) {
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_Rect all{0, 0, width, height};
+            SDL_RenderFillRect(renderer_, &all);
+        }
+    }
+    backdropUsed_ = static_cast<int>(first);
+    DrawItems(list, first, list.items.size());
+    ForgetGoneTextures();
 }
 
 // ---------------------------------------------------------------- SoftwareTarget
@@ -333,17 +493,17 @@ void WindowTarget::UpdateLayout() {
 void WindowTarget::Draw(const DrawList& list, const Color& bg) {
     if (!renderer_) return;
     SDL_RenderSetViewport(renderer_, nullptr);
-    std::uint32_t bars = Palette::Void.ToRGBA32();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
-    SDL_RenderClear(renderer_);
+    // The bars only where the game's box leaves some: every pixel filled costs.
+    const bool letterboxed = boxW_ != outW_ || boxH_ != outH_;
+    if (letterboxed) {
+        std::uint32_t bars = Palette::Void.ToRGBA32();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
     SDL_RenderSetViewport(renderer_, &box);
-    std::uint32_t c = bg.WithAlpha(1.0f).ToRGBA32();
-    SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
-    SDL_Rect all{0, 0, boxW_, boxH_};
-    SDL_RenderFillRect(renderer_, &all);
-    drawer_->Draw(list, boxW_, boxH_);
+    drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
     SDL_RenderPresent(renderer_);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -473,6 +474,79 @@ TEST(TextureStoreSize, UpdatesTakeTheirNewSizeAndMismatchesAreRefused) {
     EXPECT_EQ(TextureStore::Get(id)->height, 4) << "a mismatched update changes nothing";
     EXPECT_EQ(TextureStore::Create(5, 5, std::vector<std::uint32_t>(3, 0u)), 0u);
     TextureStore::Release(id);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// An SDL software renderer on a surface, for comparing what two ways of drawing leave.
+struct Canvas64 {
+    Canvas64() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        drawer = std::make_unique<SdlDrawer>(renderer);
+    }
+    ~Canvas64() {
+        drawer.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<std::uint32_t> Pixels() const {
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        return {p, p + 64 * 64};
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawer> drawer;
+};
+
+void Quad(DrawList& list, DrawPass pass, TextureId texture, float x0, float y0, float x1, float y1, std::uint32_t rgba) {
+    DrawItem item;
+    item.pass = pass;
+    item.texture = texture;
+    const DrawVertex q[4] = {{x0, y0, 0, 0, rgba}, {x1, y0, 1, 0, rgba}, {x1, y1, 1, 1, rgba}, {x0, y1, 0, 1, rgba}};
+    list.AddQuad(item, q);
+}
+
+TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
+    const Color background = Color::Hex(0x203040);
+    // A translucent sky over the background, a cloud on it, a ship that moves, a panel.
+    const TextureId sky = TextureStore::Create(2, 2, {0x8040C0FFu, 0x2060A0C0u, 0x10C0F080u, 0xF0A000FFu});
+    const TextureId cloud = TextureStore::Create(1, 1, {0xFFFFFF60u});
+    Canvas64 kept, plain;
+    const SDL_Rect viewport{0, 0, 64, 64};
+    struct Frame {
+        float shipX;
+        bool newSky;   // the sky's texture changes this frame
+        int expected;  // layers drawn from the kept texture
+    } frames[] = {
+        {10, false, 0},  // nothing is known to stand still yet
+        {10, false, 3},  // sky, cloud and the resting ship
+        {14, false, 2},  // the ship moves: it is drawn the plain way again
+        {14, true, 0},   // a changed texture is a changed layer
+        {14, false, 3},
+    };
+    for (const Frame& f : frames) {
+        if (f.newSky) TextureStore::Update(sky, 2, 2, {0x102030FFu, 0x304050FFu, 0x506070FFu, 0x708090FFu});
+        DrawList list;
+        Quad(list, DrawPass::World, sky, 0, 0, 64, 64, 0xFFFFFFFFu);
+        Quad(list, DrawPass::World, cloud, 8, 8, 40, 30, 0xFFFFFFFFu);
+        Quad(list, DrawPass::World, 0, f.shipX, 40, f.shipX + 12, 52, 0x00FFAAFFu);
+        Quad(list, DrawPass::Interface, 0, 0, 56, 64, 64, 0x000000A0u);
+        kept.drawer->DrawOverBackground(list, 64, 64, background, viewport, true);
+        std::uint32_t c = background.ToRGBA32();
+        SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(plain.renderer, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+        SDL_RenderClear(plain.renderer);
+        plain.drawer->Draw(list, 64, 64);
+        EXPECT_EQ(f.expected, kept.drawer->backdropLayers()) << "ship at " << f.shipX;
+        EXPECT_EQ(plain.Pixels(), kept.Pixels()) << "ship at " << f.shipX;
+    }
+    TextureStore::Release(sky);
+    TextureStore::Release(cloud);
 }
 
 }  // namespace
