@@ -1,7 +1,8 @@
 // The battle frame of the ship: 300 moving enemy colliders, about 3,000 live bullets from the
 // built player ship and hired guns colliding with them, the ship's search and aim, and the
 // physics step; no rendering. Allocations are counted at malloc, since another bench file
-// already replaces operator new.
+// already replaces operator new. BattleSweep grows the enemies from 100 to 1,000 and the
+// bullets from 1,000 to 10,000, so the growth of a frame can be read off one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEnemies = 300;
+constexpr int kBullets = 3000;  // about the live count of the guns' standard rates
 constexpr int kHiredGuns = 6;
 constexpr float kStep = 0.02f;  // one physics step per frame
 
@@ -73,7 +75,9 @@ struct ShipBattle {
     Runtime rt;
     Player_Systems::PlayerController* guns = nullptr;
 
-    ShipBattle() {
+    explicit ShipBattle(int enemies = kEnemies, int bullets = kBullets) {
+        // More bullets: every gun fires faster and keeps more in flight.
+        const float more = static_cast<float>(bullets) / static_cast<float>(kBullets);
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
         rt.fixedDeltaTime = kStep;
         content::SetUpLayers();
@@ -91,10 +95,13 @@ struct ShipBattle {
             GameObject* parent = rt.CreateGameObject("ShipParent");
             parent->transform().SetPosition({0, -6, 0});
             content::BuildPlayerShip(rt, &parent->transform());
-            for (int i = 0; i < kEnemies; ++i) {
+            // Rows of 15 over the upper half of the screen, packed closer as they grow.
+            const int rows = (enemies + 14) / 15;
+            const float rowStep = std::min(0.4f, 8.0f / static_cast<float>(std::max(1, rows)));
+            for (int i = 0; i < enemies; ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
-                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + 0.4f * static_cast<float>(i / 15));
+                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + rowStep * static_cast<float>(i / 15));
                 g->transform().SetPosition(Vector3(home, 0));
                 g->AddComponent<BoxCollider2D>(Vector2(0.3f, 0.22f))->SetIsTrigger(true);
                 g->AddComponent<Hull>();
@@ -106,8 +113,8 @@ struct ShipBattle {
         guns = Management_Systems::References::PlayerController.Get();
         // The battle's bullet storm: the ship's three guns turned up, and a row of hired guns.
         for (const auto& ps : guns->allFiringParticles) {
-            ps->emission.rateOverTime = 700.0f;
-            ps->main.maxParticles = 1500;
+            ps->emission.rateOverTime = 700.0f * more;
+            ps->main.maxParticles = static_cast<int>(1500 * more);
         }
         for (int i = 0; i < kHiredGuns; ++i) {
             GameObject* g = rt.Instantiate(content::kHiredGunTemplate, Vector3(-4.0f + 1.6f * static_cast<float>(i), -7.5f, 0),
@@ -118,16 +125,15 @@ struct ShipBattle {
             std::vector<ParticleSystem*> emitters;
             g->GetComponentsInChildren(emitters);
             for (ParticleSystem* ps : emitters) {
-                ps->emission.rateOverTime = 150.0f;
-                ps->main.maxParticles = 400;
+                ps->emission.rateOverTime = 150.0f * more;
+                ps->main.maxParticles = static_cast<int>(400 * more);
             }
         }
         for (int i = 0; i < 300; ++i) rt.Frame(kStep);  // to the steady state
     }
 };
 
-void ShipBattleFrame(benchmark::State& state) {
-    ShipBattle battle;
+void RunBattle(benchmark::State& state, ShipBattle& battle) {
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
@@ -176,6 +182,21 @@ void ShipBattleFrame(benchmark::State& state) {
     state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
     state.counters["allocs_per_frame"] = static_cast<double>(g_mallocs.load()) / f;
 }
+void ShipBattleFrame(benchmark::State& state) {
+    ShipBattle battle;
+    RunBattle(state, battle);
+}
 BENCHMARK(ShipBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Enemies by bullets asked for; "live" says how many bullets were in flight.
+void BattleSweep(benchmark::State& state) {
+    ShipBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RunBattle(state, battle);
+}
+BENCHMARK(BattleSweep)
+    ->ArgsProduct({{100, 550, 1000}, {1000, 5500, 10000}})
+    ->ArgNames({"enemies", "bullets"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
