@@ -1,8 +1,11 @@
 // The battle frame of the ship: 300 moving enemy colliders, about 3,000 live bullets from the
 // built player ship and hired guns colliding with them, the ship's search and aim, and the
 // physics step; no rendering. Allocations are counted at malloc, since another bench file
-// already replaces operator new. BattleSweep grows the enemies from 100 to 1,000 and the
-// bullets from 1,000 to 10,000, so the growth of a frame can be read off one run.
+// already replaces operator new. The mixed case puts the real enemy groups in their place:
+// two snakes of 30 segments, two motherships with 40 small ships each, three shape holders
+// of 20 shapes and an arc wave, all too tough to die during the run. BattleSweep grows the
+// drifters from 100 to 1,000 and the bullets from 1,000 to 10,000, so the growth of a frame
+// can be read off one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,14 +17,25 @@
 
 #include "content/BattleParts.h"
 #include "content/Layers.h"
+#include "content/enemies/EnemyParts.h"
+#include "content/enemies/Enemies.h"
 #include "content/player/PlayerShip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/ArcEnemy.h"
+#include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/EnemyArcWave.h"
+#include "game/Enemy_Systems/Mothership_Systems/Mothership.h"
+#include "game/Enemy_Systems/Mothership_Systems/SmallSpaceship.h"
+#include "game/Enemy_Systems/Shape_Enemies/ShapeEnemy.h"
+#include "game/Enemy_Systems/Shape_Enemies/ShapeHolder.h"
+#include "game/Enemy_Systems/Snake_Systems/SnakeCubeSystem.h"
+#include "game/Enemy_Systems/Snake_Systems/SnakeParentTag.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -51,6 +65,7 @@ constexpr int kEnemies = 300;
 constexpr int kBullets = 3000;  // about the live count of the guns' standard rates
 constexpr int kHiredGuns = 6;
 constexpr float kStep = 0.02f;  // one physics step per frame
+constexpr float kMixedStorm = 2.7f;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -71,17 +86,83 @@ public:
     static inline long hits = 0;
 };
 
+constexpr float Tough = 1e9f;
+
+// A copy of one of the game's templates whose damageable parts cannot die during the run.
+template <class Part, class Health>
+void RegisterTough(const char* name, const char* from, Health health) {
+    const ObjectBuilder base = *Templates::Find(from);
+    Templates::Register(name, [base, health](Runtime& rt) {
+        GameObject* g = base(rt);
+        health(*g->GetComponent<Part>()) = Tough;
+        return g;
+    });
+}
+
+// The enemy groups of the mixed case, made from the game's own templates.
+void BuildGroups(Runtime& rt) {
+    namespace ES = Enemy_Systems;
+    RegisterTough<ES::Mothership_Systems::SmallSpaceship>("ToughSmallShip", content::EnemyTemplates::SmallShip,
+                                                           [](auto& s) -> float& { return s.maxHealth; });
+    RegisterTough<ES::Enemy_Grid_Wave_Systems::ArcEnemy>("ToughArcEnemy", content::EnemyTemplates::ArcEnemy,
+                                                          [](auto& a) -> float& { return a.health; });
+    {
+        Runtime::BuildScope build(rt);
+        GameObject* cam = rt.CreateGameObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 9.0f;
+        rt.CreateGameObject("SnakeParent")->AddComponent<SnakeParentTag>();
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = rt.Instantiate(content::EnemyTemplates::Snake, Vector3(-2.0f + 4.0f * i, 4, 0), Identity());
+        auto* snake = g->GetComponent<ES::Snake_Systems::SnakeCubeSystem>();
+        snake->initialCubeCount = 30;
+        snake->maxHealth = Tough;
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = rt.Instantiate(content::EnemyTemplates::Mothership, Vector3(-2.0f + 4.0f * i, 10, 0), Identity());
+        auto* m = g->GetComponent<ES::Mothership_Systems::Mothership>();
+        m->maxHealth = Tough;
+        m->spawnObject = "ToughSmallShip";
+        m->spawnIntervalMin = m->spawnIntervalMax = 0.25f;  // 40 alive over their 10 s
+    }
+    const char* holders[] = {content::EnemyTemplates::ShapeRing, content::EnemyTemplates::ShapeCross,
+                             content::EnemyTemplates::ShapeDiamond};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = rt.Instantiate(holders[i], Vector3(-3.0f + 3.0f * i, 3, 0), Identity());
+        auto* holder = g->GetComponent<ES::Shape_Enemies::ShapeHolder>();
+        holder->moveSpeed = 0.3f;
+        std::vector<ES::Shape_Enemies::ShapeEnemy*> shapes;
+        g->GetComponentsInChildren(shapes);
+        for (auto* s : shapes) s->health = Tough;
+        // Twenty shapes each: the templates' own, then more on the same spinning child.
+        for (int n = static_cast<int>(shapes.size()); n < 20; ++n) {
+            GameObject* extra = content::SpriteObject(rt, "Shape", "enemy_shape_hex", content::Layers::Enemy, 6,
+                                                      &holder->rotatingTransform.Checked());
+            extra->transform().SetLocalPosition(
+                {0.4f * static_cast<float>(n % 5) - 0.8f, 0.4f * static_cast<float>(n / 5) - 0.8f, 0});
+            content::AddHitCircle(extra, 0.26f);
+            content::AddHitFlash(extra);
+            extra->AddComponent<ES::Shape_Enemies::ShapeEnemy>()->health = Tough;
+        }
+    }
+    GameObject* arc = rt.Instantiate(content::EnemyTemplates::ArcWave, Vector3(0, 10, 0), Identity());
+    auto* wave = arc->GetComponent<ES::Enemy_Grid_Wave_Systems::EnemyArcWave>();
+    wave->enemyPrefab = "ToughArcEnemy";
+    wave->enemiesPerSpawnPoint = 1 << 30;
+}
+
 struct ShipBattle {
     Runtime rt;
     Player_Systems::PlayerController* guns = nullptr;
 
-    explicit ShipBattle(int enemies = kEnemies, int bullets = kBullets) {
-        // More bullets: every gun fires faster and keeps more in flight.
-        const float more = static_cast<float>(bullets) / static_cast<float>(kBullets);
+    explicit ShipBattle(bool groups = false, int enemies = kEnemies, int bullets = kBullets) {
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
         rt.fixedDeltaTime = kStep;
         content::SetUpLayers();
         content::RegisterPlayerTemplates();
+        if (groups) content::RegisterEnemyTemplates();
         {
             Runtime::BuildScope build(rt);
             rt.CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
@@ -98,7 +179,7 @@ struct ShipBattle {
             // Rows of 15 over the upper half of the screen, packed closer as they grow.
             const int rows = (enemies + 14) / 15;
             const float rowStep = std::min(0.4f, 8.0f / static_cast<float>(std::max(1, rows)));
-            for (int i = 0; i < enemies; ++i) {
+            for (int i = 0; i < (groups ? 0 : enemies); ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
                 const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + rowStep * static_cast<float>(i / 15));
@@ -111,10 +192,15 @@ struct ShipBattle {
             }
         }
         guns = Management_Systems::References::PlayerController.Get();
+        if (groups) BuildGroups(rt);
         // The battle's bullet storm: the ship's three guns turned up, and a row of hired guns.
+        // The groups sit closer to the guns than the drifters, so bullets live shorter: more of
+        // them keep about 3,000 in flight.
+        // More bullets asked for: every gun fires faster and keeps more in flight.
+        const float storm = (groups ? kMixedStorm : 1.0f) * static_cast<float>(bullets) / static_cast<float>(kBullets);
         for (const auto& ps : guns->allFiringParticles) {
-            ps->emission.rateOverTime = 700.0f * more;
-            ps->main.maxParticles = static_cast<int>(1500 * more);
+            ps->emission.rateOverTime = 700.0f * storm;
+            ps->main.maxParticles = static_cast<int>(1500 * storm);
         }
         for (int i = 0; i < kHiredGuns; ++i) {
             GameObject* g = rt.Instantiate(content::kHiredGunTemplate, Vector3(-4.0f + 1.6f * static_cast<float>(i), -7.5f, 0),
@@ -125,15 +211,17 @@ struct ShipBattle {
             std::vector<ParticleSystem*> emitters;
             g->GetComponentsInChildren(emitters);
             for (ParticleSystem* ps : emitters) {
-                ps->emission.rateOverTime = 150.0f * more;
-                ps->main.maxParticles = static_cast<int>(400 * more);
+                ps->emission.rateOverTime = 150.0f * storm;
+                ps->main.maxParticles = static_cast<int>(400 * storm);
             }
         }
-        for (int i = 0; i < 300; ++i) rt.Frame(kStep);  // to the steady state
+        // To the steady state: the small ships need their 10 s to reach their number.
+        for (int i = 0; i < (groups ? 600 : 300); ++i) rt.Frame(kStep);
     }
 };
 
-void RunBattle(benchmark::State& state, ShipBattle& battle) {
+void RunBattleFrames(benchmark::State& state, bool groups, int enemies = kEnemies, int bullets = kBullets) {
+    ShipBattle battle(groups, enemies, bullets);
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
@@ -179,19 +267,23 @@ void RunBattle(benchmark::State& state, ShipBattle& battle) {
     state.counters["search_ms_each"] = search / f;
     state.counters["aim_ms_each"] = aim / f;
     state.counters["live"] = static_cast<double>(live) / f;
-    state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
+    if (!groups) state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
     state.counters["allocs_per_frame"] = static_cast<double>(g_mallocs.load()) / f;
+    if (groups) {
+        state.counters["small_ships"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Mothership_Systems::SmallSpaceship>().size());
+        state.counters["enemies"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Enemy_Structural_Classes::IDamageable>().size());
+    }
 }
-void ShipBattleFrame(benchmark::State& state) {
-    ShipBattle battle;
-    RunBattle(state, battle);
-}
+
+void ShipBattleFrame(benchmark::State& state) { RunBattleFrames(state, false); }
 BENCHMARK(ShipBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Enemies by bullets asked for; "live" says how many bullets were in flight.
+void MixedBattleFrame(benchmark::State& state) { RunBattleFrames(state, true); }
+BENCHMARK(MixedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Drifters by bullets asked for; "live" says how many bullets were in flight.
 void BattleSweep(benchmark::State& state) {
-    ShipBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    RunBattle(state, battle);
+    RunBattleFrames(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BattleSweep)
     ->ArgsProduct({{100, 550, 1000}, {1000, 5500, 10000}})
