@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -49,7 +50,11 @@ void AudioSystem::StartWarmUp() {
     warmUp_ = std::thread([this, clips = AudioClips::All()] {
         for (const AudioClipPtr& clip : clips) {
             if (stopWarmUp_) return;
-            clip->samples();
+            try {
+                clip->samples();
+            } catch (const std::exception&) {
+                return;  // out of memory: the main thread makes what it plays
+            }
         }
     });
 }

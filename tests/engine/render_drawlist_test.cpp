@@ -516,8 +516,6 @@ TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
     // A translucent sky over the background, a cloud on it, a ship that moves, a panel.
     const TextureId sky = TextureStore::Create(2, 2, {0x8040C0FFu, 0x2060A0C0u, 0x10C0F080u, 0xF0A000FFu});
     const TextureId cloud = TextureStore::Create(1, 1, {0xFFFFFF60u});
-    Canvas64 kept, plain;
-    const SDL_Rect viewport{0, 0, 64, 64};
     struct Frame {
         float shipX;
         bool newSky;   // the sky's texture changes this frame
@@ -529,21 +527,35 @@ TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
         {14, true, 0},   // a changed texture is a changed layer
         {14, false, 3},
     };
-    for (const Frame& f : frames) {
-        if (f.newSky) TextureStore::Update(sky, 2, 2, {0x102030FFu, 0x304050FFu, 0x506070FFu, 0x708090FFu});
-        DrawList list;
-        Quad(list, DrawPass::World, sky, 0, 0, 64, 64, 0xFFFFFFFFu);
-        Quad(list, DrawPass::World, cloud, 8, 8, 40, 30, 0xFFFFFFFFu);
-        Quad(list, DrawPass::World, 0, f.shipX, 40, f.shipX + 12, 52, 0x00FFAAFFu);
-        Quad(list, DrawPass::Interface, 0, 0, 56, 64, 64, 0x000000A0u);
-        kept.drawer->DrawOverBackground(list, 64, 64, background, viewport, true);
-        std::uint32_t c = background.ToRGBA32();
-        SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(plain.renderer, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
-        SDL_RenderClear(plain.renderer);
-        plain.drawer->Draw(list, 64, 64);
-        EXPECT_EQ(f.expected, kept.drawer->backdropLayers()) << "ship at " << f.shipX;
-        EXPECT_EQ(plain.Pixels(), kept.Pixels()) << "ship at " << f.shipX;
+    // The game's box filling the target, and letterboxed in the middle of it.
+    const SDL_Rect boxes[] = {{0, 0, 64, 64}, {8, 0, 48, 64}};
+    for (const SDL_Rect& box : boxes) {
+        const bool whole = box.w == 64;
+        Canvas64 kept, plain;
+        for (Canvas64* c : {&kept, &plain}) {
+            SDL_SetRenderDrawColor(c->renderer, 255, 0, 255, 255);  // the bars
+            SDL_RenderClear(c->renderer);
+            SDL_RenderSetViewport(c->renderer, &box);
+        }
+        for (const Frame& f : frames) {
+            if (f.newSky) TextureStore::Update(sky, 2, 2, {0x102030FFu, 0x304050FFu, 0x506070FFu, 0x708090FFu});
+            const float w = static_cast<float>(box.w);
+            DrawList list;
+            Quad(list, DrawPass::World, sky, 0, 0, w, 64, 0xFFFFFFFFu);
+            Quad(list, DrawPass::World, cloud, 8, 8, 40, 30, 0xFFFFFFFFu);
+            Quad(list, DrawPass::World, 0, f.shipX, 40, f.shipX + 12, 52, 0x00FFAAFFu);
+            Quad(list, DrawPass::Interface, 0, 0, 56, w, 64, 0x000000A0u);
+            kept.drawer->DrawOverBackground(list, box.w, box.h, background, box, whole);
+            std::uint32_t c = background.ToRGBA32();
+            SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(plain.renderer, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+            SDL_Rect all{0, 0, box.w, box.h};
+            SDL_RenderFillRect(plain.renderer, &all);
+            plain.drawer->Draw(list, box.w, box.h);
+            EXPECT_EQ(f.expected, kept.drawer->backdropLayers()) << "box " << box.w << ", ship at " << f.shipX;
+            EXPECT_EQ(plain.Pixels(), kept.Pixels()) << "box " << box.w << ", ship at " << f.shipX;
+        }
+        TextureStore::Update(sky, 2, 2, {0x8040C0FFu, 0x2060A0C0u, 0x10C0F080u, 0xF0A000FFu});
     }
     TextureStore::Release(sky);
     TextureStore::Release(cloud);
