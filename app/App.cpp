@@ -168,7 +168,7 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
         engine::Haptics::UseNothing();
     }
     engine::RendererOptions options;
-    // Headless runs only build the draw list; a screenshot draws it in software when asked.
+    // Headless runs draw nothing; a screenshot builds its frame and draws it in software.
     options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
     parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
     engine::AddInterfaceSources(*parts.renderer);
