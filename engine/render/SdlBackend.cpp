@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -239,51 +240,51 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
 
 namespace {
 
-// Backdrop layers are few, large and simple: the first world items of a frame, each at most
-// this many triangles, together covering at least this share of the screen.
-constexpr std::size_t kMaxBackdropLayers = 8;
-constexpr std::uint32_t kMaxBackdropIndices = 3 * 64;
+// The backdrop is the run of leading layers that stood still since the last frame. Keys are
+// worked out for at most this many triangle corners a frame, so a storm of particles costs
+// little to look at. The run is drawn into the texture only when it covers at least this
+// share of the screen and has kept its length this many frames, so a layer that changes
+// every other frame does not redraw the texture every frame.
+constexpr std::size_t kMaxKeyedIndices = 12000;
 constexpr double kMinBackdropShare = 0.5;
+constexpr int kSettleFrames = 2;
 
-struct Fnv {
+struct Hasher {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    void Add(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    void Add(std::uint32_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
     }
-    template <class T>
-    void Add(const T& v) {
-        Add(&v, sizeof v);
-    }
+    void Add(float f) { Add(std::bit_cast<std::uint32_t>(f)); }
 };
 
 // Everything that decides a layer's pixels: its texture (and which version of it), blend,
 // clip and triangles.
 std::uint64_t LayerKey(const DrawList& list, const DrawItem& item) {
-    Fnv f;
+    Hasher k;
     const TextureStore::Texture* t = item.texture ? TextureStore::Get(item.texture) : nullptr;
-    f.Add(item.texture);
-    f.Add(t ? t->revision : 0u);
-    f.Add(item.blend);
-    f.Add(item.clipX);
-    f.Add(item.clipY);
-    f.Add(item.clipW);
-    f.Add(item.clipH);
-    f.Add(item.indexCount);
+    k.Add(item.texture);
+    k.Add(t ? t->revision : 0u);
+    k.Add(static_cast<std::uint32_t>(item.blend));
+    k.Add(item.clipX);
+    k.Add(item.clipY);
+    k.Add(item.clipW);
+    k.Add(item.clipH);
+    k.Add(item.indexCount);
     const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
                                                       static_cast<std::uint32_t>(list.indices.size()));
     for (std::uint32_t i = item.firstIndex; i < end; ++i) {
         const std::uint32_t v = list.indices[i];
         if (v < list.vertices.size()) {
             const DrawVertex& d = list.vertices[v];
-            f.Add(d.x);
-            f.Add(d.y);
-            f.Add(d.u);
-            f.Add(d.v);
-            f.Add(d.rgba);
+            k.Add(d.x);
+            k.Add(d.y);
+            k.Add(d.u);
+            k.Add(d.v);
+            k.Add(d.rgba);
         }
     }
-    return f.h;
+    return k.h;
 }
 
 double CoveredPixels(const DrawList& list, const DrawItem& item, float w, float h) {
@@ -304,31 +305,45 @@ double CoveredPixels(const DrawList& list, const DrawItem& item, float w, float 
 
 }  // namespace
 
-std::size_t SdlDrawer::StableBackdrop(const DrawList& list) {
+std::size_t SdlDrawer::StableLayers(const DrawList& list) {
     keys_.clear();
+    std::size_t budget = kMaxKeyedIndices;
     for (const DrawItem& item : list.items) {
-        if (keys_.size() == kMaxBackdropLayers || item.pass != DrawPass::World || item.indexCount > kMaxBackdropIndices)
-            break;
+        if (item.indexCount > budget) break;
+        budget -= item.indexCount;
         keys_.push_back(LayerKey(list, item));
     }
-    // Only layers that stood still since the last frame: a moving one would be kept in vain.
     std::size_t stable = 0;
     while (stable < keys_.size() && stable < lastKeys_.size() && keys_[stable] == lastKeys_[stable]) ++stable;
     lastKeys_.swap(keys_);
-    double covered = 0;
-    for (std::size_t i = 0; i < stable; ++i) covered += CoveredPixels(list, list.items[i], width_, height_);
-    return covered >= kMinBackdropShare * static_cast<double>(width_) * height_ ? stable : 0;
+    settled_ = stable == lastStable_ ? settled_ + 1 : 0;
+    lastStable_ = stable;
+    return stable;
 }
 
-bool SdlDrawer::KeepBackdrop(const DrawList& list, std::size_t layers, const Color& background,
-                             const SDL_Rect& viewport) {
+std::size_t SdlDrawer::ChooseBackdrop(const DrawList& list, const Color& background, const SDL_Rect& viewport) {
+    const std::size_t stable = StableLayers(list);
     Backdrop& b = backdrop_;
-    if (b.failed) return false;
+    if (b.failed) return 0;
     const int w = static_cast<int>(width_), h = static_cast<int>(height_);
     const std::uint32_t bg = background.WithAlpha(1.0f).ToRGBA32();
-    if (b.texture && b.background == bg && b.width == w && b.height == h && b.layers.size() == layers &&
-        std::equal(b.layers.begin(), b.layers.end(), lastKeys_.begin()))
-        return true;
+    // The kept layers are still this frame's first ones.
+    const bool fits = b.texture && b.background == bg && b.width == w && b.height == h && !b.layers.empty() &&
+                      b.layers.size() <= lastKeys_.size() && std::equal(b.layers.begin(), b.layers.end(), lastKeys_.begin());
+    const std::size_t kept = fits ? b.layers.size() : 0;
+    if (stable > kept && settled_ >= kSettleFrames) {
+        double covered = 0;
+        for (std::size_t i = 0; i < stable; ++i) covered += CoveredPixels(list, list.items[i], width_, height_);
+        if (covered >= kMinBackdropShare * static_cast<double>(width_) * height_ &&
+            Bake(list, stable, bg, viewport))
+            return stable;
+    }
+    return kept;
+}
+
+bool SdlDrawer::Bake(const DrawList& list, std::size_t layers, std::uint32_t bg, const SDL_Rect& viewport) {
+    Backdrop& b = backdrop_;
+    const int w = static_cast<int>(width_), h = static_cast<int>(height_);
     if (!b.texture || b.width != w || b.height != h) {
         if (b.texture) SDL_DestroyTexture(b.texture);
         b.texture = SDL_RenderTargetSupported(renderer_)
@@ -362,11 +377,9 @@ bool SdlDrawer::KeepBackdrop(const DrawList& list, std::size_t layers, const Col
 void SdlDrawer::DrawOverBackground(const DrawList& list, int width, int height, const Color& background,
                                    const SDL_Rect& viewport, bool wholeTarget) {
     ConvertVertices(list, width, height);
-    const std::size_t layers = StableBackdrop(list);
-    std::size_t first = 0;
-    if (layers > 0 && KeepBackdrop(list, layers, background, viewport)) {
+    const std::size_t first = ChooseBackdrop(list, background, viewport);
+    if (first > 0) {
         SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);  // covers the whole viewport
-        first = layers;
     } else {
         std::uint32_t c = background.WithAlpha(1.0f).ToRGBA32();
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

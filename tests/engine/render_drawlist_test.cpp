@@ -521,11 +521,14 @@ TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
         bool newSky;   // the sky's texture changes this frame
         int expected;  // layers drawn from the kept texture
     } frames[] = {
-        {10, false, 0},  // nothing is known to stand still yet
-        {10, false, 3},  // sky, cloud and the resting ship
-        {14, false, 2},  // the ship moves: it is drawn the plain way again
-        {14, true, 0},   // a changed texture is a changed layer
-        {14, false, 3},
+        {10, false, 0}, {10, false, 0}, {10, false, 0},  // still for two frames after the first
+        {10, false, 4},                                   // all four are kept
+        {14, false, 0},                                   // the ship moved: the kept picture is wrong
+        {14, false, 0}, {14, false, 0}, {14, false, 4},   // settled again
+        {18, false, 0}, {22, false, 0},                   // the ship keeps moving...
+        {26, false, 2}, {30, false, 2},                   // ...so sky and cloud are kept, the ship drawn on them
+        {30, true, 0},                                    // a changed texture is a changed layer
+        {30, false, 0}, {30, false, 0}, {30, false, 4},
     };
     // The game's box filling the target, and letterboxed in the middle of it.
     const SDL_Rect boxes[] = {{0, 0, 64, 64}, {8, 0, 48, 64}};
