@@ -87,12 +87,15 @@ struct SurfaceDrawer {
 
 void BattleScreenFill(benchmark::State& state) {
     BattleScreen& s = Battle();
-    const DrawList& list = s.parts.renderer->drawList();
     const int w = s.parts.renderer->context().width, h = s.parts.renderer->context().height;
     const double screen = static_cast<double>(w) * h;
     SurfaceDrawer window(w, h);
-    window.Draw(list);
-    window.Draw(list);  // the second frame finds the still layers
+    // The battle goes on for a few frames, so what moves is not kept.
+    for (int i = 0; i < 10; ++i) {
+        s.rt->Frame(1.0 / 60);
+        window.Draw(s.parts.renderer->drawList());
+    }
+    const DrawList& list = s.parts.renderer->drawList();
     const std::size_t kept = static_cast<std::size_t>(window.drawer->backdropLayers());
     double all = 0, drawn = kept > 0 ? screen : 0;  // the kept backdrop is one copy of the screen
     std::map<std::pair<int, int>, double> byOrder;
