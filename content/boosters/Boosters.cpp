@@ -56,20 +56,6 @@ constexpr const char* kSpark = "booster_spark";
 // Above the ship's side (10..13) and the enemies, so every effect reads on top.
 constexpr int kEffectOrder = 30;
 
-// Shows the popup plainly and pauses the battle while it is up; the panel fly-in takes this
-// over once that widget exists.
-class PausesWhileShown : public engine::Component {
-public:
-    void OnEnable() override {
-        if (auto* gm = Management_Systems::References::GameManager.Get()) gm->PauseGame(false);
-    }
-    void OnDisable() override {
-        // Being removed (a scene load, a way home) is no reason to resume.
-        if (Helpers::BeingRemoved(gameObject())) return;
-        if (auto* gm = Management_Systems::References::GameManager.Get()) gm->ResumeGame();
-    }
-};
-
 // The healing glow flares up when the shield booster comes on, then fades: the heal itself
 // happens at the switch-on.
 class FlareOnEnable : public engine::Component {
@@ -428,7 +414,8 @@ void BuildBoosters(engine::Runtime& rt, const BoosterScene& scene) {
     engine::Text* counter = ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Slate, true);
     engine::RectTransform* buttons = ui::Rect(rt, "Buttons", &panel->transform(), {0.5f, 0.5f}, {0, -90}, {780, 700});
     auto* group = buttons->gameObject().AddComponent<engine::CanvasGroup>();
-    popup->gameObject().AddComponent<PausesWhileShown>();
+    // Flies in from below and pauses the battle while it shows.
+    ui::AddFlyIn(popup->gameObject(), {{panel->rectTransform(), {0, -1800}}});
 
     auto* managerObject = rt.CreateGameObject("BoosterManager", scene.managers);
     auto* manager = managerObject->AddComponent<BM::BoosterManager>();

@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "game/Helpers/Removal.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Ui_Systems/UiManager.h"
@@ -24,6 +25,8 @@ void UIFlyIn::OnEnable() {
 
 void UIFlyIn::OnDisable() {
     KillAllTweens();
+    // A panel going away with its scene is not hidden: only a control that leaves resumes.
+    if (Helpers::BeingRemoved(gameObject())) return;
     auto* gm = References::GameManager.Get();
     if (gm && !OtherPausingPanelShown()) gm->ResumeGame();
 }
