@@ -10,25 +10,12 @@
 
 #include "app/App.h"
 #include "engine/core/Prefs.h"
+#include "support/Program.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-RunResult RunProgram(const std::string& args) {
-    std::string cmd = std::string(KD_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using kdtest::RunProgram;
+using kdtest::RunResult;
 
 // The store's text without its layout (line breaks, indentation, the space after a colon),
 // keeping the spaces inside keys.
