@@ -51,7 +51,20 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
     EXPECT_FALSE(f->isInFormation);
     h.Seconds(0.15);
     EXPECT_TRUE(f->isInFormation) << "the cycle starts after the last spawn wait";
-    h.Seconds(4.7);  // the longest move into the grid is under 4.5 s
+    const auto slot = [&](int i) {
+        const float col = static_cast<float>(i % 5), row = static_cast<float>(i / 5);
+        return Vector3(1.2f * (col - 2.0f), by - 3.0f - 1.2f * row, 0);
+    };
+    const auto allOnSlots = [&] {
+        for (int i = 0; i < 20; ++i) {
+            const Vector3 d = Ship(static_cast<std::size_t>(i)).transform().position() - slot(i);
+            if (std::fabs(d.x) > 1e-4f || std::fabs(d.y) > 1e-4f) return false;
+        }
+        return true;
+    };
+    int arriving = 0;
+    for (; !allOnSlots() && arriving < 60 * 5; ++arriving) h.Frames(1);
+    EXPECT_LT(arriving, 60 * 5) << "the longest move into the grid is under 4.5 s";
     ASSERT_EQ(f->spaceships.size(), 20u);
     EXPECT_TRUE(f->isInFormation);
     for (int i = 0; i < 20; ++i) {
@@ -61,10 +74,24 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         EXPECT_NEAR(p.y, by - 3.0f - 1.2f * row, 1e-4f) << "ship " << i;
         EXPECT_NEAR(ZAngle(Ship(static_cast<std::size_t>(i)).transform().rotation()), 180.0f, 1e-3f) << "faces down";
     }
-    h.Seconds(6.0);
-    EXPECT_FALSE(f->isInFormation) << "broken after the 5 s hold";
-    EXPECT_TRUE(Ship(0).transform().position() != Vector3(-2.4f, by - 3.0f, 0) ||
-                f->FlightData(Ship(0))->IsEnteringScreen);
+    std::vector<Vector3> oldEntries;
+    for (int i = 0; i < 20; ++i) oldEntries.push_back(f->FlightData(Ship(static_cast<std::size_t>(i)))->EntryTargetPosition);
+    int holding = 0;
+    for (; f->isInFormation && holding < 60 * 6; ++holding) {
+        h.Frames(1);
+        EXPECT_TRUE(allOnSlots()) << "the grid holds still";
+    }
+    EXPECT_FALSE(f->isInFormation);
+    EXPECT_NEAR(holding / 60.0, 5.0, 0.05) << "broken after the 5 s hold";
+    // The break gives every ship a fresh record: a new entry point to fly to first.
+    for (int i = 0; i < 20; ++i) {
+        const auto* d = f->FlightData(Ship(static_cast<std::size_t>(i)));
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->IsEnteringScreen) << "ship " << i;
+        EXPECT_FALSE(d->IsPerformingDownwardMovement) << "ship " << i;
+        EXPECT_NE(d->EntryTargetPosition, oldEntries[static_cast<std::size_t>(i)]) << "ship " << i;
+        EXPECT_EQ(d->CurrentTarget, d->EntryTargetPosition) << "ship " << i;
+    }
 }
 
 TEST_F(Formation, KillingTheFirstShipBeforeTheSecondEndsTheFormationAtOnce) {

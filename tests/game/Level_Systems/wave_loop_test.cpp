@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle_fixture.h"
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
+#include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
+#include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
+#include "game/Player_Systems/Shield.h"
 
 using battletest::Battle;
 using battletest::Wave;
@@ -260,18 +266,42 @@ TEST_F(WaveLoop, PlainReloadResumesAndReportsNothing) {
 }
 
 TEST_F(WaveLoop, ShieldReloadReportsTheLossFirstThenResumes) {
-    h.Load("Main Gameplay");
+    h.Load("Main Gameplay");  // its shield row and ship values join this fixture's registry
     Build(Waves(1));
     h.Seconds(0.52);
     spawner->StartWave();
     h.Seconds(0.3);
-    gm->PauseGame(false);
+    auto* row = Management_Systems::References::ShieldsManager.Get();
+    ASSERT_NE(row, nullptr);
+    ASSERT_GE(row->shields.size(), 2u);
+    const float factor = Management_Systems::References::ShipUpgradeImplementer->currentHealFactor;
+    ASSERT_GT(factor, 0.0f);
+    // One segment down, the others at 30: restored by 50 times the heal factor, rounded up.
+    row->shields[0]->TakeDamage(1000);
+    for (std::size_t i = 1; i < row->shields.size(); ++i) row->shields[i]->TakeDamage(70);
+    ASSERT_TRUE(row->shields[0]->isDestroyed);
+    const int heal = static_cast<int>(std::ceil(factor * 50.0f));
+    auto* pause = Management_Systems::References::GameManager.Get();  // the scene's, found first
+    pause->PauseGame(false);
     spawner->ReloadSameSceneWithFullShieldsRestored();
     ASSERT_EQ(h.reports().reports.size(), 2u);
     EXPECT_FALSE(h.reports().reports[1].started);
     EXPECT_FALSE(h.reports().reports[1].levelComplete);
+    EXPECT_EQ(h.reports().reports[1].score, 0);
+    for (std::size_t i = 0; i < row->shields.size(); ++i) {
+        const Player_Systems::Shield& s = row->shields[i].Checked();
+        const int expected = std::min(s.maxHealth, (i == 0 ? 0 : 30) + heal);
+        EXPECT_FALSE(s.isDestroyed) << s.uniqueShieldId;
+        EXPECT_EQ(s.currHealth, expected) << s.uniqueShieldId;
+        EXPECT_EQ(Prefs::GetInt(s.healthKey, -1), expected) << "saved before the reload: " << s.uniqueShieldId;
+        EXPECT_EQ(Prefs::GetInt(s.destroyedKey, -1), 0) << s.uniqueShieldId;
+    }
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(pause->cannotFire);
     EXPECT_TRUE(h.rt().sceneLoadPending());
+    h.Frames(1);
+    EXPECT_EQ(h.rt().activeSceneName(), "Main Gameplay");
+    EXPECT_EQ(h.reports().reports.size(), 2u) << "the loss is reported once";
 }
 
 TEST(WaveLoopAlone, MisconfiguredSpawnerReportsOnceAndDoesNotStart) {

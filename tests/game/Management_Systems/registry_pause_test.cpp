@@ -67,8 +67,9 @@ TEST_F(Registry, NewSceneRegistryTakesOverFromTheDestroyedOne) {
 }
 
 struct Pause : ::testing::Test {
+    virtual void BuildScene() { h.Load("Main Gameplay"); }
     void SetUp() override {
-        h.Load("Main Gameplay");
+        BuildScene();
         gm = References::GameManager.Get();
         ASSERT_NE(gm, nullptr);
         events = h.rt().CreateGameObject("EventSystem")->AddComponent<FakeEventSystem>();
@@ -97,12 +98,27 @@ TEST_F(Pause, PauseWithStopTouchDisablesInputAndResumeEnablesIt) {
     EXPECT_TRUE(events->enabled());
 }
 
-TEST_F(Pause, PausesDoNotNestAndWorkWithoutTheOptionalManagers) {
+// Only the registry and the game manager: no audio manager, no ship.
+struct BarePause : Pause {
+    void BuildScene() override {
+        engine::Runtime::BuildScope build(h.rt());
+        h.rt().CreateGameObject("Registry")->AddComponent<References>();
+        h.rt().CreateGameObject("GameManager")->AddComponent<GameManager>();
+    }
+};
+
+TEST_F(BarePause, PausesDoNotNestAndWorkWithoutTheOptionalManagers) {
+    ASSERT_FALSE(References::AudioManager);
+    ASSERT_FALSE(References::PlayerController);
     gm->PauseGame(false);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(gm->cannotFire);
     gm->PauseGame(true);
+    EXPECT_FALSE(events->enabled());
     gm->ResumeGame();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(gm->cannotFire);
+    EXPECT_TRUE(events->enabled());
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0) << "no audio manager or ship in this scene";
     gm->StopTouch(true);
     EXPECT_TRUE(gm->cannotFire);

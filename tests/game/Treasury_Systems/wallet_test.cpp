@@ -76,13 +76,27 @@ TEST_F(Wallets, CounterRoundsHalvesToEvenAndRestartsFromTheLastBalance) {
     Prefs::SetInt(GameDataKeys::CoinsKey, 10);
     Build();
     Loaded();
-    coins->AddCoins(1);
-    // 10 -> 11 shows 10 until the eased fraction passes one half.
-    for (int frame = 0; frame < 70; ++frame) {
-        int shown = std::stoi(coinBar->shownText());
-        EXPECT_TRUE(shown == 10 || shown == 11);
-        h.Frames(1);
+    // Quarter-second frames put the count exactly on t = 0.5 (k = 0.5) in its second step: 10.5
+    // shows the even 10 and 12.5 the even 12, where rounding away from zero shows 11 and 13.
+    struct Count {
+        int amount;
+        const char* shown[4];  // at once, then after each of three frames
+    } counts[] = {
+        {1, {"10", "10", "11", "11"}},   // 10 -> 11
+        {2, {"11", "12", "13", "13"}},   // 11 -> 13: 12 exactly at the half
+        {-1, {"13", "12", "12", "12"}},  // 13 -> 12
+    };
+    h.rt().Frame(0.25);  // the count's first step, at once, takes the last frame's step
+    for (const Count& c : counts) {
+        if (c.amount > 0) coins->AddCoins(c.amount);
+        else coins->RemoveCoins(-c.amount);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(coinBar->shownText(), c.shown[i]) << "counting by " << c.amount << ", step " << i;
+            h.rt().Frame(0.25);
+        }
     }
+    coins->AddCoins(-1);  // back to 11
+    h.Seconds(1.1);
     EXPECT_EQ(coinBar->shownText(), "11");
 
     coins->AddCoins(89);  // 100
