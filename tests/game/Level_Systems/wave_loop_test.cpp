@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
@@ -23,7 +24,14 @@ std::vector<std::shared_ptr<const Level_Systems::WaveData>> Waves(int n, float d
     return v;
 }
 
-struct WaveLoop : ::testing::Test, Battle {};
+struct WaveLoop : ::testing::Test, Battle {
+    // Plays of the sound slot of that name so far.
+    int Played(const std::string& slot) {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == slot ? 1 : 0;
+        return n;
+    }
+};
 
 TEST(WaveLoopAlone, LoadingTable) {
     struct Case {
@@ -81,7 +89,8 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
     int made = 0;
     engine::Ref<engine::GameObject> alive;
     bool goneSeen = true;
-    for (int frame = 0; frame < 60 * 120; ++frame) {
+    double shortest = 1e9, longest = 0;
+    for (int frame = 0; frame < 60 * 300; ++frame) {
         h.Frames(1);
         EXPECT_LE(ChildrenNamed("TestLoner"), 1);
         engine::GameObject* loner = spawner->currentOneAtATimeEnemy.Get();
@@ -89,6 +98,8 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
             double gap = h.rt().frameTime - lastGone;
             EXPECT_GE(gap, 2.5 - 1e-3);
             EXPECT_LE(gap, 6.5 + 0.5 + 2.0 / 60);
+            shortest = std::min(shortest, gap);
+            longest = std::max(longest, gap);
             alive = loner;
             ++made;
             engine::Destroy(loner, 1.0f);  // lives a second
@@ -99,7 +110,26 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
         }
         if (alive) goneSeen = false;
     }
-    EXPECT_GE(made, 10);
+    EXPECT_GE(made, 30);
+    // The waits spread over the whole range (plus up to 0.5 s of polling).
+    EXPECT_LT(shortest, 3.2);
+    EXPECT_GT(longest, 6.2);
+
+    // A loner that is only switched off still holds the next one back.
+    Battle b;
+    b.Build({Wave(200, 1000, {}, {"test-loner"})});
+    b.h.Seconds(0.52);
+    b.spawner->StartWave();
+    b.h.Seconds(0.25 + 6.6);
+    engine::GameObject* idle = b.spawner->currentOneAtATimeEnemy.Get();
+    ASSERT_NE(idle, nullptr);
+    idle->SetActive(false);
+    b.h.Seconds(10);
+    EXPECT_EQ(b.spawner->currentOneAtATimeEnemy.Get(), idle);
+    EXPECT_EQ(b.ChildrenNamed("TestLoner"), 1);
+    engine::Destroy(idle);
+    b.h.Seconds(7.1);
+    EXPECT_TRUE(b.spawner->currentOneAtATimeEnemy) << "the next comes once it is destroyed";
 }
 
 TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut) {
@@ -115,16 +145,19 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         EXPECT_FALSE(b.spawner->currentBoss);
         b.h.Seconds(1.0);
         EXPECT_TRUE(b.spawner->currentBoss) << "a second after the threshold";
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 1);
         EXPECT_TRUE(b.ui->bossWarningPanel->activeSelf());
         b.h.Seconds(2.9);
         EXPECT_TRUE(b.ui->bossWarningPanel->activeSelf());
         b.h.Seconds(0.2);
         EXPECT_FALSE(b.ui->bossWarningPanel->activeSelf()) << "the warning hides itself after 3 s";
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 1) << "one boss per wave";
     }
     {
-        // A loner alive at the threshold holds the boss until the timer runs out: no boss.
+        // A loner alive at the threshold holds the boss until the timer runs out: no boss, even
+        // when the loner goes while a group still holds the wave.
         Battle b;
-        b.Build({Wave(10, 1000, {}, {"test-loner"}, "test-boss")});
+        b.Build({Wave(10, 1000, {"test-group"}, {"test-loner"}, "test-boss")});
         b.h.Seconds(0.52);
         b.spawner->StartWave();
         b.h.Seconds(0.25 + 7.1);
@@ -133,8 +166,12 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         for (int frame = 0; frame < 60 * 6; ++frame) {
             b.h.Frames(1);
             EXPECT_EQ(b.ChildrenNamed("TestBoss"), 0);
-            if (!b.spawner->isWaveActive && loner) engine::Destroy(loner.Get());
+            if (b.spawner->isSpawningComplete && loner) engine::Destroy(loner.Get());
         }
+        EXPECT_TRUE(b.spawner->isWaveActive) << "the group holds the wave";
+        EXPECT_FALSE(b.spawner->hasBossSpawned && b.spawner->currentBoss);
+        for (auto* c : b.spawner->transform().children()) engine::Destroy(&c->gameObject());
+        b.h.Seconds(0.6);
         EXPECT_FALSE(b.spawner->isWaveActive) << "the wave was won without a boss";
     }
     {
@@ -174,7 +211,9 @@ TEST_F(WaveLoop, CompletionPollDestroysInactiveChildrenUpToTheHolder) {
 
 TEST_F(WaveLoop, WinningIndexFourInOrder) {
     Prefs::SetInt(GameDataKeys::LevelKey, 4);
-    Build(Waves(10, 1, 1000), {0}, {-1});
+    auto waves = Waves(10, 100, 1000);
+    waves[4] = Wave(1, 1000, {"test-group"});  // only the stored wave is short
+    Build(waves, {0}, {-1});
     h.Seconds(0.52);
     h.Seconds(0.52);  // the wallet has loaded
     std::vector<std::string> order;
@@ -184,6 +223,7 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, -1), 4);
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -1), 5);
         EXPECT_TRUE(h.reports().reports.size() == 1) << "reported after the coins";
+        EXPECT_EQ(Played("Win"), 0) << "the win sound after the coins";
     });
     for (auto* c : spawner->transform().children()) engine::Destroy(&c->gameObject());
     spawner->StartWave();
@@ -196,6 +236,9 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
     EXPECT_EQ(coins->coins, 50);
     ASSERT_EQ(h.reports().reports.size(), 2u);
     EXPECT_TRUE(h.reports().reports[1].levelComplete);
+    EXPECT_EQ(h.reports().reports[1].score, 0.0f);
+    EXPECT_EQ(Played("Win"), 1);
+    EXPECT_EQ(Played("Lose"), 0);
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "Wave 5 Completed!"));
     EXPECT_EQ(spawner->currentLevel, 5);
 }
