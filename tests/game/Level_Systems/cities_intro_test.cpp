@@ -53,6 +53,14 @@ TEST(Cities, LookupUsesSortedHalfOpenRangesWhateverTheStoredOrder) {
     cities->citiesAndPopups[1].newCityName = "first three";
     cities->citiesAndPopups[2].newCityName = "second three";
     EXPECT_EQ(cities->GetCurrentCity(3)->newCityName, "second three");
+    // A list long enough for an unstable sort to reorder equal starts.
+    cities->citiesAndPopups.clear();
+    for (int i = 0; i < 40; ++i) {
+        cities->citiesAndPopups.push_back(City(i % 2 == 0 ? 7 : 0));
+        cities->citiesAndPopups.back().newCityName = std::to_string(i);
+    }
+    EXPECT_EQ(cities->GetCurrentCity(0)->newCityName, "39");
+    EXPECT_EQ(cities->GetCurrentCity(7)->newCityName, "38");
 }
 
 struct Intro : ::testing::Test, Battle {

@@ -30,12 +30,15 @@ TEST_F(Registry, FillsPresentSlotsAndLeavesMissingOnesEmpty) {
         engine::Runtime::BuildScope build(h.rt());
         h.rt().CreateGameObject("spawner")->AddComponent<Level_Systems::WaveSpawner>();
         h.rt().CreateGameObject("coins")->AddComponent<Treasury_Systems::CoinsManager>();
+        engine::GameObject* off = h.rt().CreateGameObject("switched-off game manager");
+        off->AddComponent<GameManager>();
+        off->SetActive(false);
         MakeRegistry("registry");  // created last: its creation step still runs first
     }
     EXPECT_TRUE(References::Instance);
     EXPECT_TRUE(References::WaveSpawner);
     EXPECT_TRUE(References::CoinsManager);
-    EXPECT_FALSE(References::GameManager);
+    EXPECT_FALSE(References::GameManager) << "only active managers fill a slot";
     EXPECT_FALSE(References::AudioManager);
     EXPECT_THROW(References::AudioManager->StopLaserLoop(), engine::MissingReferenceError);
 }
@@ -43,9 +46,12 @@ TEST_F(Registry, FillsPresentSlotsAndLeavesMissingOnesEmpty) {
 TEST_F(Registry, SecondRegistryDestroysItselfButRefillsTheSlotsFirst) {
     engine::GameObject* first = MakeRegistry("first");
     References* firstRegistry = first->GetComponent<References>();
+    firstRegistry->rectTransformCurve = engine::AnimationCurve::Constant(0, 1, 0.25f);
     EXPECT_FALSE(References::WaveSpawner);
     h.rt().CreateGameObject("spawner")->AddComponent<Level_Systems::WaveSpawner>();
     engine::GameObject* second = MakeRegistry("second");
+    second->GetComponent<References>()->rectTransformCurve = engine::AnimationCurve::Constant(0, 1, 0.75f);
+    EXPECT_FLOAT_EQ(References::GetTransformCurve().Evaluate(0.5f), 0.25f) << "the first registry's curve";
     engine::Ref<engine::GameObject> secondRef(second);
     EXPECT_EQ(References::Instance.Get(), firstRegistry);
     EXPECT_TRUE(References::WaveSpawner) << "the second registry refreshed the slots";

@@ -44,7 +44,10 @@ TEST_F(Wallets, LoadsHalfASecondAfterStartShowsTheBalanceAndTellsListeners) {
     coins->OnCoinsChanged.AddListener([this] { ++changes; });
     h.Frames(1);
     EXPECT_EQ(coins->coins, 0);
-    Loaded();
+    h.Seconds(0.45);
+    EXPECT_EQ(coins->coins, 0) << "not before half a second";
+    EXPECT_EQ(changes, 0);
+    h.Seconds(0.07);
     EXPECT_EQ(coins->GetCoins(), 40);
     EXPECT_EQ(coins->previousCoins, 40);
     EXPECT_EQ(coins->coinBar.Get(), coinBar) << "the first bar of the scene";
