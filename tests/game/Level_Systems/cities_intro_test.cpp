@@ -72,13 +72,22 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
     Build({Wave(30, 5, {"test-group"}), Wave(30, 5, {"test-group"})}, {0}, {-1});
     h.Frames(1);
     EXPECT_TRUE(gm->cannotFire) << "locked from the intro's start";
-    h.Seconds(0.52);
+    while (Played(h.rt(), "DayInfo") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    EXPECT_NEAR(h.rt().frameTime, 0.5, 0.02) << "the snap intro comes with the loading";
     EXPECT_EQ(intro->shipTransform->localPosition(), intro->endPosShip);
     EXPECT_EQ(intro->shipTransform->localScale(), intro->endScaleShip);
     EXPECT_EQ(intro->cityTransform->localPosition(), intro->endPosCity);
     EXPECT_EQ(Played(h.rt(), "DayInfo"), 1);
     EXPECT_EQ(Played(h.rt(), "NewCityEntry"), 0);
-    h.Seconds(2.9);
+    // The panel fades in from 0, easing in and out: a fifth of the way in shows 8 %, not 20 %.
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    EXPECT_LT(group->alpha(), 0.05f);
+    h.Frames(6);
+    EXPECT_GT(group->alpha(), 0.02f);
+    EXPECT_LT(group->alpha(), 0.12f);
+    h.Seconds(0.4);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    h.Seconds(2.9 - 0.5);
     EXPECT_TRUE(gm->cannotFire);
     EXPECT_FALSE(spawner->isWaveActive);
     EXPECT_TRUE(panel->activeSelf());
@@ -93,14 +102,25 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
 
 TEST_F(Intro, ZoomIntroMovesInTwoStagesThenShowsThePanel) {
     Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
-    h.Seconds(0.52);
+    intro->endScaleCity = {2, 2, 1};
+    intro->endScaleShield = {3, 3, 1};
+    intro->endPosShield = {0, -5, 0};
+    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    EXPECT_EQ(Played(h.rt(), "NewCityEntry"), 1) << "at once";
     EXPECT_TRUE(h.log().Contains("Player unlocked a new city at level 0"));
     engine::Vector3 shipStart = intro->shipTransform->localPosition();
-    h.Seconds(0.52);  // half the first stage
+    h.Frames(15);  // a quarter of the first stage: eased in and out, an eighth of the way
+    EXPECT_NEAR(intro->cityTransform->localPosition().y, -6.0f * 0.125f, 0.25f);
+    EXPECT_NEAR(intro->shieldTransform->localPosition().y, -5.0f * 0.125f, 0.25f);
+    h.Frames(15);  // half the first stage
     EXPECT_EQ(intro->shipTransform->localPosition(), shipStart) << "the ship moves only in the second stage";
     EXPECT_GT(intro->cityTransform->localPosition().y, -6.0f);
+    EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 0);
     h.Seconds(0.55);
     EXPECT_NEAR(intro->cityTransform->localPosition().y, -6.0f, 1e-4);
+    EXPECT_NEAR(intro->cityTransform->localScale().x, 2.0f, 1e-4);
+    EXPECT_NEAR(intro->shieldTransform->localPosition().y, -5.0f, 1e-4);
+    EXPECT_NEAR(intro->shieldTransform->localScale().x, 3.0f, 1e-4);
     EXPECT_NEAR(intro->shipTransform->localScale().x, 0.5f, 1e-4);
     EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 1) << "when the shield row arrives";
     h.Seconds(1.0);

@@ -63,6 +63,13 @@ struct Guns : ::testing::Test, shiptest::ShipWorld {
     bool Emitting() const { return emitters[0]->IsPlaying() && emitters[1]->IsPlaying(); }
 };
 
+TEST_F(Guns, StartHoldsTheGunsAndPlaysTheBattleMusic) {
+    h.Frames(1);
+    EXPECT_FALSE(Emitting());
+    EXPECT_EQ(played().Plays("Music Battle 1"), 1);
+    EXPECT_EQ(played().Plays("Music UI"), 0);
+}
+
 TEST_F(Guns, TheNearestLiveHitIsChosenAndTiesGoToTheFirstReturned) {
     TestEnemy* left = Enemy({-3, -2});
     TestEnemy* right = Enemy({3, -2});  // exactly as far

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "content/audio/AudioRig.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
@@ -23,6 +25,7 @@ struct Wallets : ::testing::Test {
     void Build(bool withTutorial = false) {
         engine::Runtime::BuildScope build(h.rt());
         h.rt().CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
+        content::BuildAudio(h.rt());
         coins = h.rt().CreateGameObject("Coins")->AddComponent<CoinsManager>();
         gems = h.rt().CreateGameObject("Gems")->AddComponent<GemsManager>();
         coinBar = h.rt().CreateGameObject("CoinBar")->AddComponent<CoinBar>();
@@ -30,6 +33,12 @@ struct Wallets : ::testing::Test {
         if (withTutorial) h.rt().CreateGameObject("Tutorial")->AddComponent<Tutorial_Systems::ButtonTutorial>();
     }
     void Loaded() { h.Seconds(0.52); }  // Start runs in the first frame
+    // Plays of the coins sound so far.
+    int CoinSounds() {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == "Coins" ? 1 : 0;
+        return n;
+    }
     int changes = 0;
     kdtest::Harness h;
     CoinsManager* coins = nullptr;
@@ -63,14 +72,17 @@ TEST_F(Wallets, RemovalTable) {
     coins->OnCoinsChanged.AddListener([this] { ++changes; });
     Loaded();
     changes = 0;
+    const int sounds = CoinSounds();
     coins->RemoveCoins(51);
     EXPECT_EQ(coins->coins, 50);
     EXPECT_EQ(changes, 0);
+    EXPECT_EQ(CoinSounds(), sounds) << "a refused removal is silent";
     coins->RemoveCoins(50);
     EXPECT_EQ(coins->coins, 0);
     EXPECT_EQ(coins->previousCoins, 50);
     EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 0);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(CoinSounds(), sounds + 1);
     h.Seconds(1.1);
     EXPECT_EQ(coinBar->shownText(), "0") << "the count ran down";
 }
@@ -132,10 +144,14 @@ TEST_F(Wallets, AddingZeroSavesRaisesAndLeavesTheBarShowingTheBalance) {
     Loaded();
     coins->OnCoinsChanged.AddListener([this] { ++changes; });
     coins->AddCoins(100);
+    EXPECT_EQ(CoinSounds(), 1);
     h.Seconds(0.3);
     coins->AddCoins(0);
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(CoinSounds(), 1) << "no count, no sound";
     EXPECT_EQ(coinBar->shownText(), "100");
+    h.Frames(1);
+    EXPECT_EQ(coinBar->shownText(), "100") << "the running count stopped";
     h.Seconds(1);
     EXPECT_EQ(coinBar->shownText(), "100");
 }
