@@ -251,6 +251,21 @@ TEST(CoinBarFlash, EachNewNumberFlashesUpAndBackAndADisabledBarStops) {
     EXPECT_NEAR(flash->alpha(), 0.25f, 0.02f);
     h.Seconds(0.1);
     EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f);
+    bar->SyncVisuals(42);
+    h.Seconds(0.05);
+    EXPECT_FLOAT_EQ(flash->alpha(), 0.0f) << "the same number again does not flash";
+    // A number during the fade back starts over: up to 0.25 again, then back.
+    bar->SyncVisuals(50);
+    h.Seconds(0.1);
+    ASSERT_LT(flash->alpha(), 0.2f);
+    bar->SyncVisuals(51);
+    for (int i = 0; i < 3; ++i) {
+        const float before = flash->alpha();
+        h.Frames(1);
+        EXPECT_GT(flash->alpha(), before) << "rising again, frame " << i;
+    }
+    h.Seconds(0.2);
+    EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f);
     bar->SyncVisuals(43);
     h.Seconds(0.03);
     bar->gameObject().SetActive(false);
