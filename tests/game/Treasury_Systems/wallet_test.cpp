@@ -5,6 +5,7 @@
 #include "content/audio/AudioRig.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "engine/tween/Tween.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
 #include "engine/ui/Graphic.h"
@@ -267,11 +268,14 @@ TEST(CoinBarFlash, EachNewNumberFlashesUpAndBackAndADisabledBarStops) {
     h.Seconds(0.2);
     EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f);
     bar->SyncVisuals(43);
+    engine::Tweens::Scale(flash->transform(), engine::Vector3(2, 2, 1), 1.0f);
     h.Seconds(0.03);
     bar->gameObject().SetActive(false);
     float frozen = flash->alpha();
+    const engine::Vector3 scale = flash->transform().localScale();
     h.Seconds(0.2);
     EXPECT_FLOAT_EQ(flash->alpha(), frozen) << "disabling kills the flash";
+    EXPECT_EQ(flash->transform().localScale(), scale) << "and what moves the flash image";
 }
 
 }  // namespace
