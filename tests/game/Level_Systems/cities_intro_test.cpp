@@ -146,6 +146,23 @@ TEST_F(Intro, AResumeDuringTheIntroClearsTheLockEarlyAndDisablingCutsItOff) {
     EXPECT_FALSE(spawner->isWaveActive);
 }
 
+TEST_F(Intro, ASecondIntroCutsTheFirstOffWithoutItsSoundsOrItsWaveStart) {
+    Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
+    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    h.Seconds(0.3);  // inside the zoom's first stage
+    intro->HardIn();
+    EXPECT_EQ(intro->shieldTransform->localPosition(), intro->endPosShield);
+    h.Seconds(1.0);
+    EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 0) << "the cut sequence does not complete";
+    intro->HardIn();  // again, during the panel's fade: the fade starts over
+    h.Seconds(2.9);
+    EXPECT_FALSE(spawner->isWaveActive);
+    EXPECT_TRUE(gm->cannotFire);
+    h.Seconds(0.15 + 0.25);
+    EXPECT_TRUE(spawner->isWaveActive) << "3 s after the last call";
+    EXPECT_EQ(Played(h.rt(), "DayInfo"), 2);
+}
+
 TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
     Build({Wave(30, 5, {"test-group"})}, {0, 1}, {-1});
     engine::Text* text = panel->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
@@ -164,6 +181,17 @@ TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
     EXPECT_FLOAT_EQ(text->color().a, 0.8f);
     text->gameObject().SetActive(false);
     EXPECT_FLOAT_EQ(text->characterSpacing(), 0.0f) << "disabling puts the spacing back";
+
+    // A trigger during an expansion stops it and the new one ends at once, the flag still set.
+    text->gameObject().SetActive(true);
+    effect->TriggerExpansion();
+    h.Seconds(0.3);
+    const float reached = text->characterSpacing();
+    ASSERT_GT(reached, 0.0f);
+    effect->TriggerExpansion();
+    h.Seconds(1.2);
+    EXPECT_FLOAT_EQ(text->characterSpacing(), reached);
+    EXPECT_TRUE(effect->isExpanding);
 }
 
 }  // namespace

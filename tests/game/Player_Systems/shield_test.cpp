@@ -100,7 +100,9 @@ TEST_F(Shields, StartFromStoredKeysClampedToTheirRange) {
     Prefs::SetInt("Shield_Destroyed_B", 1);
     Prefs::SetInt("Shield_Health_D", 250);
     Prefs::SetInt("Shield_Health_E", -5);
-    Build({"A", "B", "C", "D", "E"});
+    Prefs::SetInt("Shield_Health_F", 60);
+    Prefs::SetInt("Shield_Destroyed_F", 2);  // only 1 means destroyed
+    Build({"A", "B", "C", "D", "E", "F"});
     h().Frames(1);
     struct Row {
         int health;
@@ -109,8 +111,8 @@ TEST_F(Shields, StartFromStoredKeysClampedToTheirRange) {
         const char* text;
     };
     const Row rows[] = {{40, false, true, "40.0%"}, {0, true, false, "0.0%"}, {100, false, false, "100.0%"},
-                        {100, false, false, "100.0%"}, {0, false, true, "0.0%"}};
-    for (int i = 0; i < 5; ++i) {
+                        {100, false, false, "100.0%"}, {0, false, true, "0.0%"}, {60, false, true, "60.0%"}};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(segments[i]->GetCurrentHealth(), rows[i].health);
         EXPECT_EQ(segments[i]->isDestroyed, rows[i].destroyed);

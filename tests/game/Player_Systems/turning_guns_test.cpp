@@ -101,7 +101,10 @@ struct Sweep : ::testing::Test {
     kdtest::Harness h;
     Player_Systems::HelperShip* helper = nullptr;
     void SetUp() override {
-        helper = h.rt().CreateGameObject("HelperShip")->AddComponent<Player_Systems::HelperShip>();
+        // Under a turned mount: the sweep is relative to it.
+        engine::GameObject* mount = h.rt().CreateGameObject("Mount");
+        mount->transform().SetRotation(engine::Euler(0, 0, 40));
+        helper = h.rt().CreateGameObject("HelperShip", &mount->transform())->AddComponent<Player_Systems::HelperShip>();
         helper->rotationSpeed = 100.0f;
         helper->minAngle = -10.0f;
         helper->maxAngle = 10.0f;
@@ -116,6 +119,7 @@ TEST_F(Sweep, BoundsAreHitExactlyAndTheSweepTurnsBack) {
     EXPECT_FLOAT_EQ(helper->currentAngle, 10.0f);
     EXPECT_EQ(helper->direction, -1);
     EXPECT_LT(Off(helper->transform().localRotation(), 10), 1e-3f);
+    EXPECT_LT(Off(helper->transform().rotation(), 50), 1e-3f);
     h.rt().Frame(0.1);
     EXPECT_NEAR(helper->currentAngle, 0.0f, 1e-3f);
     h.rt().Frame(0.3);
