@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle_fixture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
@@ -167,6 +169,7 @@ TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
     Build({Wave(30, 5, {"test-group"})}, {0, 1}, {-1});
     engine::Text* text = panel->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     auto* effect = text->gameObject().GetComponent<Helpers::CharacterSpacingEffect>();
+    intro->alreadyDone = true;  // the panel stays up
     h.Frames(1);
     text->SetColor(engine::Color(1, 1, 1, 0.8f));
     effect->originalColor = text->color();
@@ -179,8 +182,28 @@ TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
     EXPECT_FALSE(effect->isExpanding);
     EXPECT_FLOAT_EQ(text->characterSpacing(), 50.0f);
     EXPECT_FLOAT_EQ(text->color().a, 0.8f);
+    // The flicker draws alphas over its whole range, and a disable puts spacing and colour back.
+    float low = 1, high = 0;
+    for (int run = 0; run < 5; ++run) {
+        effect->TriggerExpansion();
+        for (int frame = 0; frame < 65; ++frame) {
+            h.Frames(1);
+            low = std::min(low, text->color().a);
+            high = std::max(high, text->color().a);
+        }
+    }
+    EXPECT_GE(low, 0.3f);
+    EXPECT_LT(low, 0.4f);
+    EXPECT_LE(high, 1.0f);
+    EXPECT_GT(high, 0.9f);
+    effect->TriggerReset();
+    text->SetCharacterSpacing(20.0f);  // an expansion starts from the spacing it finds
+    effect->TriggerExpansion();
+    h.Frames(1);
+    EXPECT_GT(text->characterSpacing(), 20.0f);
     text->gameObject().SetActive(false);
     EXPECT_FLOAT_EQ(text->characterSpacing(), 0.0f) << "disabling puts the spacing back";
+    EXPECT_FLOAT_EQ(text->color().a, 0.8f) << "and the colour";
 
     // A trigger during an expansion stops it and the new one ends at once, the flag still set.
     text->gameObject().SetActive(true);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Prefs.h"
+#include "game/Effects_Systems/HitEffect.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -66,6 +68,7 @@ struct Shields : ::testing::Test {
                 auto* g = h().rt().CreateGameObject("Shield_" + id);
                 g->AddComponent<engine::SpriteRenderer>();
                 auto* text = h().rt().CreateGameObject("Text", &g->transform())->AddComponent<engine::TextMesh>();
+                h().rt().CreateGameObject("Flash", &g->transform())->AddComponent<Effects_Systems::HitEffect>();
                 auto* s = g->AddComponent<Shield>();
                 s->uniqueShieldId = id;
                 s->shieldHealthTm = text;
@@ -90,6 +93,15 @@ struct Shields : ::testing::Test {
         return i;
     }
     engine::Collider2D* last = nullptr;
+    // Shield hit sounds so far, counted by their haptic (a busy pool source skips the sound).
+    static int HitSounds() {
+        int n = 0;
+        for (const auto& c : engine::Haptics::Recorded()) n += c == engine::HapticCall::Of(engine::HapticPreset::HeavyImpact);
+        return n;
+    }
+    bool Flashing(int i) {
+        return segments[static_cast<std::size_t>(i)]->GetComponentInChildren<Effects_Systems::HitEffect>()->currentGlowIntensity > 0;
+    }
     std::string Text(int i) { return segments[static_cast<std::size_t>(i)]->shieldHealthTm->text(); }
     engine::SpriteRef Sprite(int i) { return segments[static_cast<std::size_t>(i)]->GetComponent<engine::SpriteRenderer>()->sprite(); }
 };
@@ -130,9 +142,12 @@ TEST_F(Shields, ContactCostsFiveOpensGameOverFirstThenHurtsTheIntruder) {
     Build({"A"});
     Joined();
     Intruder* enemy = MakeIntruder();
+    engine::Haptics::ClearRecorded();
     segments[0]->OnTriggerEnter2D(*last);
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 0);
     EXPECT_TRUE(segments[0]->isDestroyed);
+    EXPECT_EQ(HitSounds(), 2) << "the hit sound, and once more as it breaks";
+    EXPECT_TRUE(Flashing(0));
     EXPECT_EQ(Sprite(0), broken);
     EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 0);
     EXPECT_EQ(Prefs::GetInt("Shield_Destroyed_A", -1), 1);
@@ -145,8 +160,13 @@ TEST_F(Shields, ContactCostsFiveOpensGameOverFirstThenHurtsTheIntruder) {
 
     // Destroyed: the next contact passes through.
     Intruder* second = MakeIntruder();
+    engine::Time::SetTimeScale(1.0f);
+    h().Seconds(0.5);  // the flash has died down
+    ASSERT_FALSE(Flashing(0));
     segments[0]->OnTriggerEnter2D(*last);
     EXPECT_TRUE(second->hits.empty());
+    EXPECT_EQ(HitSounds(), 2) << "a destroyed segment is silent";
+    EXPECT_FALSE(Flashing(0));
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 0);
 }
 
@@ -154,8 +174,12 @@ TEST_F(Shields, ColliderWithoutDamageInterfaceStillCostsFive) {
     Build({"A", "B"});
     Joined();
     MakeIntruder(/*damageable=*/false);
+    engine::Haptics::ClearRecorded();
     segments[0]->OnTriggerEnter2D(*last);
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 95);
+    EXPECT_EQ(HitSounds(), 1);
+    EXPECT_TRUE(Flashing(0));
+    EXPECT_FALSE(Flashing(1));
     EXPECT_TRUE(segments[0]->isRestorationActive);
     EXPECT_EQ(Text(0), "95.0%");
     h().Seconds(0.12);
