@@ -180,6 +180,8 @@ TEST_F(Shields, ColliderWithoutDamageInterfaceStillCostsFive) {
     EXPECT_EQ(HitSounds(), 1);
     EXPECT_TRUE(Flashing(0));
     EXPECT_FALSE(Flashing(1));
+    EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 95) << "saved with the hit";
+    EXPECT_EQ(Prefs::GetInt("Shield_Destroyed_A", -1), 0);
     EXPECT_TRUE(segments[0]->isRestorationActive);
     EXPECT_EQ(Text(0), "95.0%");
     h().Seconds(0.12);
@@ -224,6 +226,22 @@ TEST_P(ShieldHeal, ArithmeticInSinglePrecision) {
 // 1.2f * 25 and 1.2f * 50 land just above 30 and 60 in float, so they round up to 31 and 61.
 INSTANTIATE_TEST_SUITE_P(Factors, ShieldHeal,
                          ::testing::Values(HealRow{1.5f, 8, 38, 75}, HealRow{1.2f, 6, 31, 61}, HealRow{1.0f, 5, 25, 50}));
+
+TEST_F(Shields, ATickHealsAShareOfTheMaximumAndATextlessSegmentStillShowsItsBreak) {
+    Prefs::SetInt("Shield_Health_A", 20);
+    Build({"A", "B"});
+    segments[0]->maxHealth = 200;
+    segments[0]->Init();
+    segments[1]->shieldHealthTm = nullptr;
+    h().Frames(1);
+    h().Seconds(5.05);
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 30) << "5 % of 200";
+    EXPECT_EQ(Text(0), "15.0%");
+    EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 30);
+    segments[1]->TakeDamage(100);
+    EXPECT_TRUE(segments[1]->isDestroyed);
+    EXPECT_EQ(Sprite(1), broken) << "the break shows without a text";
+}
 
 TEST_F(Shields, HitKeepsTheTickTimingQuickRestoreRestartsIt) {
     Prefs::SetInt("Shield_Health_A", 50);
