@@ -234,7 +234,9 @@ TEST_F(Shields, ATickHealsAShareOfTheMaximumAndATextlessSegmentStillShowsItsBrea
     segments[0]->Init();
     segments[1]->shieldHealthTm = nullptr;
     h().Frames(1);
-    h().Seconds(5.05);
+    h().Seconds(4.9);
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 20) << "a tick every 5 s";
+    h().Seconds(0.15);
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 30) << "5 % of 200";
     EXPECT_EQ(Text(0), "15.0%");
     EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 30);
@@ -275,12 +277,26 @@ TEST_F(Shields, JoinOnceAfterHalfASecondAndShowTheMean) {
     manager->UpdateTotalHealthPercentage();
     EXPECT_EQ(total->text(), "SHIELDS AT 0%");
     EXPECT_FALSE(battle.ui->gameOverPopup->activeSelf()) << "an empty list is no game over";
-    Joined();
+    h().Seconds(0.08);
     ASSERT_EQ(manager->shields.size(), 3u) << "initialised at creation and on enable, listed once";
+    EXPECT_EQ(total->text(), "SHIELDS AT 0%") << "the total follows a tenth of a second later";
+    h().Seconds(0.08);
+    EXPECT_EQ(total->text(), "SHIELDS AT 50%");
     EXPECT_EQ(manager->shields[0].Get(), segments[0]);
     EXPECT_FLOAT_EQ(manager->GetTotalHealthPercentage(), 50.0f);
-    EXPECT_EQ(total->text(), "SHIELDS AT 50%");
     EXPECT_TRUE(segments[2]->isDestroyed) << "one segment alive: the others stay as they were";
+    // Enabled again, a segment asks to join again and is still listed once.
+    segments[1]->gameObject().SetActive(false);
+    segments[1]->gameObject().SetActive(true);
+    h().Seconds(0.6);
+    EXPECT_EQ(manager->shields.size(), 3u);
+}
+
+TEST_F(Shields, OneHealthPointIsAlive) {
+    Prefs::SetInt("Shield_Health_A", 1);
+    Build({"A"});
+    Joined();
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 1) << "no restore: the row is not down";
 }
 
 TEST_F(Shields, BattleStartingWithTheWholeRowDownBringsEverySegmentBack) {
