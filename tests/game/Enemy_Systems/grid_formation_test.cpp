@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemy_fixture.h"
+#include "engine/core/Random.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 
 using Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship;
@@ -92,6 +94,74 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         EXPECT_NE(d->EntryTargetPosition, oldEntries[static_cast<std::size_t>(i)]) << "ship " << i;
         EXPECT_EQ(d->CurrentTarget, d->EntryTargetPosition) << "ship " << i;
     }
+}
+
+TEST_F(Formation, AFlightRecordDrawsItsValuesInOrderWithinTheirRanges) {
+    Make();
+    GridSpaceship& ship = Ship(0);
+    const float bx = f->screenBounds.x, by = f->screenBounds.y, w = f->spaceshipWidth, hh = f->spaceshipHeight;
+    ASSERT_GT(w, 0.0f);
+    engine::Random::InitState(77);
+    f->InitializeSpaceshipFlightData(ship);
+    const auto d = *f->FlightData(ship);
+    engine::Random::InitState(77);
+    using engine::Random;
+    EXPECT_FLOAT_EQ(d.EntrySpeed, Random::Range(1.0f, 3.0f));
+    EXPECT_FLOAT_EQ(d.EntryTargetPosition.x, Random::Range(w / 2 - bx, bx - w / 2));
+    EXPECT_FLOAT_EQ(d.EntryTargetPosition.y, Random::Range(0.0f, by - hh / 2));
+    EXPECT_FLOAT_EQ(d.Center.x, Random::Range(1 - bx, bx - 1));
+    EXPECT_FLOAT_EQ(d.Center.y, Random::Range(0.0f, by - 2.0f - 1));
+    EXPECT_FLOAT_EQ(d.Radius, Random::Range(1.0f, 3.0f));
+    EXPECT_FLOAT_EQ(d.Speed, Random::Range(0.5f, 1.5f));
+    EXPECT_FLOAT_EQ(d.AngleOffset, Random::Range(0.0f, 6.2831855f));
+    EXPECT_TRUE(d.IsEnteringScreen);
+    EXPECT_FALSE(d.IsPerformingDownwardMovement);
+    EXPECT_EQ(d.CurrentTarget, d.EntryTargetPosition);
+    EXPECT_EQ(d.Center.z, 0.0f);
+}
+
+TEST_F(Formation, ShipsEnterThenCircleInsideTheBoxAboveTheFloor) {
+    Make([](SpaceshipFormationSystem& s) {
+        s.rows = 1;
+        s.columns = 2;
+    });
+    const float by = f->screenBounds.y, bx = f->screenBounds.x;
+    while (f->spaceships.size() < 2) h.Frames(1);
+    EXPECT_NEAR(Ship(1).transform().position().y, by - 2.0f + 1.0f, 0.06f) << "later ships one ship height higher";
+    // The entry ends within 0.1 of the entry point.
+    GridSpaceship& ship = Ship(0);
+    auto* d = f->FlightData(ship);
+    float lastDistance = 1e9f;
+    for (int frame = 0; frame < 60 * 20 && d->IsEnteringScreen; ++frame) {
+        lastDistance = engine::Distance(ship.transform().position(), d->EntryTargetPosition);
+        h.Frames(1);
+        d = f->FlightData(ship);
+    }
+    ASSERT_FALSE(d->IsEnteringScreen);
+    EXPECT_GE(lastDistance, 0.1f) << "still entering one frame before";
+    EXPECT_LT(engine::Distance(ship.transform().position(), d->EntryTargetPosition), 0.1f);
+    // A circle reaching past the right edge and below the floor: its targets stay in the box
+    // and no lower than one ship height above the bottom bound.
+    d->Center = Vector3(bx - 1.0f, 1.0f - by, 0);
+    d->Radius = 3.0f;
+    float lowest = 1e9f, rightmost = -1e9f;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        h.Frames(1);
+        if (f->isInFormation) break;
+        if (d->IsPerformingDownwardMovement) continue;
+        lowest = std::min(lowest, d->CurrentTarget.y);
+        rightmost = std::max(rightmost, d->CurrentTarget.x);
+    }
+    EXPECT_NEAR(lowest, 1.0f - by + 1.0f, 1e-4f);
+    EXPECT_NEAR(rightmost, bx - 0.5f, 1e-4f);
+}
+
+TEST_F(Formation, TheFirstDiveCanStartWithTheFirstShip) {
+    h.Seconds(2.5);  // the clock is past the cooldown
+    Make();
+    ASSERT_EQ(f->spaceships.size(), 1u);
+    EXPECT_EQ(f->currentDownwardMovers.size(), 1u);
+    EXPECT_TRUE(f->FlightData(Ship(0))->IsPerformingDownwardMovement);
 }
 
 TEST_F(Formation, KillingTheFirstShipBeforeTheSecondEndsTheFormationAtOnce) {
