@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/Effects_Systems/HitEffect.h"
 #include "engine/haptics/Haptics.h"
@@ -157,6 +158,9 @@ TEST_F(Shields, ContactCostsFiveOpensGameOverFirstThenHurtsTheIntruder) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(total->text(), "SHIELDS AT 0%");
     EXPECT_TRUE(h().log().Contains(engine::LogLevel::Info, "Game Over"));
+    int lose = 0;
+    for (const auto& r : engine::AudioSystem::Of(h().rt())->recorded()) lose += r.source == "Lose" ? 1 : 0;
+    EXPECT_EQ(lose, 1);
 
     // Destroyed: the next contact passes through.
     Intruder* second = MakeIntruder();
@@ -240,6 +244,7 @@ TEST_F(Shields, ATickHealsAShareOfTheMaximumAndATextlessSegmentStillShowsItsBrea
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 30) << "5 % of 200";
     EXPECT_EQ(Text(0), "15.0%");
     EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 30);
+    EXPECT_FLOAT_EQ(manager->GetTotalHealthPercentage(), 65.0f) << "the mean of health / 100, whatever the maximum";
     segments[1]->TakeDamage(100);
     EXPECT_TRUE(segments[1]->isDestroyed);
     EXPECT_EQ(Sprite(1), broken) << "the break shows without a text";
@@ -294,9 +299,14 @@ TEST_F(Shields, JoinOnceAfterHalfASecondAndShowTheMean) {
 
 TEST_F(Shields, OneHealthPointIsAlive) {
     Prefs::SetInt("Shield_Health_A", 1);
-    Build({"A"});
+    Prefs::SetInt("Shield_Health_B", 0);
+    Prefs::SetInt("Shield_Destroyed_B", 1);
+    Build({"A", "B"});
     Joined();
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 1) << "no restore: the row is not down";
+    EXPECT_FLOAT_EQ(manager->GetTotalHealthPercentage(), 0.5f);
+    EXPECT_EQ(total->text(), "SHIELDS AT 1%");
+    EXPECT_FALSE(battle.ui->gameOverPopup->activeSelf()) << "above 0 is no game over";
 }
 
 TEST_F(Shields, BattleStartingWithTheWholeRowDownBringsEverySegmentBack) {
