@@ -94,6 +94,10 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         EXPECT_NE(d->EntryTargetPosition, oldEntries[static_cast<std::size_t>(i)]) << "ship " << i;
         EXPECT_EQ(d->CurrentTarget, d->EntryTargetPosition) << "ship " << i;
     }
+    // The break's own second, then ten of free flight, then the next arrangement.
+    int flying = 0;
+    for (; !f->isInFormation && flying < 60 * 15; ++flying) h.Frames(1);
+    EXPECT_NEAR(flying / 60.0, 11.0, 0.05);
 }
 
 TEST_F(Formation, AFlightRecordDrawsItsValuesInOrderWithinTheirRanges) {
