@@ -273,7 +273,7 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
     Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 0.05f; });
     std::vector<float> starts;
     float last = f->lastDownwardMovementTime;
-    for (int frame = 0; frame < 60 * 10; ++frame) {
+    for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Frames(1);
         EXPECT_LE(f->currentDownwardMovers.size(), 1u);
         int diving = 0;
@@ -284,8 +284,38 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
             starts.push_back(last);
         }
     }
-    ASSERT_GE(starts.size(), 2u);
-    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 2.0f - 1e-4f);
+    ASSERT_GE(starts.size(), 6u);
+    float shortest = 1e9f;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i] - starts[i - 1], 2.0f - 1e-4f);
+        shortest = std::min(shortest, starts[i] - starts[i - 1]);
+    }
+    EXPECT_LT(shortest, 2.1f) << "the cooldown, not the dive, sets the pace at times";
+}
+
+TEST_F(Formation, ADiveHeadsStraightDownForOneToThreeSeconds) {
+    enemytest::shipHealth = 3;
+    h.Seconds(2.5);  // past the cooldown: the first ship dives at once
+    Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 100; });  // no grid meanwhile
+    ASSERT_EQ(f->currentDownwardMovers.size(), 1u);
+    GridSpaceship& ship = Ship(0);
+    const float floorY = 1.0f - f->screenBounds.y + f->spaceshipHeight / 2;
+    const float startX = ship.transform().position().x, startY = ship.transform().position().y;
+    const double began = h.rt().frameTime;
+    float lastTargetY = startY;
+    while (f->FlightData(ship)->IsPerformingDownwardMovement && h.rt().frameTime - began < 4) {
+        const auto* d = f->FlightData(ship);
+        EXPECT_FLOAT_EQ(d->CurrentTarget.x, f->ClampToScreenBounds({startX, 0, 0}).x);
+        EXPECT_LE(d->CurrentTarget.y, lastTargetY + 1e-4f) << "only down";
+        lastTargetY = d->CurrentTarget.y;
+        h.Frames(1);
+    }
+    const double lasted = h.rt().frameTime - began;
+    EXPECT_GE(lasted, 1.0 - 1e-3);
+    EXPECT_LE(lasted, 3.0 + 2.0 / 60);
+    EXPECT_NEAR(lastTargetY, floorY, (startY - floorY) * 0.03f) << "the target ends at the box's bottom";
+    EXPECT_TRUE(f->currentDownwardMovers.empty());
+    EXPECT_LT(ship.transform().position().y, startY - 0.5f) << "the diver follows its target";
 }
 
 TEST_F(Formation, SlotsOutsideTheBoxOnANarrowScreenStillLetTheCycleGoOn) {
