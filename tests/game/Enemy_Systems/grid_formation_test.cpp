@@ -188,6 +188,31 @@ TEST_F(Formation, NoRowsMakesNothingAndTheCheckEndsItAfterThreeSeconds) {
     h.Seconds(0.15);
     EXPECT_FALSE(object);
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "No children remaining - destroying formation system"));
+
+    // A child that is no ship: the check's second line.
+    Make([](SpaceshipFormationSystem& s) { s.rows = 0; });
+    h.rt().CreateGameObject("Leftover", &f->transform());
+    h.Seconds(3.05);
+    EXPECT_FALSE(object);
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "No spaceships remaining - destroying formation system"));
+}
+
+TEST_F(Formation, DisablingDestroysTheShipsAndEnablingDoesNotStartOver) {
+    enemytest::shipHealth = 3;
+    Make();
+    h.Seconds(1.6);
+    ASSERT_EQ(f->spaceships.size(), 4u);
+    std::vector<engine::Ref<engine::GameObject>> ships;
+    for (std::size_t i = 0; i < 4; ++i) ships.emplace_back(&Ship(i).gameObject());
+    object->SetActive(false);
+    h.Frames(1);
+    for (const auto& s : ships) EXPECT_FALSE(s);
+    EXPECT_TRUE(f->spaceships.empty());
+    EXPECT_TRUE(f->spaceshipFlightData.empty());
+    object->SetActive(true);
+    h.Seconds(2);
+    EXPECT_TRUE(f->spaceships.empty()) << "the start step runs once";
+    EXPECT_EQ(f->transform().childCount(), 0);
 }
 
 TEST_F(Formation, HitTable) {
@@ -248,10 +273,12 @@ TEST_F(Formation, SurvivorsTakeTheFirstSlotsAndShipsLostElsewhereLeaveEveryList)
     ASSERT_EQ(f->spaceships.size(), 4u);
     engine::Ref<GridSpaceship> second = &Ship(1), fourth = &Ship(3);
     GridSpaceship& outside = Ship(2);
+    engine::Ref<engine::GameObject> killed(&Ship(0).gameObject());
     Ship(0).TakeDamage(1000);
     engine::Destroy(&outside.gameObject());  // as the outer bounds do: no callback
     h.Frames(1);
     ASSERT_EQ(f->spaceships.size(), 2u);
+    EXPECT_FALSE(killed) << "a killed ship's object goes";
     EXPECT_EQ(f->spaceshipFlightData.size(), 2u);
     for (const auto& m : f->currentDownwardMovers) EXPECT_TRUE(m);
     EXPECT_EQ(coins->coins, 1) << "no pay for the one lost to the bounds";
