@@ -77,6 +77,8 @@ TEST_F(Effects, SparksSpreadEvenlyFlyToTheRingAndReturn) {
         h.Seconds(2.5);  // the death effect returns too
     }
     EXPECT_NE(std::count(seen.begin(), seen.end(), seen[0]), 12) << "the count varies";
+    EXPECT_NE(std::count(seen.begin(), seen.end(), 2), 0) << "from the least";
+    EXPECT_NE(std::count(seen.begin(), seen.end(), 4), 0) << "to the most, both included";
     EXPECT_EQ(Named("t-spark", true).size() + Named("t-spark", false).size(),
               static_cast<std::size_t>(*std::max_element(seen.begin(), seen.end())))
         << "the pool grows to the most in use at once";

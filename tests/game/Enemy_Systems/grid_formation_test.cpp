@@ -148,16 +148,43 @@ TEST_F(Formation, ShipsEnterThenCircleInsideTheBoxAboveTheFloor) {
     // and no lower than one ship height above the bottom bound.
     d->Center = Vector3(bx - 1.0f, 1.0f - by, 0);
     d->Radius = 3.0f;
-    float lowest = 1e9f, rightmost = -1e9f;
+    float lowest = 1e9f, rightmost = -1e9f, fastest = 0;
     for (int frame = 0; frame < 60 * 10; ++frame) {
+        const Vector3 before = ship.transform().position();
         h.Frames(1);
         if (f->isInFormation) break;
         if (d->IsPerformingDownwardMovement) continue;
         lowest = std::min(lowest, d->CurrentTarget.y);
         rightmost = std::max(rightmost, d->CurrentTarget.x);
+        fastest = std::max(fastest, engine::Distance(before, ship.transform().position()));
     }
     EXPECT_NEAR(lowest, 1.0f - by + 1.0f, 1e-4f);
     EXPECT_NEAR(rightmost, bx - 0.5f, 1e-4f);
+    EXPECT_NEAR(fastest, 2.0f / 60.0f, 1e-4f) << "circling at moveSpeed";
+}
+
+TEST_F(Formation, ATallShipSpacesTheGridByItsHeight) {
+    engine::SpriteDef d;
+    d.width = 64;
+    d.height = 128;
+    d.pixelsPerUnit = 64;  // 1 x 2 units
+    d.shapes.push_back(engine::ShapeOp::Circle(d.centre(), 30, engine::Paint::Solid(engine::Color::White())));
+    engine::Sprites::Register("t-tall", d);
+    engine::Templates::Register("t-tall-ship", [](engine::Runtime& rt) {
+        engine::GameObject* g = rt.CreateGameObject("t-tall-ship");
+        g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("t-tall"));
+        g->AddComponent<GridSpaceship>()->health = 3;
+        return g;
+    });
+    Make([](SpaceshipFormationSystem& s) {
+        s.spaceshipPrefab = "t-tall-ship";
+        s.rows = 2;
+        s.columns = 2;
+        s.spawnInterval = 0.1f;
+    });
+    EXPECT_FLOAT_EQ(f->spaceshipHeight, 2.0f);
+    EXPECT_EQ(f->GetFormationPosition(1).x - f->GetFormationPosition(0).x, 2.4f) << "1.2 x the larger side";
+    EXPECT_FLOAT_EQ(f->GetFormationPosition(0).y - f->GetFormationPosition(2).y, 2.4f);
 }
 
 TEST_F(Formation, TheFirstDiveCanStartWithTheFirstShip) {
