@@ -323,6 +323,14 @@ TEST_F(Sfx, BoosterSounds) {
     am->PlayerBoosterActivateSound();
     EXPECT_EQ(played.OneShots("BoosterActivate"), 2);
     EXPECT_TRUE(Haptics::Recorded().empty());
+    float highest = 0;
+    for (int i = 0; i < 20; ++i) {
+        h.Seconds(1.1);
+        am->PlayerBoosterActivateSound();
+        highest = std::max(highest, am->boosterActivateSound->pitch);
+    }
+    EXPECT_LE(highest, 1.2f);
+    EXPECT_GT(highest, 1.15f) << "up to 1.2";
 }
 
 }  // namespace

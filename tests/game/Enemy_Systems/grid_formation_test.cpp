@@ -64,9 +64,15 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         }
         return true;
     };
+    // Moves are straight at formationMoveSpeed: the farthest ship decides when all are placed.
+    float farthest = 0;
+    for (int i = 0; i < 20; ++i) {
+        farthest = std::max(farthest, engine::Distance(Ship(static_cast<std::size_t>(i)).transform().position(), slot(i)));
+    }
     int arriving = 0;
     for (; !allOnSlots() && arriving < 60 * 5; ++arriving) h.Frames(1);
     EXPECT_LT(arriving, 60 * 5) << "the longest move into the grid is under 4.5 s";
+    EXPECT_NEAR(arriving / 60.0, farthest / 4.0, 0.05);
     ASSERT_EQ(f->spaceships.size(), 20u);
     EXPECT_TRUE(f->isInFormation);
     for (int i = 0; i < 20; ++i) {
