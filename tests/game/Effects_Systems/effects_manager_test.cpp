@@ -141,6 +141,13 @@ TEST_F(Effects, HugeExplosionCooldown) {
     EXPECT_GE(EffectsNamed("t-boom"), 1) << "the last still shows";
     h.Seconds(0.3);
     EXPECT_EQ(EffectsNamed("t-boom"), 0) << "each goes after 5 s";
+
+    // Switched off during a cooldown, the spawner does not stay blocked.
+    effects->SpawnHugeExplosion({4, 4, 0});
+    effects->gameObject().SetActive(false);
+    effects->gameObject().SetActive(true);
+    effects->SpawnHugeExplosion({4, 4, 0});
+    EXPECT_EQ(EffectsNamed("t-boom"), 2);
 }
 
 TEST_F(Effects, InterfaceEffectUnderTheMainCanvasForASecondAndAHalf) {
