@@ -1,7 +1,9 @@
 // The battle frame of the ship: 300 moving enemy colliders, about 3,000 live bullets from the
 // built player ship and hired guns colliding with them, the ship's search and aim, and the
 // physics step; no rendering. Allocations are counted at malloc, since another bench file
-// already replaces operator new.
+// already replaces operator new. The mixed case puts the real enemy groups in their place:
+// two snakes of 30 segments, two motherships with 40 small ships each, three shape holders
+// of 20 shapes and an arc wave, all too tough to die during the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,14 +15,25 @@
 
 #include "content/BattleParts.h"
 #include "content/Layers.h"
+#include "content/enemies/EnemyParts.h"
+#include "content/enemies/Enemies.h"
 #include "content/player/PlayerShip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/ArcEnemy.h"
+#include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/EnemyArcWave.h"
+#include "game/Enemy_Systems/Mothership_Systems/Mothership.h"
+#include "game/Enemy_Systems/Mothership_Systems/SmallSpaceship.h"
+#include "game/Enemy_Systems/Shape_Enemies/ShapeEnemy.h"
+#include "game/Enemy_Systems/Shape_Enemies/ShapeHolder.h"
+#include "game/Enemy_Systems/Snake_Systems/SnakeCubeSystem.h"
+#include "game/Enemy_Systems/Snake_Systems/SnakeParentTag.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -49,6 +62,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEnemies = 300;
 constexpr int kHiredGuns = 6;
 constexpr float kStep = 0.02f;  // one physics step per frame
+constexpr float kMixedStorm = 2.7f;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -69,15 +83,83 @@ public:
     static inline long hits = 0;
 };
 
+constexpr float Tough = 1e9f;
+
+// A copy of one of the game's templates whose damageable parts cannot die during the run.
+template <class Part, class Health>
+void RegisterTough(const char* name, const char* from, Health health) {
+    const ObjectBuilder base = *Templates::Find(from);
+    Templates::Register(name, [base, health](Runtime& rt) {
+        GameObject* g = base(rt);
+        health(*g->GetComponent<Part>()) = Tough;
+        return g;
+    });
+}
+
+// The enemy groups of the mixed case, made from the game's own templates.
+void BuildGroups(Runtime& rt) {
+    namespace ES = Enemy_Systems;
+    RegisterTough<ES::Mothership_Systems::SmallSpaceship>("ToughSmallShip", content::EnemyTemplates::SmallShip,
+                                                           [](auto& s) -> float& { return s.maxHealth; });
+    RegisterTough<ES::Enemy_Grid_Wave_Systems::ArcEnemy>("ToughArcEnemy", content::EnemyTemplates::ArcEnemy,
+                                                          [](auto& a) -> float& { return a.health; });
+    {
+        Runtime::BuildScope build(rt);
+        GameObject* cam = rt.CreateGameObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 9.0f;
+        rt.CreateGameObject("SnakeParent")->AddComponent<SnakeParentTag>();
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = rt.Instantiate(content::EnemyTemplates::Snake, Vector3(-2.0f + 4.0f * i, 4, 0), Identity());
+        auto* snake = g->GetComponent<ES::Snake_Systems::SnakeCubeSystem>();
+        snake->initialCubeCount = 30;
+        snake->maxHealth = Tough;
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = rt.Instantiate(content::EnemyTemplates::Mothership, Vector3(-2.0f + 4.0f * i, 10, 0), Identity());
+        auto* m = g->GetComponent<ES::Mothership_Systems::Mothership>();
+        m->maxHealth = Tough;
+        m->spawnObject = "ToughSmallShip";
+        m->spawnIntervalMin = m->spawnIntervalMax = 0.25f;  // 40 alive over their 10 s
+    }
+    const char* holders[] = {content::EnemyTemplates::ShapeRing, content::EnemyTemplates::ShapeCross,
+                             content::EnemyTemplates::ShapeDiamond};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = rt.Instantiate(holders[i], Vector3(-3.0f + 3.0f * i, 3, 0), Identity());
+        auto* holder = g->GetComponent<ES::Shape_Enemies::ShapeHolder>();
+        holder->moveSpeed = 0.3f;
+        std::vector<ES::Shape_Enemies::ShapeEnemy*> shapes;
+        g->GetComponentsInChildren(shapes);
+        for (auto* s : shapes) s->health = Tough;
+        // Twenty shapes each: the templates' own, then more on the same spinning child.
+        for (int n = static_cast<int>(shapes.size()); n < 20; ++n) {
+            GameObject* extra = content::SpriteObject(rt, "Shape", "enemy_shape_hex", content::Layers::Enemy, 6,
+                                                      &holder->rotatingTransform.Checked());
+            extra->transform().SetLocalPosition(
+                {0.4f * static_cast<float>(n % 5) - 0.8f, 0.4f * static_cast<float>(n / 5) - 0.8f, 0});
+            content::AddHitCircle(extra, 0.26f);
+            content::AddHitFlash(extra);
+            extra->AddComponent<ES::Shape_Enemies::ShapeEnemy>()->health = Tough;
+        }
+    }
+    GameObject* arc = rt.Instantiate(content::EnemyTemplates::ArcWave, Vector3(0, 10, 0), Identity());
+    auto* wave = arc->GetComponent<ES::Enemy_Grid_Wave_Systems::EnemyArcWave>();
+    wave->enemyPrefab = "ToughArcEnemy";
+    wave->enemiesPerSpawnPoint = 1 << 30;
+}
+
 struct ShipBattle {
     Runtime rt;
     Player_Systems::PlayerController* guns = nullptr;
 
-    ShipBattle() {
+    explicit ShipBattle(bool groups = false) {
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
         rt.fixedDeltaTime = kStep;
         content::SetUpLayers();
         content::RegisterPlayerTemplates();
+        if (groups) content::RegisterEnemyTemplates();
         {
             Runtime::BuildScope build(rt);
             rt.CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
@@ -91,7 +173,7 @@ struct ShipBattle {
             GameObject* parent = rt.CreateGameObject("ShipParent");
             parent->transform().SetPosition({0, -6, 0});
             content::BuildPlayerShip(rt, &parent->transform());
-            for (int i = 0; i < kEnemies; ++i) {
+            for (int i = 0; i < (groups ? 0 : kEnemies); ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
                 const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + 0.4f * static_cast<float>(i / 15));
@@ -104,10 +186,14 @@ struct ShipBattle {
             }
         }
         guns = Management_Systems::References::PlayerController.Get();
+        if (groups) BuildGroups(rt);
         // The battle's bullet storm: the ship's three guns turned up, and a row of hired guns.
+        // The groups sit closer to the guns than the drifters, so bullets live shorter: more of
+        // them keep about 3,000 in flight.
+        const float storm = groups ? kMixedStorm : 1.0f;
         for (const auto& ps : guns->allFiringParticles) {
-            ps->emission.rateOverTime = 700.0f;
-            ps->main.maxParticles = 1500;
+            ps->emission.rateOverTime = 700.0f * storm;
+            ps->main.maxParticles = static_cast<int>(1500 * storm);
         }
         for (int i = 0; i < kHiredGuns; ++i) {
             GameObject* g = rt.Instantiate(content::kHiredGunTemplate, Vector3(-4.0f + 1.6f * static_cast<float>(i), -7.5f, 0),
@@ -118,16 +204,17 @@ struct ShipBattle {
             std::vector<ParticleSystem*> emitters;
             g->GetComponentsInChildren(emitters);
             for (ParticleSystem* ps : emitters) {
-                ps->emission.rateOverTime = 150.0f;
-                ps->main.maxParticles = 400;
+                ps->emission.rateOverTime = 150.0f * storm;
+                ps->main.maxParticles = static_cast<int>(400 * storm);
             }
         }
-        for (int i = 0; i < 300; ++i) rt.Frame(kStep);  // to the steady state
+        // To the steady state: the small ships need their 10 s to reach their number.
+        for (int i = 0; i < (groups ? 600 : 300); ++i) rt.Frame(kStep);
     }
 };
 
-void ShipBattleFrame(benchmark::State& state) {
-    ShipBattle battle;
+void RunBattleFrames(benchmark::State& state, bool groups) {
+    ShipBattle battle(groups);
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
@@ -173,9 +260,18 @@ void ShipBattleFrame(benchmark::State& state) {
     state.counters["search_ms_each"] = search / f;
     state.counters["aim_ms_each"] = aim / f;
     state.counters["live"] = static_cast<double>(live) / f;
-    state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
+    if (!groups) state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
     state.counters["allocs_per_frame"] = static_cast<double>(g_mallocs.load()) / f;
+    if (groups) {
+        state.counters["small_ships"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Mothership_Systems::SmallSpaceship>().size());
+        state.counters["enemies"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Enemy_Structural_Classes::IDamageable>().size());
+    }
 }
+
+void ShipBattleFrame(benchmark::State& state) { RunBattleFrames(state, false); }
 BENCHMARK(ShipBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void MixedBattleFrame(benchmark::State& state) { RunBattleFrames(state, true); }
+BENCHMARK(MixedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -12,7 +12,8 @@ engine::GameObject* BuildPlayerShip(engine::Runtime& rt, engine::Transform* pare
 
 // Enemy and effect templates. Called once at start-up, before the wave table is checked.
 void RegisterEnemyTemplates();
-// The effect spawner, the asteroid manager, the outer bounds and the like, under `parent`.
+// The effect spawner, the asteroid manager, the outer bounds and the like, under `parent`;
+// the snakes' marker object at the top level.
 void BuildBattleEffects(engine::Runtime& rt, engine::Transform* parent);
 
 // The shield row under `parent` (the intro moves `parent`'s object) and its aggregate.

@@ -5,6 +5,8 @@
 
 #include "content/BattleParts.h"
 #include "content/Layers.h"
+#include "content/enemies/EnemyParts.h"
+#include "content/enemies/EnemyTuning.h"
 #include "engine/core/Format.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
@@ -36,33 +38,24 @@ using engine::Vector3;
 namespace P = engine::Palette;
 namespace T = EnemyTemplates;
 
-// ---------------------------------------------------------------- tuning the checks read
+// ---------------------------------------------------------------- what the check reads
 
-constexpr float GridShipHealth = 3.0f;
-constexpr float AsteroidHealth = 8.0f;
-constexpr float DebrisHealth = 2.0f;
+using namespace EnemyTuning;
 
-struct Damageable {
-    const char* templ;
-    float health;
+constexpr float NoInterval = EnemyCheck::NoInterval;
+constexpr EnemyCheck kChecks[] = {
+    {T::GridFormation, T::GridSpaceship, GridShipHealth, GridShipSpawnInterval},
+    {T::Asteroid, nullptr, AsteroidHealth, NoInterval},
+    {T::AsteroidDebris, nullptr, DebrisHealth, NoInterval},
+    {T::Snake, T::SnakeSegment, SnakeSegmentHealth, NoInterval},
+    {T::Mothership, nullptr, MothershipHealth, NoInterval},
+    {T::Mothership, T::SmallShip, SmallShipHealth, SmallShipIntervalMin},
+    {T::Mothership, T::SmallShip, SmallShipHealth, SmallShipIntervalMax},
+    {T::ShapeRing, nullptr, ShapeHealth, NoInterval},
+    {T::ShapeCross, nullptr, ShapeHealth, NoInterval},
+    {T::ShapeDiamond, nullptr, ShapeHealth, NoInterval},
+    {T::ArcWave, T::ArcEnemy, ArcEnemyHealth, ArcVolleyInterval},
 };
-constexpr Damageable kDamageables[] = {
-    {T::GridSpaceship, GridShipHealth},
-    {T::Asteroid, AsteroidHealth},
-    {T::AsteroidDebris, DebrisHealth},
-};
-struct Container {
-    const char* templ;
-    const char* member;
-};
-constexpr Container kContainers[] = {{T::GridFormation, T::GridSpaceship}};
-
-const Damageable* FindDamageable(const std::string& name) {
-    for (const Damageable& d : kDamageables) {
-        if (name == d.templ) return &d;
-    }
-    return nullptr;
-}
 
 // ---------------------------------------------------------------- sprites
 
@@ -184,20 +177,6 @@ engine::ParticleSystem* AddBurst(GameObject* g, const BurstLook& look) {
     return ps;
 }
 
-GameObject* SpriteObject(engine::Runtime& rt, const char* name, const char* sprite, int layer, int order) {
-    GameObject* g = rt.CreateGameObject(name);
-    g->SetLayer(layer);
-    auto* sr = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get(sprite));
-    sr->sortingOrder = order;
-    return g;
-}
-
-// A flash long enough to see: the code default fades in 0.02 s, about one frame.
-void AddHitFlash(GameObject* g) {
-    auto* fx = g->AddComponent<Effects_Systems::HitEffect>();
-    fx->decreaseRate = 6.0f;
-}
-
 GameObject* MakeAsteroid(engine::Runtime& rt, const char* name, const char* sprite, int layer, float health,
                          float radius, float minGravity, float maxGravity, bool breaks) {
     GameObject* g = SpriteObject(rt, name, sprite, layer, 5);
@@ -221,7 +200,8 @@ void RegisterTemplates() {
     engine::Templates::Register(T::GridFormation, [](Runtime& rt) {
         GameObject* g = rt.CreateGameObject(T::GridFormation);
         auto* f = g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>();
-        f->spaceshipPrefab = kContainers[0].member;
+        f->spaceshipPrefab = T::GridSpaceship;
+        f->spawnInterval = GridShipSpawnInterval;
         return g;
     });
     engine::Templates::Register(T::GridSpaceship, [](Runtime& rt) {
@@ -279,28 +259,52 @@ void RegisterTemplates() {
 
 }  // namespace
 
+GameObject* SpriteObject(engine::Runtime& rt, const char* name, const char* sprite, int layer, int order,
+                         engine::Transform* parent) {
+    GameObject* g = rt.CreateGameObject(name, parent);
+    g->SetLayer(layer);
+    auto* sr = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get(sprite));
+    sr->sortingOrder = order;
+    return g;
+}
+
+// The code default fades in 0.02 s, about one frame.
+void AddHitFlash(GameObject* g) {
+    auto* fx = g->AddComponent<Effects_Systems::HitEffect>();
+    fx->decreaseRate = 6.0f;
+}
+
+void AddHitCircle(GameObject* g, float radius) { g->AddComponent<engine::CircleCollider2D>(radius)->SetIsTrigger(true); }
+
 void RegisterEnemyTemplates() {
     RegisterSprites();
     RegisterTemplates();
+    RegisterGroupTemplates();
+}
+
+std::span<const EnemyCheck> EnemyChecks() { return kChecks; }
+
+bool CheckEnemyEntry(const EnemyCheck& c, std::string& why) {
+    const char* what = c.member ? c.member : c.templ;
+    if (c.member && !engine::Templates::Has(c.member)) {
+        why = engine::Format("'{0}' makes '{1}', which is not a registered template", c.templ, c.member);
+        return false;
+    }
+    if (!(c.health > 0)) {
+        why = c.member ? engine::Format("'{0}' makes '{1}', which has no health and can never be destroyed", c.templ, what)
+                       : engine::Format("'{0}' has no health and can never be destroyed", c.templ);
+        return false;
+    }
+    if (c.interval != NoInterval && !(c.interval > 0)) {
+        why = engine::Format("'{0}' makes '{1}' with no time between two, which floods the screen", c.templ, what);
+        return false;
+    }
+    return true;
 }
 
 bool TemplateMembersDamageable(const std::string& templateName, std::string& why) {
-    for (const Container& c : kContainers) {
-        if (templateName != c.templ) continue;
-        if (!engine::Templates::Has(c.member)) {
-            why = engine::Format("'{0}' makes '{1}', which is not a registered template", c.templ, c.member);
-            return false;
-        }
-        const Damageable* d = FindDamageable(c.member);
-        if (!d || d->health <= 0) {
-            why = engine::Format("'{0}' makes '{1}', which has no health and can never be destroyed", c.templ, c.member);
-            return false;
-        }
-        return true;
-    }
-    if (const Damageable* d = FindDamageable(templateName); d && d->health <= 0) {
-        why = engine::Format("'{0}' has no health and can never be destroyed", templateName);
-        return false;
+    for (const EnemyCheck& c : kChecks) {
+        if (templateName == c.templ && !CheckEnemyEntry(c, why)) return false;
     }
     return true;
 }
@@ -320,6 +324,7 @@ void BuildBattleEffects(engine::Runtime& rt, engine::Transform* parent) {
     effects->uiFx = T::UIFx;
 
     rt.CreateGameObject("AsteroidManager", parent)->AddComponent<Enemy_Systems::Asteroid_Systems::AsteroidManager>();
+    BuildSnakeParent(rt);
 
     // A frame of four trigger boxes well outside the view (x in [-5, 5], y in [-9, 9]), above
     // the spawn points (y 10 to 11) and below the ship and shields' start (y -12).

@@ -15,9 +15,12 @@ Tables g_tables;
 engine::TemplateRef CheckedTemplate(const engine::DataNode& node) {
     std::string name = node.AsString();
     if (!engine::Templates::Has(name)) node.Fail("the name of an enemy template, got \"" + name + "\"");
-    // A group whose members can never be hurt would hold its wave for ever.
+    // A group whose members can never be hurt would hold its wave for ever; one that makes
+    // things with no time between them floods the screen.
     std::string why;
-    if (!TemplateMembersDamageable(name, why)) node.Fail("an enemy template that can be destroyed: " + why);
+    if (!TemplateMembersDamageable(name, why)) {
+        node.Fail("an enemy template that can be shot down and does not flood the screen: " + why);
+    }
     return engine::TemplateRef(name);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "engine/core/Prefs.h"
 
 namespace {
 
@@ -253,6 +254,35 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
     EXPECT_EQ(ReadFile(dir / "reports.jsonl").find("level_complete"), std::string::npos);
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWave) {
+    auto dir = FreshDir("day20");
+    {
+        // A store that has reached day 20: its wave brings every kind of group.
+        engine::Prefs::UseFileStore(dir.string());
+        engine::Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 19);
+        engine::Prefs::SetInt("TouchTutorialCompleted-0001547861455465", 1);
+        engine::Prefs::Save();
+        engine::Prefs::Shutdown();
+        engine::Prefs::UseMemoryStore();
+    }
+    auto shot = dir.string() + "-shot.png";
+    RunResult r = RunProgram("--headless --seconds 160 --seed 7 --data-dir " + dir.string() + " --screenshot " + shot +
+                             " --screenshot-at 48");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const bool won = r.output.find("Wave 20 Completed!") != std::string::npos;
+    const bool lost = r.output.find("Game Over") != std::string::npos;
+    EXPECT_TRUE(won || lost) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_NE(ReadFile(dir / "reports.jsonl").find(R"({"event":"game_started","level":19})"), std::string::npos);
+    EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(shot);
 }
 
 }  // namespace

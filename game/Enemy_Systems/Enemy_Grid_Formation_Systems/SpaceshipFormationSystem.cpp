@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
+#include "game/Enemy_Systems/Enemy_Structural_Classes/RemainingCheck.h"
 
 namespace Enemy_Systems::Enemy_Grid_Formation_Systems {
 
@@ -24,6 +25,13 @@ constexpr float TwoPi = 6.2831855f;
 // ---------------------------------------------------------------- start and end
 
 void SpaceshipFormationSystem::Start() {
+    if (!engine::Camera::main()) {
+        // Without a view it could never set up, and would hold its wave for good.
+        engine::Log::Error("SpaceshipFormationSystem '{0}': there is no main camera; the formation removes itself",
+                           gameObject().name());
+        engine::Destroy(&gameObject());
+        return;
+    }
     CalculateScreenBounds();
     StartCoroutine(ContinuousMovement());
     StartCoroutine(SpawnSpaceships());
@@ -341,20 +349,8 @@ engine::Routine SpaceshipFormationSystem::PerformDownwardMovement(ShipRef spaces
 
 engine::Routine SpaceshipFormationSystem::CheckRemainingSpaceships() {
     co_await engine::WaitForSeconds(3.0f);
-    while (true) {
-        if (transform().childCount() == 0) {
-            engine::Log::Info("No children remaining - destroying formation system");
-            engine::Destroy(&gameObject());
-            co_return;
-        }
-        for (std::size_t n = spaceships.size(); n-- > 0;) {
-            if (!spaceships[n]) spaceships.erase(spaceships.begin() + static_cast<std::ptrdiff_t>(n));
-        }
-        if (spaceships.empty() && !GetComponentInChildren<GridSpaceship>()) {
-            engine::Log::Info("No spaceships remaining - destroying formation system");
-            engine::Destroy(&gameObject());
-            co_return;
-        }
+    while (!Enemy_Structural_Classes::GroupIsEmpty(*this, spaceships, "No children remaining - destroying formation system",
+                                                   "No spaceships remaining - destroying formation system")) {
         co_await engine::WaitForSeconds(3.0f);
     }
 }

@@ -402,4 +402,17 @@ TEST_F(Formation, SlotsOutsideTheBoxOnANarrowScreenStillLetTheCycleGoOn) {
     EXPECT_NEAR(last, edge, 1e-4f);
 }
 
+TEST(FormationSetUp, WithoutACameraItSaysSoOnceAndRemovesItself) {
+    enemytest::Battle b;
+    engine::Destroy(b.h.rt().Find("Main Camera"));
+    b.h.Frames(1);
+    engine::GameObject* g = b.h.rt().CreateGameObject("Formation");
+    g->AddComponent<SpaceshipFormationSystem>()->spaceshipPrefab = "t-ship";
+    engine::Ref<engine::GameObject> formation = g;
+    b.h.Frames(2);
+    EXPECT_FALSE(formation) << "it would hold its wave for good";
+    EXPECT_EQ(b.h.log().Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(b.h.log().Contains(engine::LogLevel::Error, "no main camera"));
+}
+
 }  // namespace
