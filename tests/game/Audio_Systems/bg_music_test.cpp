@@ -139,6 +139,7 @@ TEST_F(Music, CutsDuringAFadeStartFromWhereTheVolumeStands) {
     EXPECT_FALSE(ui->isPlaying());
     EXPECT_FLOAT_EQ(ui->volume, lowered) << "the lowered volume is what gets restored";
     EXPECT_EQ(Current(), battle[0]);
+    EXPECT_EQ(played.Plays("Battle0"), 1) << "the cut fade does not go on beside the new one";
 
     h.Frames(15);  // cut in the fade-in: the battle track fades out from its partial volume
     const float partial = battle[0]->volume;
