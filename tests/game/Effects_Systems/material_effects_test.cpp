@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
@@ -86,7 +88,12 @@ TEST_F(MaterialEffects, CityImageEffectSweepsItsOwnCopyAndRestarts) {
     EXPECT_NEAR(mid, 900 * 13 * Frame / 0.5f, 1e-2f);
     fx->HitFx();
     EXPECT_LT(m.GetFloat("_PixelateSize"), mid) << "starts over from 0";
-    h.Seconds(0.5);
+    float highest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        h.Frames(1);
+        highest = std::max(highest, m.GetFloat("_PixelateSize"));
+    }
+    EXPECT_FLOAT_EQ(highest, 900.0f) << "never past the end, also in a last long step";
     EXPECT_FLOAT_EQ(m.GetFloat("_PixelateSize"), 900.0f);
     EXPECT_FALSE(fx->activeCoroutine.IsRunning());
     EXPECT_FALSE(shared->HasProperty("_PixelateSize"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/BattleParts.h"
 #include "content/enemies/Enemies.h"
 #include "enemy_fixture.h"
@@ -45,6 +47,18 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     EXPECT_EQ(EffectsNamed("t-death"), 1);
     h.Frames(1);
     EXPECT_FALSE(object);
+
+    // Each asteroid spins its own way, either way round.
+    float slowest = 0, fastest = 0;
+    for (int i = 0; i < 30; ++i) {
+        const float w = Make("Asteroid", {0, 3, 0})->rb->angularVelocity();
+        EXPECT_GE(w, -360.0f);
+        EXPECT_LE(w, 360.0f);
+        slowest = std::min(slowest, w);
+        fastest = std::max(fastest, w);
+    }
+    EXPECT_LT(slowest, -200.0f);
+    EXPECT_GT(fastest, 200.0f);
 
     Asteroid* unhurt = Make("Asteroid", {0, 3, 0});
     unhurt->maxHealth = unhurt->health = 0;

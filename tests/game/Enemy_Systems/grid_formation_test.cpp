@@ -296,6 +296,14 @@ TEST_F(Formation, HitTable) {
     }
 }
 
+TEST_F(Formation, ABulletHitTakesTheShipsDamageRate) {
+    enemytest::shipHealth = 5;
+    Make();
+    Management_Systems::References::ShipUpgradeImplementer->currentDamageRate = 2;
+    Ship(0).OnParticleCollision(Ship(0).gameObject());
+    EXPECT_FLOAT_EQ(Ship(0).health, 3.0f);
+}
+
 TEST_F(Formation, SurvivorsTakeTheFirstSlotsAndShipsLostElsewhereLeaveEveryList) {
     enemytest::shipHealth = 3;
     Make([](SpaceshipFormationSystem& s) {
