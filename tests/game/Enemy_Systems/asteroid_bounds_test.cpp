@@ -100,6 +100,32 @@ TEST_F(Asteroids, DebrisRingOfFourAndTwoDeathEffects) {
     a->debrisCount = 0;
     a->TakeDamage(1000);
     EXPECT_EQ(TopLevelNamed("t-debris"), 4) << "no new pieces";
+
+    // Every piece gets its own turn about z and its own flat scale, over the whole range.
+    float smallest = 9, largest = 0;
+    int turned = 0;
+    for (int ring = 0; ring < 6; ++ring) {
+        a = Make("Asteroid", {0, 0, 0});
+        a->debrisCount = 4;
+        a->debrisPrefab = "t-debris";
+        for (auto* g : h.rt().RootObjects()) {
+            if (g->name() == "t-debris") engine::Destroy(g);
+        }
+        h.Frames(1);
+        a->TakeDamage(1000);
+        for (auto* g : h.rt().RootObjects()) {
+            if (g->name() != "t-debris") continue;
+            const Vector3 sc = g->transform().localScale();
+            EXPECT_EQ(sc.z, 1.0f);
+            EXPECT_EQ(sc.x, sc.y);
+            smallest = std::min(smallest, sc.x);
+            largest = std::max(largest, sc.x);
+            turned += engine::Angle(g->transform().rotation(), engine::Identity()) > 1.0f ? 1 : 0;
+        }
+    }
+    EXPECT_LT(smallest, 0.7f);
+    EXPECT_GT(largest, 1.8f);
+    EXPECT_GE(turned, 20);
 }
 
 TEST_F(Asteroids, ContentDebrisIsItselfADamageableAsteroid) {
