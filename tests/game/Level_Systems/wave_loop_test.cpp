@@ -175,6 +175,20 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         EXPECT_FALSE(b.spawner->isWaveActive) << "the wave was won without a boss";
     }
     {
+        // A loner alive at the threshold and gone before the end: one boss, however long it waited.
+        Battle b;
+        b.Build({Wave(20, 1000, {"test-group"}, {"test-loner"}, "test-boss")});
+        b.h.Seconds(0.52);
+        b.spawner->StartWave();
+        b.h.Seconds(0.25 + 14.5);
+        ASSERT_TRUE(b.spawner->hasBossSpawned);
+        ASSERT_TRUE(b.spawner->currentOneAtATimeEnemy);
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 0);
+        engine::Destroy(b.spawner->currentOneAtATimeEnemy.Get());
+        b.h.Seconds(2.0);
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 1);
+    }
+    {
         Battle b;
         b.Build({Wave(10, 1000, {}, {}, "test-boss")}, {0}, {-1}, false);
         b.h.Seconds(0.52);
