@@ -159,18 +159,26 @@ TEST_F(MaterialEffects, FlickrRandomizerRestsTwoSecondsAfterFiveActive) {
 TEST_F(MaterialEffects, ShineAnimatorWrapsOrPingPongs) {
     struct Case {
         bool pingPong;
+        float frame, rest;
         std::vector<float> written;
-    } cases[] = {{false, {0.25f, 0.5f, 0.75f, 0.0f, 0.25f}}, {true, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f}}};
+    } cases[] = {
+        {false, 0.25f, 0, {0.25f, 0.5f, 0.75f, 0.0f, 0.25f}},
+        {true, 0.25f, 0, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f}},
+        {false, 0.3f, 0, {0.3f, 0.6f, 0.9f, 0.2f, 0.5f}},
+        {true, 0.3f, 0, {0.3f, 0.6f, 0.9f, 1.0f, 0.7f}},  // held at the end, then back
+        {true, 0.25f, 0.5f, {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 0.75f}},  // a rest at each end
+    };
     for (const Case& c : cases) {
         auto* sr = Sprite("Shine");
         auto* fx = sr->gameObject().AddComponent<Helpers::ShineAnimator>();
         fx->pingPong = c.pingPong;
-        h.rt().Frame(0.25);  // start, then the first step
+        fx->pauseDuration = c.rest;
+        h.rt().Frame(c.frame);  // start, then the first step
         ASSERT_TRUE(fx->material);
         EXPECT_NE(fx->material.Get(), shared);
         std::vector<float> got{fx->material->GetFloat("_ShineLocation")};
         for (std::size_t i = 1; i < c.written.size(); ++i) {
-            h.rt().Frame(0.25);
+            h.rt().Frame(c.frame);
             got.push_back(fx->material->GetFloat("_ShineLocation"));
         }
         for (std::size_t i = 0; i < c.written.size(); ++i) {
