@@ -149,6 +149,8 @@ struct Upgrades : ::testing::Test {
 
 TEST_F(Upgrades, FreshStartShowsLevelOneAndTheBaseValues) {
     Build(Six(), {ShipUpgradeType::DamageRate, ShipUpgradeType::HealFactor});
+    h.Frames(1);
+    EXPECT_FALSE(buttons[0]->button->interactable()) << "refreshed at the start, before the wallet has loaded";
     WithCoins(0);
     EXPECT_EQ(buttons[0]->levelText->text(), "Level 1/100");
     EXPECT_EQ(buttons[0]->costText->text(), "$125");
