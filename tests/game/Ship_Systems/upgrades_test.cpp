@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "content/audio/AudioRig.h"
+#include "game/Tutorial_Systems/ButtonTutorial.h"
 
 #include <limits>
 #include <string>
@@ -215,6 +216,32 @@ TEST_F(Upgrades, PurchaseOrderAndWhatIsStored) {
     EXPECT_EQ(buttons[0]->costText->text(), "$150");
     // 1 + 99 * 2/99 = 3
     EXPECT_EQ(ship->currentDamageRate, 3) << "the implementer listens to the purchase";
+}
+
+TEST_F(Upgrades, TheHintPointsAtTheTutorialButtonOnlyOnceItCanBePaid) {
+    Build({Config(ShipUpgradeType::DamageRate, 125, 1, 100), Config(ShipUpgradeType::AimSpeed, 100, 5, 20)},
+          {ShipUpgradeType::DamageRate, ShipUpgradeType::AimSpeed});
+    Tutorial_Systems::ButtonTutorial* hint;
+    {
+        engine::Runtime::BuildScope build(h.rt());
+        auto* g = h.rt().CreateGameObjectWith<engine::RectTransform>("Hint");
+        hint = g->AddComponent<Tutorial_Systems::ButtonTutorial>();
+        hint->uiTouchIcon = h.rt().CreateGameObjectWith<engine::RectTransform>("Icon", &g->transform())
+                                ->GetComponent<engine::RectTransform>();
+    }
+    Management_Systems::References::ButtonTutorial = hint;
+    buttons[0]->isTutorialBtn = true;
+    Prefs::SetInt(GameDataKeys::CoinsKey, 110);  // the hint's 135 is only for a lower stored balance
+    h.Seconds(0.52);
+    ASSERT_EQ(coins->GetCoins(), 135) << "the hint shows: its balance";
+    EXPECT_EQ(hint->upgradeBtn.Get(), buttons[0]->button.Get());
+    coins->RemoveCoins(20);  // 115: only the other button can be paid
+    hint->upgradeBtn = nullptr;
+    coins->AddCoins(0);
+    EXPECT_FALSE(hint->upgradeBtn) << "not while the tutorial button cannot be pressed";
+    buttons[0]->isTutorialBtn = false;
+    coins->AddCoins(100);  // both can be paid, neither is the tutorial button
+    EXPECT_FALSE(hint->upgradeBtn) << "only the tutorial button calls the hint";
 }
 
 TEST_F(Upgrades, RefusedPurchaseChangesNothing) {
