@@ -162,6 +162,11 @@ TEST_F(Upgrades, FreshStartShowsLevelOneAndTheBaseValues) {
     EXPECT_EQ(ship->currentDamageRate, 1);
     EXPECT_FLOAT_EQ(ship->currentFireRate, 1.0f);
     EXPECT_FLOAT_EQ(ship->currentHealFactor, 1.0f);
+    // Enabled again, the ship takes the levels as they are then.
+    ship->gameObject().SetActive(false);
+    manager->GetUpgradeConfig(ShipUpgradeType::DamageRate)->currentLevel = 100;
+    ship->gameObject().SetActive(true);
+    EXPECT_EQ(ship->currentDamageRate, 100);
 }
 
 TEST_F(Upgrades, ButtonFollowsTheBalanceAtThePriceAndOneCoinBelow) {
