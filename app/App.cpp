@@ -50,7 +50,7 @@ std::string Usage() {
            "  --headless             run with no window and no sound, as fast as possible, fixed frame step\n"
            "  --seconds S            stop after S seconds\n"
            "  --frames N             stop after N frames\n"
-           "  --scene NAME           start in this scene (default \"Main Gameplay\")\n"
+           "  --scene NAME           start in this scene (default: the loading screen, as the game does)\n"
            "  --data-dir DIR         where saved data lives (default $XDG_DATA_HOME/kestrel-drift)\n"
            "  --seed N               seed of the random numbers\n"
            "  --assets DIR           another folder of data tables; files it lacks come from the built-in ones\n"
@@ -200,6 +200,7 @@ int Run(int argc, const char* const* argv) {
         std::fprintf(stderr, "kestrel-drift: bad data: %s\n", e.what());
         return 2;
     }
+    if (o.scene.empty() && !engine::Scenes::BuildList().empty()) o.scene = engine::Scenes::BuildList().front();
     if (!engine::Scenes::Has(o.scene)) {
         std::fprintf(stderr, "kestrel-drift: there is no scene named '%s'\n", o.scene.c_str());
         return 2;

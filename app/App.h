@@ -18,7 +18,7 @@ struct Options {
     bool headless = false;
     double seconds = -1;  // stop after (real seconds in a window, frame time headless)
     long long frames = -1;
-    std::string scene = "Main Gameplay";
+    std::string scene;  // empty: the first scene of the build list
     std::string dataDir;
     std::optional<std::uint32_t> seed;
     std::string assets;

@@ -3,7 +3,9 @@
 // physics step; no rendering. Allocations are counted at malloc, since another bench file
 // already replaces operator new. The mixed case puts the real enemy groups in their place:
 // two snakes of 30 segments, two motherships with 40 small ships each, three shape holders
-// of 20 shapes and an arc wave, all too tough to die during the run.
+// of 20 shapes and an arc wave, all too tough to die during the run. The booster case adds the
+// five boosters to the ship's case, all on: the beam on a target, the lightning striking, about
+// twenty bombs in flight, six hired guns and the shield booster.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "content/BattleParts.h"
+#include "content/boosters/Boosters.h"
 #include "content/Layers.h"
 #include "content/enemies/EnemyParts.h"
 #include "content/enemies/Enemies.h"
@@ -24,8 +27,12 @@
 #include "engine/physics/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Effects_Systems/EffectsManager.h"
+#include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 #include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/ArcEnemy.h"
 #include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/EnemyArcWave.h"
 #include "game/Enemy_Systems/Mothership_Systems/Mothership.h"
@@ -35,7 +42,14 @@
 #include "game/Enemy_Systems/Snake_Systems/SnakeCubeSystem.h"
 #include "game/Enemy_Systems/Snake_Systems/SnakeParentTag.h"
 #include "game/Management_Systems/GameManager.h"
+#include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/References.h"
+#include "game/Player_Booster_Systems/Booster_Managers/BoosterImplementer.h"
+#include "game/Player_Booster_Systems/Mechanics/Bomb.h"
+#include "game/Player_Booster_Systems/Mechanics/BomberShip.h"
+#include "game/Player_Booster_Systems/Mechanics/LaserStrike.h"
+#include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
+#include "game/Player_Systems/HiredGunSquad.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/HiredGun.h"
 #include "game/Player_Systems/PlayerController.h"
@@ -77,11 +91,16 @@ public:
     }
 };
 
-class Hull : public Component {
+// Takes every hit and never dies, so the frame stays the same from start to end.
+class Hull : public Component, public Enemy_Systems::Enemy_Structural_Classes::IDamageable {
 public:
     void OnParticleCollision(GameObject&) override { ++hits; }
+    void TakeDamage(float) override { ++boosterHits; }
     static inline long hits = 0;
+    static inline long boosterHits = 0;
 };
+
+enum class Case { Ship, Mixed, Boosters };
 
 constexpr float Tough = 1e9f;
 
@@ -154,12 +173,17 @@ struct ShipBattle {
     Runtime rt;
     Player_Systems::PlayerController* guns = nullptr;
 
-    explicit ShipBattle(bool groups = false) {
+    Player_Booster_Systems::Booster_Managers::BoosterImplementer* boosters = nullptr;
+
+    explicit ShipBattle(Case c = Case::Ship) {
+        const bool groups = c == Case::Mixed;
+        const bool withBoosters = c == Case::Boosters;
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
         rt.fixedDeltaTime = kStep;
         content::SetUpLayers();
         content::RegisterPlayerTemplates();
-        if (groups) content::RegisterEnemyTemplates();
+        if (groups || withBoosters) content::RegisterEnemyTemplates();
+        if (withBoosters) content::RegisterBoosterTemplates();
         {
             Runtime::BuildScope build(rt);
             rt.CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
@@ -172,7 +196,8 @@ struct ShipBattle {
             up->currentFireRate = 1.0f;
             GameObject* parent = rt.CreateGameObject("ShipParent");
             parent->transform().SetPosition({0, -6, 0});
-            content::BuildPlayerShip(rt, &parent->transform());
+            GameObject* ship = content::BuildPlayerShip(rt, &parent->transform());
+            if (withBoosters) BuildBoosters(ship);
             for (int i = 0; i < (groups ? 0 : kEnemies); ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
@@ -208,19 +233,59 @@ struct ShipBattle {
                 ps->main.maxParticles = static_cast<int>(400 * storm);
             }
         }
+        if (withBoosters) SwitchBoostersOn();
         // To the steady state: the small ships need their 10 s to reach their number.
         for (int i = 0; i < (groups ? 600 : 300); ++i) rt.Frame(kStep);
     }
+
+    void BuildBoosters(GameObject* ship) {
+        content::BuildBattleEffects(rt, nullptr);
+        rt.CreateGameObject("Shields")->AddComponent<Player_Booster_Systems::Mechanics::ShieldsManager>();
+        auto* spawner = rt.CreateGameObject("WaveSpawner")->AddComponent<Level_Systems::WaveSpawner>();
+        auto wave = std::make_shared<Level_Systems::WaveData>();
+        wave->waveDuration = 1e6f;
+        spawner->waveLevels = {wave};
+        spawner->SetEnabled(false);
+        GameObject* canvas = rt.CreateGameObjectWith<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* managers = rt.CreateGameObject("Managers");
+        GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
+        shieldRow->transform().SetPosition({0, -3, 0});
+        content::BuildBoosters(rt, {&managers->transform(), &canvas->transform(), &ship->transform(), &shieldRow->transform()});
+    }
+
+    // At a high power every effect is on nearly all the time; here they simply stay on.
+    void SwitchBoostersOn() {
+        namespace Mech = Player_Booster_Systems::Mechanics;
+        boosters = Management_Systems::References::BoosterImplementer.Get();
+        rt.Frame(kStep);
+        boosters->StopAllCoroutines();
+        auto* squad = boosters->hiredGuns->GetComponent<Player_Systems::HiredGunSquad>();
+        squad->posts.resize(kHiredGuns);
+        for (int i = 0; i < kHiredGuns; ++i) squad->posts[static_cast<std::size_t>(i)].localPosition = {-2.0f + 0.8f * static_cast<float>(i), -0.4f, 0};
+        // An endless beam, and bombs often enough that about twenty are always in flight.
+        boosters->laserStrike->GetComponent<Mech::LaserStrike>()->laserActiveTime = 1e9f;
+        auto* bomber = boosters->neutronBombs->GetComponent<Mech::BomberShip>();
+        bomber->minSpawnDelay = 0.12f;
+        bomber->maxSpawnDelay = 0.18f;
+        for (auto* effect : {&boosters->hiredGuns, &boosters->laserStrike, &boosters->lightningStrike,
+                             &boosters->neutronBombs, &boosters->restoreShields}) {
+            (*effect)->SetActive(true);
+        }
+        for (auto* gun : squad->gameObject().GetComponentsInChildren<HiredGun>()) gun->lifetime = 1e9f;
+    }
 };
 
-void RunBattleFrames(benchmark::State& state, bool groups) {
-    ShipBattle battle(groups);
+void RunBattleFrames(benchmark::State& state, Case c) {
+    const bool groups = c == Case::Mixed;
+    ShipBattle battle(c);
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
     double sync = 0, step = 0, particles = 0, dispatch = 0, search = 0, aim = 0;
-    long frames = 0, live = 0;
+    long frames = 0, live = 0, bombs = 0;
     Hull::hits = 0;
+    Hull::boosterHits = 0;
     g_mallocs = 0;
     g_counting = true;
     for (auto _ : state) {
@@ -235,6 +300,9 @@ void RunBattleFrames(benchmark::State& state, bool groups) {
         particles += s.particlesMs;
         dispatch += s.dispatchMs;
         for (const ParticleSystem* ps : world.particleSystems()) live += ps->particleCount();
+        if (c == Case::Boosters) {
+            for (const auto& o : battle.rt.objects()) bombs += o->GetComponent<Player_Booster_Systems::Mechanics::Bomb>() ? 1 : 0;
+        }
         ++frames;
         // The guns' share, timed outside the frame: one search (due every 5th frame at 0.1 s)
         // and one aim of the three mounts.
@@ -266,12 +334,19 @@ void RunBattleFrames(benchmark::State& state, bool groups) {
         state.counters["small_ships"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Mothership_Systems::SmallSpaceship>().size());
         state.counters["enemies"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Enemy_Structural_Classes::IDamageable>().size());
     }
+    if (c == Case::Boosters) {
+        state.counters["bombs_in_flight"] = static_cast<double>(bombs) / f;
+        state.counters["booster_hits_per_frame"] = static_cast<double>(Hull::boosterHits) / f;
+    }
 }
 
-void ShipBattleFrame(benchmark::State& state) { RunBattleFrames(state, false); }
+void ShipBattleFrame(benchmark::State& state) { RunBattleFrames(state, Case::Ship); }
 BENCHMARK(ShipBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void MixedBattleFrame(benchmark::State& state) { RunBattleFrames(state, true); }
+void MixedBattleFrame(benchmark::State& state) { RunBattleFrames(state, Case::Mixed); }
 BENCHMARK(MixedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BoosterBattleFrame(benchmark::State& state) { RunBattleFrames(state, Case::Boosters); }
+BENCHMARK(BoosterBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

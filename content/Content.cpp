@@ -1,8 +1,10 @@
 #include "content/Content.h"
 
 #include "content/audio/AudioRig.h"
+#include "content/boosters/Boosters.h"
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
+#include "content/home/HomeParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
@@ -25,7 +27,9 @@ void Register(const std::string& assetsDir) {
     RegisterDrifter();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
+    RegisterBoosterTemplates();
     RegisterDefense();
+    RegisterHomeArt();
     LoadTables();
     RegisterScenes();
 }

@@ -12,6 +12,7 @@ struct Layers {
     static constexpr int Bullet = 11;
     static constexpr int Bounds = 12;
     static constexpr int Debris = 13;
+    static constexpr int Bomb = 14;
     static unsigned Mask(int layer) { return 1u << layer; }
 };
 

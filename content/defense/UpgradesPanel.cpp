@@ -183,6 +183,8 @@ engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* c
     }
     ui::TextButton(rt, "CloseButton", &window->transform(), {0.5f, 0}, {0, 110}, {440, 120}, "CLOSE", P::Slate,
                    [] { References::UiManager->CloseUpgradesPopup(); });
+    // Flies in from below and pauses the battle while it shows.
+    ui::AddFlyIn(root->gameObject(), {{window->rectTransform(), {0, -1800}}});
     root->gameObject().SetActive(false);
     return &root->gameObject();
 }

@@ -3,6 +3,8 @@
 #include "content/BattleParts.h"
 #include "content/Layers.h"
 #include "content/audio/AudioRig.h"
+#include "content/boosters/Boosters.h"
+#include "content/home/HomeParts.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
 #include "engine/render/Camera.h"
@@ -17,11 +19,13 @@
 #include "game/Level_Systems/CitiesAndPopups.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
+#include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/PlayerController.h"
 #include "game/Treasury_Systems/CoinBar.h"
 #include "game/Treasury_Systems/CoinsManager.h"
+#include "game/Ui_Systems/UITweenManager.h"
 #include "game/Ui_Systems/UiManager.h"
 
 namespace content {
@@ -50,6 +54,12 @@ engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const 
     shade->SetColor(P::Void.WithAlpha(0.7f));
     engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel", engine::Color::White());
     ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {800, 120}, title, 84, accent, true);
+    auto* flyIn = root->gameObject().AddComponent<Ui_Systems::UITweenerExtended>();
+    Ui_Systems::UITweenItemExtended row;
+    row.rectTransform = panel->rectTransform();
+    row.positionOffset = {0, 1400};
+    row.rotationOffset = {0, 0, 12};
+    flyIn->tweenItems.push_back(row);
     root->gameObject().SetActive(false);
     return &root->gameObject();
 }
@@ -85,6 +95,8 @@ void BuildMainGameplay(engine::Runtime& rt) {
     auto* eventSystem = rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
     gameManager->eventSystem = eventSystem;
     BuildAudio(rt, &managers->transform());
+    rt.CreateGameObject("GameSettings", &managers->transform())->AddComponent<Management_Systems::GameSettings>()->settingsData =
+        &Management_Systems::GameSettingsData::Shared();
     auto* coins = rt.CreateGameObject("CoinsManager", &managers->transform())->AddComponent<Treasury_Systems::CoinsManager>();
     auto* cities = rt.CreateGameObject("CitiesAndPopups", &managers->transform())->AddComponent<Level_Systems::CitiesAndPopups>();
     cities->citiesAndPopups = tables.cities;
@@ -102,7 +114,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     engine::GameObject* shipCarrier = rt.CreateGameObject("ShipCarrier");
     shipCarrier->transform().SetPosition({0, -12.0f, 0});
     shipCarrier->transform().SetLocalScale({0.4f, 0.4f, 1});
-    BuildPlayerShip(rt, &shipCarrier->transform());
+    engine::GameObject* ship = BuildPlayerShip(rt, &shipCarrier->transform());
 
     // The wave loop.
     engine::GameObject* spawnerObject = rt.CreateGameObject("WaveSpawner");
@@ -160,10 +172,10 @@ void BuildMainGameplay(engine::Runtime& rt) {
     boss->gameObject().SetActive(false);
     ui->bossWarningPanel = &boss->gameObject();
 
-    // The upgrades panel and the button that opens it.
-    ui->upgradePanel = BuildUpgradesPanel(rt, canvas);
+    // The button that opens the upgrades panel, then the panel, which covers it.
     ui::TextButton(rt, "UpgradesButton", canvas, {0, 0}, {190, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
                    [] { References::UiManager->OpenUpgradesPanel(); });
+    ui->upgradePanel = BuildUpgradesPanel(rt, canvas);
 
     // Popups. The level-cleared and game-over popups show one shared number.
     engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
@@ -206,6 +218,8 @@ void BuildMainGameplay(engine::Runtime& rt) {
     ui->gameOverPopup = gameOver;
     ui->noCashPopup = noCash;
     BuildTutorialHint(rt, canvas);
+    // Last on the canvas: the booster popup and its jumping icon cover everything else.
+    BuildBoosters(rt, {&managers->transform(), canvas, &ship->transform(), &shieldRow->transform()});
 
     // The fire-rate upgrade drives the ship's main guns.
     auto* implementer = rt.FindFirstObjectByType<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>(true);
@@ -225,6 +239,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     intro->endScaleShip = {1, 1, 1};
     intro->duration = 1.5f;
     intro->panelGroup = dayGroup;
+    BuildLogOverlay(rt);
 }
 
 }  // namespace content

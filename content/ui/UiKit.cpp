@@ -2,6 +2,9 @@
 
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/AnimationCurve.h"
+#include "game/Ui_Systems/UIButtonClicker.h"
+#include "game/Ui_Systems/UITweenManager.h"
 
 namespace content::ui {
 
@@ -14,6 +17,8 @@ engine::RectTransform* Rect(engine::Runtime& rt, const std::string& name, engine
     r->Set(anchor, anchor, {0.5f, 0.5f}, offset, size);
     return r;
 }
+
+engine::RectTransform* RectOf(const engine::Component& c) { return dynamic_cast<engine::RectTransform*>(&c.transform()); }
 
 engine::RectTransform* Fill(engine::Runtime& rt, const std::string& name, engine::Transform* parent) {
     engine::GameObject* g = rt.CreateGameObjectWith<engine::RectTransform>(name, parent);
@@ -53,6 +58,63 @@ engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine:
     Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, engine::Palette::White, true);
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     return button;
+}
+
+engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
+                            Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
+                            std::function<void()> onClick) {
+    engine::Button* button = TextButton(rt, name, parent, anchor, offset, size, label, color, nullptr);
+    auto* clicker = button->gameObject().AddComponent<Ui_Systems::UIButtonClicker>();
+    if (onClick) clicker->onClick.AddPersistentListener(std::move(onClick));
+    return button;
+}
+
+engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
+                           Vector2 offset, Vector2 size, engine::Color color) {
+    engine::Image* track = Panel(rt, name, parent, anchor, offset, size, "ui_bar_frame", engine::Color::White());
+    auto* slider = track->gameObject().AddComponent<engine::Slider>();
+    engine::RectTransform* fillArea = Fill(rt, "FillArea", &track->transform());
+    fillArea->SetOffsetMin({8, 8});
+    fillArea->SetOffsetMax({-8, -8});
+    engine::Image* fill = Panel(rt, "Fill", fillArea, {0, 0}, {0, 0}, {0, 0}, "ui_bar_fill", color);
+    fill->rectTransform()->Stretch();
+    fill->raycastTarget = false;
+    slider->fillRect = fill->rectTransform();
+    engine::RectTransform* handleArea = Fill(rt, "HandleArea", &track->transform());
+    engine::Image* handle = Panel(rt, "Handle", handleArea, {0, 0}, {0, 0}, {0, 0}, "ui_knob", engine::Color::White());
+    handle->rectTransform()->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {size.y * 1.5f, size.y * 0.5f});
+    slider->handleRect = handle->rectTransform();
+    slider->targetGraphic = handle;
+    slider->UpdateVisuals();
+    return slider;
+}
+
+engine::GameObject* MenuPanel(engine::Runtime& rt, const std::string& name, engine::Transform* canvas,
+                              const std::string& title) {
+    // Between the top bars and the bottom menu, so both stay usable while it shows.
+    engine::RectTransform* root = Fill(rt, name, canvas);
+    root->SetOffsetMin({0, 250});
+    root->SetOffsetMax({0, -200});
+    engine::Image* window = Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {1020, 1440}, "ui_panel", engine::Color::White());
+    Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -90}, {960, 100}, title, 64, engine::Palette::Cyan, true);
+    AddFlyIn(root->gameObject(), {{window->rectTransform(), {0, -1400}}});
+    root->gameObject().SetActive(false);
+    return &root->gameObject();
+}
+
+Ui_Systems::UITweenManager* AddFlyIn(engine::GameObject& panel, const std::vector<FlyInRow>& rows, float rowDelay,
+                                     float duration) {
+    auto* flyIn = panel.AddComponent<Ui_Systems::UITweenManager>();
+    flyIn->moveSpeed = duration;
+    flyIn->easingCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Ui_Systems::UITweenItem item;
+        item.rectTransform = rows[i].element;
+        item.offset = rows[i].offset;
+        item.startDelay = i == 0 ? 0.0f : rowDelay;
+        flyIn->tweenItems.push_back(item);
+    }
+    return flyIn;
 }
 
 void RegisterUiSprites() {
@@ -106,6 +168,13 @@ void RegisterUiSprites() {
         d.width = d.height = 64;
         d.shapes.push_back(ShapeOp::Box(d.centre(), {56, 56}, 14, Paint::Solid(engine::Color(1, 1, 1, 1))));
         engine::Sprites::Register("ui_flash", d);
+    }
+    {
+        engine::SpriteDef d;
+        d.width = d.height = 64;
+        d.shapes.push_back(ShapeOp::Circle(d.centre(), 26, Paint::Radial(P::White, engine::Color::Hex(0xB8C4E8), d.centre(), 26))
+                               .WithOutline(P::Cyan, 3));
+        engine::Sprites::Register("ui_knob", d);
     }
 }
 

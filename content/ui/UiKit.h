@@ -1,7 +1,8 @@
 #pragma once
-// Small builders for the battle screen's interface, in canvas units (1080 × 1920).
+// Small builders for the interface of every scene, in canvas units (1080 × 1920).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -10,11 +11,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
+namespace Ui_Systems {
+class UITweenManager;
+class UIButtonClicker;
+}  // namespace Ui_Systems
+
 namespace content::ui {
 
 // A rect under `parent` anchored at `anchor` (0..1 of the parent), centred there plus `offset`.
 engine::RectTransform* Rect(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                             engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size);
+// The layout rectangle of an interface component's object.
+engine::RectTransform* RectOf(const engine::Component& c);
 // A rect filling its parent.
 engine::RectTransform* Fill(engine::Runtime& rt, const std::string& name, engine::Transform* parent);
 engine::Image* Panel(engine::Runtime& rt, const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
@@ -27,6 +35,28 @@ engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transf
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                            const std::string& label, engine::Color color, std::function<void()> onClick);
+
+// A button whose action runs after its press animation (on real time, also while paused).
+engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
+                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
+                            const std::string& label, engine::Color color, std::function<void()> onClick);
+// A horizontal slider from 0 to 1 with a fill and a round handle.
+engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
+                           engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size, engine::Color color);
+// A bottom-menu panel of the home screen: a window over the middle of the screen with its
+// title, shown by the bottom menu (inactive when built). The window is the returned object's
+// child "Window", where the panel's content goes.
+engine::GameObject* MenuPanel(engine::Runtime& rt, const std::string& name, engine::Transform* canvas,
+                              const std::string& title);
+
+// A fly-in on `panel`: each element starts `offset` away and flies home, one after another
+// `rowDelay` seconds apart, over `duration` seconds. Showing the panel pauses a battle.
+struct FlyInRow {
+    engine::RectTransform* element;
+    engine::Vector2 offset;
+};
+Ui_Systems::UITweenManager* AddFlyIn(engine::GameObject& panel, const std::vector<FlyInRow>& rows,
+                                     float rowDelay = 0.08f, float duration = 0.35f);
 
 // The sprites these builders use.
 void RegisterUiSprites();

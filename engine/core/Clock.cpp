@@ -189,6 +189,13 @@ std::optional<DateTime> Clock::ParseRoundTrip(std::string_view text) {
     return DateTime{*local - offset, offset};
 }
 
+std::string Clock::ToTimeOfDay(const DateTime& time) {
+    Fields f = Split(ClampTime(time.utc) + ClampOffset(time.offset));
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", f.hour, f.minute, f.second);
+    return buffer;
+}
+
 std::string Clock::ToGeneral(const DateTime& time) {
     Fields f = Split(ClampTime(time.utc) + ClampOffset(time.offset));
     int hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;

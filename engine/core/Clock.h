@@ -60,6 +60,8 @@ public:
     // 0 to 7 fraction digits are accepted. Anything else gives nullopt.
     static std::optional<DateTime> ParseRoundTrip(std::string_view text);
 
+    // "09:40:47": the local time of day on a 24-hour clock.
+    static std::string ToTimeOfDay(const DateTime& time);
     // "12/26/2026 9:40:47 AM": local time, month/day/year, 12-hour clock.
     static std::string ToGeneral(const DateTime& time);
     // Reads the form above (the AM/PM mark may be left out for a 24-hour time) as local

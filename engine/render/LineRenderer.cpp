@@ -54,7 +54,7 @@ Bounds LineRenderer::bounds() const {
     if (positions_.empty()) return Bounds(transform().position(), Vector3(0));
     Bounds b(WorldPoint(0), Vector3(0));
     for (int i = 1; i < positionCount(); ++i) b.Encapsulate(WorldPoint(i));
-    float pad = std::max(startWidth, endWidth) * 0.5f;
+    float pad = std::max(startWidth, endWidth) * 0.5f * std::max(1.0f, glowWidth);
     b.extents += Vector3(pad, pad, 0);
     return b;
 }
@@ -88,8 +88,24 @@ void LineRenderer::Collect(DrawList& list, const RenderContext& ctx) const {
     s.points.clear();
     // Runs of points in front of the camera become strokes; a perspective camera cuts the
     // line where it passes its near plane.
+    auto glow = [&](bool closed) {
+        if (glowWidth <= 0) return;
+        const std::size_t n = s.points.size();
+        const std::uint32_t rgba = (glowColor * tint).ToRGBA32();
+        for (std::size_t i = 0; i < n; ++i) {
+            StrokePoint p = s.points[i];
+            p.halfWidth *= glowWidth;
+            p.rgba = rgba;
+            s.points.push_back(p);
+        }
+        AppendStroke(s.batch, s.points.data() + n, static_cast<int>(n), closed);
+        s.points.resize(n);
+    };
     auto flush = [&] {
-        if (s.points.size() >= 2) AppendStroke(s.batch, s.points.data(), static_cast<int>(s.points.size()), false);
+        if (s.points.size() >= 2) {
+            glow(false);
+            AppendStroke(s.batch, s.points.data(), static_cast<int>(s.points.size()), false);
+        }
         s.points.clear();
     };
     for (std::size_t i = 0; i < s.world.size(); ++i) {
@@ -114,6 +130,7 @@ void LineRenderer::Collect(DrawList& list, const RenderContext& ctx) const {
     // A closed line not cut by the camera is a loop: let the stroke join its ends.
     if (loop && n > 2 && !ctx.perspective) {
         s.points.pop_back();
+        glow(true);
         AppendStroke(s.batch, s.points.data(), static_cast<int>(s.points.size()), true);
         s.points.clear();
     }

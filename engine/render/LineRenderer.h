@@ -17,6 +17,10 @@ public:
     Color endColor = Color::White();
     bool useWorldSpace = true;  // else the points are in the object's local space
     bool loop = false;          // joins the last point back to the first
+    // A glowing look (a beam): a wider stroke in glowColor drawn under the line itself, as
+    // wide as the line's widths times glowWidth. 0 draws no glow.
+    float glowWidth = 0.0f;
+    Color glowColor{1, 1, 1, 0.35f};
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // New points are at the origin.

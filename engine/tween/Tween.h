@@ -291,6 +291,8 @@ Tween Scale(Transform& transform, const Vector3& end, float duration);
 Tween Scale(Transform& transform, float end, float duration);
 // Hops `numJumps` times, `jumpPower` high along world up, landing on `end` (world position).
 Tween Jump(Transform& transform, const Vector3& end, float jumpPower, int numJumps, float duration);
+// The same in the parent's space: `end` is a local position, the hops go along local up.
+Tween LocalJump(Transform& transform, const Vector3& end, float jumpPower, int numJumps, float duration);
 // Swings around the local position/scale towards `punch` and back, settling at the start.
 // `vibrato`: half swings over the duration; `elasticity` in [0, 1]: how far it swings back.
 Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,

@@ -145,19 +145,31 @@ Tween Scale(Transform& t, const Vector3& end, float duration) {
 }
 Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vector3(end), duration); }
 
-Tween Jump(Transform& t, const Vector3& end, float jumpPower, int numJumps, float duration) {
+namespace {
+
+Tween JumpVia(Transform& t, Vector3 (Transform::*get)() const, void (Transform::*set)(const Vector3&),
+              const Vector3& end, float jumpPower, int numJumps, float duration) {
     Transform* p = &t;
     const float jumps = static_cast<float>(std::max(numJumps, 1));
     // w runs 0..1 alongside the position; each hop is a parabola over its share of w.
-    return To([p] { return Vector4(p->position(), 0.0f); },
-              [p, jumpPower, jumps](const Vector4& v) {
+    return To([p, get] { return Vector4((p->*get)(), 0.0f); },
+              [p, set, jumpPower, jumps](const Vector4& v) {
                   float u = v.w * jumps;
                   u -= std::floor(u);
-                  p->SetPosition(Vector3(v) + Vector3(0.0f, 4.0f * u * (1.0f - u) * jumpPower, 0.0f));
+                  (p->*set)(Vector3(v) + Vector3(0.0f, 4.0f * u * (1.0f - u) * jumpPower, 0.0f));
               },
               Vector4(end, 1.0f), duration)
         .SetEase(Ease::Linear)
         .SetTarget(t);
+}
+
+}  // namespace
+
+Tween Jump(Transform& t, const Vector3& end, float jumpPower, int numJumps, float duration) {
+    return JumpVia(t, &Transform::position, &Transform::SetPosition, end, jumpPower, numJumps, duration);
+}
+Tween LocalJump(Transform& t, const Vector3& end, float jumpPower, int numJumps, float duration) {
+    return JumpVia(t, &Transform::localPosition, &Transform::SetLocalPosition, end, jumpPower, numJumps, duration);
 }
 
 Tween PunchPosition(Transform& t, const Vector3& punch, float duration, int vibrato, float elasticity) {

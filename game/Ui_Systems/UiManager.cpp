@@ -60,6 +60,13 @@ void UiManager::GoToHomeScene() {
     gameObject().runtime().LoadScene(2);
 }
 
+bool UiManager::PausingPopupShown() const {
+    for (const engine::Ref<engine::GameObject>* popup : {&levelUpPopup, &levelClearedPopup, &gameOverPopup}) {
+        if (const engine::GameObject* p = popup->Get(); p && p->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 void BossWarningPanel::OnEnable() { StartCoroutine(HideAfterDelay()); }
 
 engine::Routine BossWarningPanel::HideAfterDelay() {

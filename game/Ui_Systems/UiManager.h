@@ -33,6 +33,8 @@ public:
     void OpenUpgradesPanel();
     void CloseUpgradesPopup();
     void GoToHomeScene();
+    // The level-up, level-cleared or game-over popup is on screen (each pauses the game).
+    bool PausingPopupShown() const;
 };
 
 // Hides its own object a fixed time after it was shown.

@@ -147,8 +147,11 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     auto dir = FreshDir("wave0");
     auto shot = dir.string() + "-shot.png";
-    RunResult r = RunProgram("--headless --seconds 200 --seed 5 --data-dir " + dir.string() + " --screenshot " + shot +
-                             " --screenshot-at 10");
+    // The wave's one booster popup pauses the battle until a booster is picked.
+    auto script = dir.string() + "-pick.txt";
+    WriteFile(script, "at 21s click \"BoosterButton1\"\n");
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 200 --seed 5 --data-dir " + dir.string() +
+                             " --screenshot " + shot + " --screenshot-at 10 --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     bool won = r.output.find("Wave 1 Completed!") != std::string::npos;
     bool lost = r.output.find("Game over") != std::string::npos;
@@ -170,6 +173,7 @@ TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
     std::filesystem::remove_all(dir);
     std::filesystem::remove(shot);
+    std::filesystem::remove(script);
 }
 
 TEST(EndToEnd, ABrokenWaveTableStopsBeforeTheFirstFrameNamingTheEntry) {
@@ -223,7 +227,7 @@ TEST(EndToEnd, AScriptedPlayerBuysTheTutorialUpgradeWithTheHintsCoins) {
     auto dir = FreshDir("buy");
     auto script = dir.string() + "-script.txt";
     WriteFile(script, "at 5s click \"UpgradesButton\"\nat 6s click \"Button_DAMAGE\"\nat 7s click \"CloseButton\"\n");
-    RunResult r = RunProgram("--headless --seconds 8 --seed 4 --data-dir " + dir.string() + " --input " + script);
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 8 --seed 4 --data-dir " + dir.string() + " --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
@@ -260,6 +264,59 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
 
 namespace {
 
+// The whole way round: loading screen, home, a short battle won, home from its popup, a
+// setting changed there, and the battle again; the setting reaches the store when home is left.
+TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
+    auto dir = FreshDir("round");
+    auto assets = FreshDir("round-assets");
+    auto script = dir.string() + "-script.txt";
+    std::filesystem::create_directories(assets);
+    WriteFile(assets / "waves.json", R"({"waves": [{"enemies": ["Drifter"], "duration": 2, "delay": 5, "popups": 0},
+                                                   {"enemies": ["Drifter"], "duration": 2, "delay": 5, "popups": 0}]})");
+    // Home is up by 3 s (at most 2.5 s of loading, a beat, 0.5 s of start); the short wave is
+    // won by 14 s; each press acts 0.225 s after its click.
+    WriteFile(script,
+              "at 4s click \"PlayButton\"\n"
+              "at 15s click \"HomeButton\"\n"
+              "at 18s click \"SettingsButton\"\n"
+              "at 19.5s click \"VibrationSwitch\"\n"
+              "at 20s click \"MusicSlider\"\n"
+              "at 20.5s click \"SettingsButton\"\n"
+              "at 21.5s click \"PlayButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 32 --seed 1 --data-dir " + dir.string() + " --assets " +
+                             assets.string() + " --input " + script);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << "every click landed: " << r.output;
+    EXPECT_NE(r.output.find("Wave 1 Completed!"), std::string::npos) << r.output;
+    std::string reports = ReadFile(dir / "reports.jsonl");
+    EXPECT_NE(reports.find(R"({"event":"game_started","level":0})"), std::string::npos) << reports;
+    EXPECT_NE(reports.find(R"({"event":"game_started","level":1})"), std::string::npos) << "the second battle: " << reports;
+    std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    EXPECT_NE(prefs.find(R"("Key-Level-01-KESTREL DRIFT":{"int":2})"), std::string::npos) << "both days won: " << prefs;
+    // The battle reads the settings at its start and writes them again when the program ends,
+    // so it only keeps the switch off when home stored it on the way out.
+    EXPECT_NE(prefs.find(R"("VibrationsEnabled":{"int":0})"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("MusicVolume":{"float":0.5})"), std::string::npos) << "the slider's middle: " << prefs;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(assets);
+    std::filesystem::remove(script);
+}
+
+TEST(Program, WithoutASceneItStartsAtTheLoadingScreenWhichLeadsHome) {
+    auto dir = FreshDir("first");
+    auto script = dir.string() + "-script.txt";
+    // Each click lands only where its object exists: the loading bar first, home's button later.
+    WriteFile(script, "at 0.5s click \"LoadingSlider\"\nat 4s click \"PlayButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 4.5 --seed 2 --data-dir " + dir.string() + " --input " + script);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    std::string error;
+    const char* argv[] = {"kd"};
+    EXPECT_EQ(kd::ParseArgs(1, argv, error)->scene, "") << "no scene named: the build list decides";
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
+}
+
 TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWave) {
     auto dir = FreshDir("day20");
     {
@@ -272,8 +329,12 @@ TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWa
         engine::Prefs::UseMemoryStore();
     }
     auto shot = dir.string() + "-shot.png";
-    RunResult r = RunProgram("--headless --seconds 160 --seed 7 --data-dir " + dir.string() + " --screenshot " + shot +
-                             " --screenshot-at 48");
+    // The day's two booster popups pause the battle; the script picks from each. The first is
+    // due by 23.6 s; the second 21 to 32 s of battle after the first closes (at 25.65 s).
+    auto script = dir.string() + "-picks.txt";
+    WriteFile(script, "at 24s click \"BoosterButton1\"\nat 58s click \"BoosterButton2\"\n");
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 160 --seed 7 --data-dir " + dir.string() +
+                             " --screenshot " + shot + " --screenshot-at 48 --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     const bool won = r.output.find("Wave 20 Completed!") != std::string::npos;
     const bool lost = r.output.find("Game Over") != std::string::npos;
@@ -281,8 +342,15 @@ TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWa
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_NE(ReadFile(dir / "reports.jsonl").find(R"({"event":"game_started","level":19})"), std::string::npos);
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+    const std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    int stars = 0;
+    for (std::size_t at = prefs.find("stars"); at != std::string::npos; at = prefs.find("stars", at + 1)) {
+        stars += prefs.compare(at, 9, "stars\\\":1") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(stars, 2) << "both popups were picked: " << prefs;
     std::filesystem::remove_all(dir);
     std::filesystem::remove(shot);
+    std::filesystem::remove(script);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "content/home/HomeParts.h"
+#include "content/ui/UiKit.h"
+#include "engine/render/Palette.h"
+#include "engine/ui/Selectable.h"
+#include "game/Management_Systems/GameSettings.h"
+#include "game/Management_Systems/References.h"
+#include "game/Ui_Systems/HomePanel.h"
+#include "game/Ui_Systems/SwitchButton.h"
+
+namespace content {
+
+namespace {
+
+namespace P = engine::Palette;
+using engine::Vector2;
+using Management_Systems::References;
+
+engine::RectTransform* Row(engine::Runtime& rt, const std::string& name, engine::Transform* window, float y,
+                           const std::string& caption) {
+    engine::RectTransform* row = ui::Rect(rt, name, window, {0.5f, 1}, {0, y}, {900, 150});
+    ui::Label(rt, "Caption", row, {0, 0.5f}, {210, 0}, {420, 90}, caption, 44, P::White, true,
+              engine::TextAnchor::MiddleLeft);
+    return row;
+}
+
+// A track with OFF and ON labels at its ends and a handle that slides between them.
+Ui_Systems::SwitchButton* BuildSwitch(engine::Runtime& rt, const std::string& name, engine::Transform* row,
+                                      bool notifications) {
+    engine::Image* track = ui::Panel(rt, name, row, {1, 0.5f}, {-230, 0}, {400, 110}, "ui_button", P::Nebula);
+    auto* sw = track->gameObject().AddComponent<Ui_Systems::SwitchButton>();
+    sw->isNotificationSwitch = notifications;
+    sw->onColor = P::Lime;
+    sw->offColor = P::Slate;
+    sw->textOff = ui::Label(rt, "Off", &track->transform(), {0, 0.5f}, {100, 0}, {180, 90}, "OFF", 40, P::Slate, true);
+    sw->textOn = ui::Label(rt, "On", &track->transform(), {1, 0.5f}, {-100, 0}, {180, 90}, "ON", 40, P::Slate, true);
+    sw->offPos = &ui::Rect(rt, "OffPos", &track->transform(), {0, 0.5f}, {100, 0}, {10, 10})->gameObject().transform();
+    sw->onPos = &ui::Rect(rt, "OnPos", &track->transform(), {1, 0.5f}, {-100, 0}, {10, 10})->gameObject().transform();
+    engine::Image* handle = ui::Panel(rt, "Handle", &track->transform(), {0, 0.5f}, {100, 0}, {190, 96}, "ui_button",
+                                      P::Cyan.WithAlpha(0.35f));
+    handle->raycastTarget = false;
+    sw->imageHandle = &handle->gameObject();
+    return sw;
+}
+
+}  // namespace
+
+engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* canvas,
+                                       Management_Systems::GameSettings* settings) {
+    engine::GameObject* panel = ui::MenuPanel(rt, "SettingsPanel", canvas, "SETTINGS");
+    engine::Transform* window = panel->transform().Find("Window");
+
+    engine::RectTransform* music = Row(rt, "MusicRow", window, -260, "MUSIC");
+    settings->musicSlider = ui::MakeSlider(rt, "MusicSlider", music, {1, 0.5f}, {-230, 0}, {400, 60}, P::Cyan);
+    engine::RectTransform* fx = Row(rt, "EffectsRow", window, -430, "EFFECTS");
+    settings->fxSlider = ui::MakeSlider(rt, "EffectsSlider", fx, {1, 0.5f}, {-230, 0}, {400, 60}, P::Cyan);
+    BuildSwitch(rt, "NotificationSwitch", Row(rt, "NotificationsRow", window, -600, "NOTIFICATIONS"), true);
+    BuildSwitch(rt, "VibrationSwitch", Row(rt, "VibrationsRow", window, -770, "VIBRATIONS"), false);
+
+    ui::PressButton(rt, "SaveSettingsButton", window, {0.5f, 0}, {0, 400}, {560, 130}, "SAVE", P::Cyan.WithAlpha(0.9f),
+                    [] { References::GameSettings->SaveSettings(); });
+    ui::PressButton(rt, "ResetButton", window, {0.5f, 0}, {0, 170}, {720, 120}, "RESET ALL PROGRESS",
+                    P::Red.WithAlpha(0.9f), [] { References::HomePanel->ResetGameData(); });
+    return panel;
+}
+
+}  // namespace content

@@ -1,0 +1,165 @@
+#include "content/rewards/RewardPanels.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/ui/UiKit.h"
+#include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
+#include "game/Reward_Systems/DailyChallengeRewardsManager.h"
+#include "game/Reward_Systems/RectTransformScroller.h"
+#include "game/Reward_Systems/ScrollHandler.h"
+
+namespace content {
+
+namespace {
+
+namespace P = engine::Palette;
+using engine::Vector2;
+using Reward_Systems::ChallengeRewardType;
+
+constexpr int LineCount = 10;
+constexpr float LineSpacing = 330;  // canvas units, from the bottom up
+constexpr float ViewportHeight = 1080;
+
+struct RewardSpec {
+    ChallengeRewardType type;
+    int amount;
+};
+
+// Three rewards a day, growing; every third day one of them is gems.
+std::vector<RewardSpec> DayRewards(int day) {
+    const int coins = 100 + 50 * day;
+    std::vector<RewardSpec> specs{{ChallengeRewardType::Coins, coins}, {ChallengeRewardType::Coins, coins * 2}};
+    specs.push_back(day % 3 == 2 ? RewardSpec{ChallengeRewardType::Gems, 5 + day} : RewardSpec{ChallengeRewardType::Coins, coins * 3});
+    if (day == LineCount - 1) specs.back() = {ChallengeRewardType::Gems, 50};
+    return specs;
+}
+
+// The interface has no clipping, so lines fade out towards the viewport's edges instead.
+class FadeOutsideViewport : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> viewport{"FadeOutsideViewport.viewport"};
+    std::vector<engine::Ref<engine::CanvasGroup>> cards;
+    float band = 140;  // world units over which a line fades
+
+    void LateUpdate() override {
+        if (!viewport) return;
+        engine::Vector3 corners[4];
+        viewport->GetWorldCorners(corners);
+        const float mid = (corners[0].y + corners[1].y) * 0.5f;
+        const float half = (corners[1].y - corners[0].y) * 0.5f;
+        for (const auto& ref : cards) {
+            engine::CanvasGroup* card = ref.Get();
+            if (!card) continue;
+            auto* rect = dynamic_cast<engine::RectTransform*>(&card->transform());
+            const float distance = std::fabs(rect->WorldCenter().y - mid);
+            const float alpha = engine::Mathf::Clamp01((half - distance) / band);
+            card->SetAlpha(alpha);
+            card->blocksRaycasts = alpha > 0.5f;
+        }
+    }
+};
+
+Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform* content, int day,
+                                      FadeOutsideViewport& fade) {
+    engine::RectTransform* lineRect =
+        ui::Rect(rt, "Day" + std::to_string(day + 1), content, {0.5f, 0}, {0, LineSpacing * static_cast<float>(day)}, {940, 300});
+    auto* line = lineRect->gameObject().AddComponent<Reward_Systems::ScrollLine>();
+    lineRect->gameObject().AddComponent<engine::CanvasGroup>();
+    line->day = day + 1;
+    engine::Image* card = ui::Panel(rt, "Card", lineRect, {0.5f, 0.5f}, {0, 0}, {940, 300}, "ui_panel", engine::Color::White());
+    card->raycastTarget = false;
+    fade.cards.emplace_back(card->gameObject().AddComponent<engine::CanvasGroup>());
+    line->dayText = ui::Label(rt, "DayText", &card->transform(), {0, 0.5f}, {110, 0}, {200, 120},
+                              "DAY\n" + std::to_string(day + 1), 50, P::Cyan, true);
+    const std::vector<RewardSpec> specs = DayRewards(day);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const bool gems = specs[i].type == ChallengeRewardType::Gems;
+        engine::Image* tile = ui::Panel(rt, "Reward" + std::to_string(i + 1), &card->transform(), {0.5f, 0.5f},
+                                        {80.0f + 230.0f * (static_cast<float>(i) - 1), 0}, {210, 230}, "ui_button",
+                                        gems ? P::Violet.WithAlpha(0.9f) : P::Amber.WithAlpha(0.9f));
+        auto* button = tile->gameObject().AddComponent<engine::Button>();
+        auto* reward = tile->gameObject().AddComponent<Reward_Systems::ChallengeRewardButton>();
+        reward->rewardType = specs[i].type;
+        reward->rewardAmount = specs[i].amount;
+        reward->button = button;
+        engine::Image* icon = ui::Panel(rt, "Icon", &tile->transform(), {0.5f, 0.5f}, {0, 30}, {100, 100},
+                                        gems ? "ui_gem" : "ui_coin", engine::Color::White());
+        icon->raycastTarget = false;
+        reward->rewardAmountText = ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "", 48, P::Void, true);
+        reward->OnValidate();
+        engine::Ref<Reward_Systems::ChallengeRewardButton> ref(reward);
+        button->onClick.AddPersistentListener([ref] { ref->OnButtonClick(); }, reward);
+    }
+    line->snappingPoint = ui::Rect(rt, "SnappingPoint", lineRect, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    return line;
+}
+
+engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* panel,
+                                       Reward_Systems::DailyChallengeRewardsManager* manager) {
+    engine::RectTransform* root = ui::Fill(rt, "ComeBackTomorrowPopup", panel);
+    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
+    engine::Image* card = ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 0}, {860, 560}, "ui_panel", engine::Color::White());
+    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -100}, {820, 100}, "COME BACK TOMORROW", 54, P::Amber, true);
+    ui::Label(rt, "Text", &card->transform(), {0.5f, 0.5f}, {0, 10}, {760, 160},
+              "The next day's rewards open 24 hours after your last claim.", 44, P::White);
+    engine::Ref<Reward_Systems::DailyChallengeRewardsManager> ref(manager);
+    ui::PressButton(rt, "ComeBackOkButton", &card->transform(), {0.5f, 0}, {0, 100}, {400, 120}, "OK",
+                    P::Amber.WithAlpha(0.9f), [ref] { ref->OpenComeBackTomorrowPop(false); });
+    root->gameObject().SetActive(false);
+    return &root->gameObject();
+}
+
+}  // namespace
+
+engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Transform* canvas, engine::Button& menuButton) {
+    RegisterRewardArt();
+    engine::GameObject* panel = ui::MenuPanel(rt, "ChallengeRewardsPanel", canvas, "DAILY CHALLENGES");
+    engine::Transform* window = panel->transform().Find("Window");
+    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY", 40, P::Slate, true);
+
+    // The manager lives on an always active object: its marker shows while the panel is closed.
+    engine::GameObject* system = rt.CreateGameObject("ChallengeRewards", canvas);
+    auto* manager = system->AddComponent<Reward_Systems::DailyChallengeRewardsManager>();
+    manager->notification = MenuMarker(rt, menuButton);
+
+    engine::RectTransform* viewport = ui::Rect(rt, "Viewport", window, {0.5f, 0.5f}, {0, -90}, {960, ViewportHeight});
+    // The focused line sits low, so the days still to come show above it.
+    engine::RectTransform* centre = ui::Rect(rt, "Centre", viewport, {0.5f, 0.5f}, {0, -LineSpacing}, {10, 10});
+    // Line 1 starts on the centre marker; later days lie above it.
+    engine::RectTransform* content = ui::Rect(rt, "Content", viewport, {0.5f, 0.5f}, {0, 0}, {960, 10});
+    content->SetPivot({0.5f, 0});
+    content->SetAnchoredPosition({0, -LineSpacing});
+    auto* fade = viewport->gameObject().AddComponent<FadeOutsideViewport>();
+    fade->viewport = viewport;
+    for (int day = 0; day < LineCount; ++day) {
+        Reward_Systems::ScrollLine* line = BuildLine(rt, content, day, *fade);
+        line->snappingPoint->SetAnchoredPosition({0, 0});
+        manager->scrollLines.emplace_back(line);
+    }
+
+    auto* scroller = viewport->gameObject().AddComponent<Reward_Systems::RectTransformScroller>();
+    auto* handler = viewport->gameObject().AddComponent<Reward_Systems::ScrollHandler>();
+    scroller->parentRect = content;
+    scroller->screenCenterRect = centre;
+    scroller->scrollHandler = handler;
+    scroller->mainCanvas = canvas->gameObject().GetComponent<engine::Canvas>();
+    CanvasRaycaster(*canvas);
+    manager->scroller = scroller;
+    handler->contentRect = content;
+    handler->screenCenterPoint = centre;
+    handler->scroller = scroller;
+    // Just past the first and last line, so a focus on either end leaves the marker inside.
+    handler->minContentPoint = ui::Rect(rt, "MinPoint", content, {0.5f, 0}, {0, -30}, {10, 10});
+    handler->maxContentPoint =
+        ui::Rect(rt, "MaxPoint", content, {0.5f, 0}, {0, LineSpacing * (LineCount - 1) + 30}, {10, 10});
+    handler->scrollLineStart = manager->scrollLines.front()->snappingPoint;
+    handler->scrollLineEnd = manager->scrollLines.back()->snappingPoint;
+
+    manager->comeBackTomorrowPop = BuildComeBackPopup(rt, &panel->transform(), manager);
+    return panel;
+}
+
+}  // namespace content

@@ -1,0 +1,287 @@
+#include "content/scenes/Home.h"
+
+#include <string>
+
+#include "content/audio/AudioRig.h"
+#include "content/home/HomeParts.h"
+#include "content/rewards/RewardPanels.h"
+#include "content/tables/Tables.h"
+#include "content/scenes/SceneKit.h"
+#include "content/ui/UiKit.h"
+#include "engine/render/Material.h"
+#include "engine/render/Palette.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Effects_Systems/CityImageEffect.h"
+#include "game/Helpers/ImageFlicker.h"
+#include "game/Helpers/PresentationHelpers.h"
+#include "game/Level_Systems/CitiesAndPopups.h"
+#include "game/Management_Systems/GameSettings.h"
+#include "game/Management_Systems/References.h"
+#include "game/Treasury_Systems/CoinsManager.h"
+#include "game/Treasury_Systems/GemsManager.h"
+#include "game/Ui_Systems/BottomMenuButtonsManager.h"
+#include "game/Ui_Systems/ButtonUsageController.h"
+#include "game/Ui_Systems/HomePanel.h"
+#include "game/Ui_Systems/UIButtonClicker.h"
+
+namespace content {
+
+namespace {
+
+namespace P = engine::Palette;
+using engine::Vector2;
+using Management_Systems::References;
+using Ui_Systems::BottomMenuButtonType;
+
+// The home screen's middle gives way while a bottom-menu panel shows: the world map lies
+// behind the interface, and the other panels read better without it.
+class HideWhileMenuPanelShows : public engine::Component {
+public:
+    engine::Ref<engine::CanvasGroup> group{"group"};
+    engine::Ref<Ui_Systems::BottomMenuButtonsManager> menu{"menu"};
+    void LateUpdate() override {
+        bool shown = false;
+        for (const Ui_Systems::BottomMenuButton& row : menu->bottomMenuButtons) {
+            if (const engine::GameObject* p = row.panelObject.Get(); p && p->activeSelf()) shown = true;
+        }
+        group->SetAlpha(shown ? 0.0f : 1.0f);
+        group->blocksRaycasts = !shown;
+        group->interactable = !shown;
+    }
+};
+
+struct HomeManagers {
+    engine::Transform* root;
+    Treasury_Systems::CoinsManager* coins;
+    Treasury_Systems::GemsManager* gems;
+    Management_Systems::GameSettings* settings;
+    Ui_Systems::BottomMenuButtonsManager* menu;
+    Ui_Systems::HomePanel* home;
+};
+
+HomeManagers BuildManagers(engine::Runtime& rt) {
+    engine::GameObject* managers = rt.CreateGameObject("Managers");
+    managers->AddComponent<References>();
+    engine::Transform* root = &managers->transform();
+    rt.CreateGameObject("EventSystem", root)->AddComponent<engine::EventSystem>();
+    BuildAudio(rt, root);
+    HomeManagers m{root, nullptr, nullptr, nullptr, nullptr, nullptr};
+    m.coins = rt.CreateGameObject("CoinsManager", root)->AddComponent<Treasury_Systems::CoinsManager>();
+    m.gems = rt.CreateGameObject("GemsManager", root)->AddComponent<Treasury_Systems::GemsManager>();
+    auto* cities = rt.CreateGameObject("CitiesAndPopups", root)->AddComponent<Level_Systems::CitiesAndPopups>();
+    cities->citiesAndPopups = GetTables().cities;
+    m.settings = rt.CreateGameObject("GameSettings", root)->AddComponent<Management_Systems::GameSettings>();
+    m.settings->settingsData = &Management_Systems::GameSettingsData::Shared();
+    m.menu = rt.CreateGameObject("BottomMenu", root)->AddComponent<Ui_Systems::BottomMenuButtonsManager>();
+    m.menu->normalColor = P::Slate;
+    m.menu->highlightColor = P::Cyan;
+    m.home = rt.CreateGameObject("HomePanel", root)->AddComponent<Ui_Systems::HomePanel>();
+    m.home->completedColor = P::Lime;
+    m.home->currentColor = P::Amber;
+    m.home->upcomingColor = P::Slate;
+    return m;
+}
+
+// A wallet's bar at the top: icon, amount, flash.
+template <class Bar>
+Bar* BuildWalletBar(engine::Runtime& rt, engine::Transform* canvas, const std::string& name, Vector2 anchor,
+                    Vector2 offset, const std::string& icon, engine::Color color, engine::Text*& amount) {
+    engine::Image* frame = ui::Panel(rt, name, canvas, anchor, offset, {280, 80}, "ui_bar_frame", engine::Color::White());
+    ui::Panel(rt, "Icon", &frame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, icon, engine::Color::White());
+    auto* bar = frame->gameObject().AddComponent<Bar>();
+    amount = ui::Label(rt, "Amount", &frame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "0", 48, color, true,
+                       engine::TextAnchor::MiddleRight);
+    engine::Image* flash = ui::Panel(rt, "Flash", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame",
+                                     P::White.WithAlpha(0.0f));
+    flash->raycastTarget = false;
+    bar->flashImage = flash;
+    return bar;
+}
+
+void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
+    engine::Text* amount = nullptr;
+    auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(rt, canvas, "CoinBar", {1, 1}, {-170, -80}, "ui_coin",
+                                                              P::Amber, amount);
+    coinBar->coinText = amount;
+    m.coins->coinBar = coinBar;
+    auto* gemBar = BuildWalletBar<Treasury_Systems::GemsBar>(rt, canvas, "GemsBar", {0, 1}, {170, -80}, "ui_gem",
+                                                             P::Violet, amount);
+    gemBar->gemText = amount;
+    m.gems->coinBar = gemBar;
+
+    engine::Image* rank = ui::Panel(rt, "Rank", canvas, {0.5f, 1}, {0, -80}, {220, 110}, "ui_panel", engine::Color::White());
+    ui::Label(rt, "Caption", &rank->transform(), {0.5f, 1}, {0, -28}, {200, 40}, "RANK", 30, P::Slate, true);
+    auto* calculator = rank->gameObject().AddComponent<Ui_Systems::RankCalculator>();
+    calculator->rankText = ui::Label(rt, "Value", &rank->transform(), {0.5f, 0}, {0, 36}, {200, 60}, "0", 54, P::Amber, true);
+
+}
+
+void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
+    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {200, -185}, {360, 50}, "SHIP POWER", 34, P::Slate, true);
+    m.home->shipModelPowerLevelText =
+        ui::Label(rt, "PowerLevel", canvas, {0, 1}, {200, -240}, {360, 70}, "1", 60, P::Cyan, true);
+    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-200, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Slate, true);
+    m.home->clearedSectorsText =
+        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-200, -240}, {360, 70}, "0/50", 60, P::Lime, true);
+}
+
+void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
+    engine::Image* frame = ui::Panel(rt, "CityFrame", canvas, {0.5f, 0.5f}, {0, 420}, {960, 520}, "ui_panel", engine::Color::White());
+    home->cityNameText = ui::Label(rt, "CityName", &frame->transform(), {0.5f, 1}, {0, -60}, {900, 80}, "", 60, P::Cyan, true);
+    engine::Image* city = ui::Panel(rt, "CityImage", &frame->transform(), {0.5f, 0.5f}, {0, -30}, {880, 358}, "city_0",
+                                    engine::Color::White());
+    city->SetMaterial(engine::Materials::Register("home_city", "UI/Effects"));
+    city->gameObject().AddComponent<Effects_Systems::CityImageEffect>();
+    home->cityImage = city;
+    ui::PressButton(rt, "PreviousCityButton", &frame->transform(), {0, 0.5f}, {-10, -30}, {100, 160}, "<", P::Slate,
+                    [] { References::HomePanel->GoToPreviousCity(); });
+    ui::PressButton(rt, "NextCityButton", &frame->transform(), {1, 0.5f}, {10, -30}, {100, 160}, ">", P::Slate,
+                    [] { References::HomePanel->GoToNextCity(); });
+
+    home->defendedStatusText = ui::Label(rt, "Status", canvas, {0.5f, 0.5f}, {0, 110}, {960, 70}, "", 50, P::White, true);
+    ui::Label(rt, "PopulationCaption", canvas, {0.5f, 0.5f}, {-240, 50}, {460, 44}, "POPULATION", 30, P::Slate, true,
+              engine::TextAnchor::MiddleLeft);
+    home->populationText = ui::Label(rt, "Population", canvas, {0.5f, 0.5f}, {-240, 5}, {460, 56}, "", 42, P::White,
+                                     true, engine::TextAnchor::MiddleLeft);
+    ui::Label(rt, "FallenCaption", canvas, {0.5f, 0.5f}, {240, 50}, {460, 44}, "LAST SEEN", 30, P::Slate, true,
+              engine::TextAnchor::MiddleRight);
+    home->fallenInfoText = ui::Label(rt, "FallenInfo", canvas, {0.5f, 0.5f}, {240, 5}, {460, 56}, "", 42, P::Red,
+                                     true, engine::TextAnchor::MiddleRight);
+}
+
+void BuildLevelStrip(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
+    constexpr int kIcons = 7;
+    engine::RectTransform* strip = ui::Rect(rt, "LevelStrip", canvas, {0.5f, 0.5f}, {0, -110}, {1000, 140});
+    for (int i = 0; i < kIcons; ++i) {
+        engine::Image* tile = ui::Panel(rt, "Level_" + std::to_string(i), strip, {0.5f, 0.5f},
+                                        {(i - (kIcons - 1) * 0.5f) * 140.0f, 0}, {120, 120}, "ui_icon_tile", P::Slate);
+        auto* icon = tile->gameObject().AddComponent<Ui_Systems::LevelIcon>();
+        icon->mainIconImage = tile;
+        icon->levelText = ui::Label(rt, "Number", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110},
+                                    std::to_string(i + 1), 50, P::Slate, true);
+        // The tile is tinted, so the number needs its own dark face.
+        engine::Image* face = ui::Panel(rt, "Face", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "ui_icon_tile", P::Nebula);
+        face->transform().SetSiblingIndex(0);
+        face->raycastTarget = false;
+        home->levelIcons.emplace_back(icon);
+    }
+}
+
+void BuildPlayButton(engine::Runtime& rt, engine::Transform* canvas) {
+    engine::Button* play = ui::PressButton(rt, "PlayButton", canvas, {0.5f, 0.5f}, {0, -360}, {620, 170}, "DEFEND",
+                                           P::Lime.WithAlpha(0.9f), [] { References::HomePanel->LoadGamePlayScene(); });
+    // A bobbing hint above the button.
+    engine::Text* hint = ui::Label(rt, "PlayHint", canvas, {0.5f, 0.5f}, {0, -230}, {400, 60}, "TAP TO START", 36,
+                                   P::Lime, true);
+    hint->gameObject().AddComponent<Helpers::UIIconMovement>()->amplitude = 8;
+    (void)play;
+}
+
+struct MenuEntry {
+    BottomMenuButtonType type;
+    const char* name;
+    const char* label;
+};
+
+// Six rows along the bottom; returns each button by its position.
+std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
+    const MenuEntry entries[] = {
+        {BottomMenuButtonType::Spinner, "WheelButton", "WHEEL"},
+        {BottomMenuButtonType::DailyRewards, "DailyRewardsButton", "DAILY"},
+        {BottomMenuButtonType::World, "WorldButton", "WORLD"},
+        {BottomMenuButtonType::SpaceshipModelUpgrades, "ShipModelButton", "SHIP"},
+        {BottomMenuButtonType::ChallengeRewards, "ChallengeRewardsButton", "GOALS"},
+        {BottomMenuButtonType::Settings, "SettingsButton", "SETUP"},
+    };
+    engine::Image* bar = ui::Panel(rt, "BottomMenuBar", canvas, {0.5f, 0}, {0, 115}, {1080, 230}, "ui_panel", engine::Color::White());
+    std::vector<engine::Button*> buttons;
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const float x = (static_cast<float>(i) - 2.5f) * 176.0f;
+        engine::Button* b = ui::PressButton(rt, entries[i].name, &bar->transform(), {0.5f, 0.5f}, {x, 0}, {164, 164},
+                                            entries[i].label, m.menu->normalColor, nullptr);
+        b->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 36;
+        Ui_Systems::BottomMenuButton row;
+        row.type = entries[i].type;
+        row.icon = b->gameObject().GetComponent<engine::Image>();
+        m.menu->bottomMenuButtons.push_back(row);
+        buttons.push_back(b);
+    }
+    return buttons;
+}
+
+engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* canvas) {
+    engine::RectTransform* root = ui::Fill(rt, "PlayMoreLevelsPopup", canvas);
+    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
+    engine::Image* window = ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 620}, "ui_panel", engine::Color::White());
+    ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {800, 100}, "NOT YET", 72, P::Amber, true);
+    ui::Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 20}, {760, 160},
+              "Win more days to unlock this.", 46, P::White);
+    ui::PressButton(rt, "PlayMoreOkButton", &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, "OK",
+                    P::Amber.WithAlpha(0.9f), [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
+    // It goes by itself if left alone.
+    root->gameObject().AddComponent<Helpers::DeactivateAfterTime>();
+    root->gameObject().SetActive(false);
+    return &root->gameObject();
+}
+
+// Binds each bottom-menu row to its panel and its button to the operation that opens it.
+void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m,
+                    const std::vector<engine::Button*>& buttons, engine::GameObject* map) {
+    auto press = [&](int index, std::function<void()> fn) {
+        buttons[static_cast<std::size_t>(index)]->gameObject().GetComponent<Ui_Systems::UIButtonClicker>()->onClick.AddPersistentListener(
+            std::move(fn));
+    };
+    auto& rows = m.menu->bottomMenuButtons;
+
+    auto* gate = buttons[0]->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
+    rows[0].panelObject = BuildWheelPanel(rt, canvas, *gate);
+    engine::Image* dot = ui::Panel(rt, "Available", &buttons[0]->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
+    dot->raycastTarget = false;
+    dot->gameObject().AddComponent<Helpers::ImageFlicker>();
+    gate->availabilityIndicator = &dot->gameObject();
+    press(0, [gate] { gate->OnButtonClick(); });
+
+    rows[1].panelObject = BuildDailyRewardsPanel(rt, canvas, *buttons[1]);
+
+    rows[2].panelObject = BuildWorldPanel(rt, canvas, map);
+    press(2, [] { References::HomePanel->TweenCitiesScreen(); });
+
+    press(3, [] { References::HomePanel->GoToShipModelUpgradesScene(); });
+
+    rows[4].panelObject = BuildChallengeRewardsPanel(rt, canvas, *buttons[4]);
+    press(4, [] { References::HomePanel->OpenDailyChallengeRewardsPanel(); });
+
+    rows[5].panelObject = BuildSettingsPanel(rt, canvas, m.settings);
+    press(5, [] { References::GameSettings->OpenSettingsPanel(true); });
+}
+
+}  // namespace
+
+void BuildHome(engine::Runtime& rt) {
+    RegisterHomeArt();
+    BuildCameraAndSky(rt);
+
+    HomeManagers m = BuildManagers(rt);
+    engine::GameObject* map = BuildSectorMap(rt, m.root);
+
+    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    engine::Transform* canvas = &canvasObject->transform();
+    BuildTopBar(rt, canvas, m);
+    engine::RectTransform* middle = ui::Fill(rt, "Middle", canvas);
+    auto* hide = middle->gameObject().AddComponent<HideWhileMenuPanelShows>();
+    hide->group = middle->gameObject().AddComponent<engine::CanvasGroup>();
+    hide->menu = m.menu;
+    BuildProgressTexts(rt, middle, m);
+    BuildCityView(rt, middle, m.home);
+    BuildLevelStrip(rt, middle, m.home);
+    BuildPlayButton(rt, middle);
+    // Panels come after the screen they cover, the popup after everything.
+    std::vector<engine::Button*> buttons = BuildBottomMenu(rt, canvas, m);
+    WireBottomMenu(rt, canvas, m, buttons, map);
+    m.home->playMoreLevelsPanel = BuildPlayMorePopup(rt, canvas);
+    BuildLogOverlay(rt);
+}
+
+}  // namespace content

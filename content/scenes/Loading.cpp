@@ -1,0 +1,66 @@
+#include "content/home/HomeParts.h"
+#include "content/scenes/Home.h"
+#include "content/scenes/SceneKit.h"
+#include "content/ui/UiKit.h"
+#include "engine/render/Palette.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/Helpers/LoadingScreen.h"
+#include "game/Management_Systems/GameSettings.h"
+#include "game/Management_Systems/References.h"
+
+namespace content {
+
+namespace {
+
+namespace P = engine::Palette;
+
+// What an animation event would do at the end of the bar: a short beat on the full bar, then
+// the next scene.
+class LoadWhenFull : public engine::Component {
+public:
+    static constexpr float Beat = 0.3f;  // seconds of game time on the full bar
+    engine::Ref<Helpers::LoadingScreen> screen{"screen"};
+    void Start() override { StartCoroutine(Wait()); }
+
+private:
+    engine::Routine Wait() {
+        co_await engine::WaitUntil([this] { return screen && screen->loadingSlider->value() >= 1.0f; });
+        co_await engine::WaitForSeconds(Beat);
+        screen->LoadHomeScene();
+    }
+};
+
+}  // namespace
+
+void BuildLoading(engine::Runtime& rt) {
+    RegisterHomeArt();
+    BuildCameraAndSky(rt);
+
+    engine::GameObject* managers = rt.CreateGameObject("Managers");
+    managers->AddComponent<Management_Systems::References>();
+    rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
+    // The stored settings apply from the first screen on.
+    rt.CreateGameObject("GameSettings", &managers->transform())->AddComponent<Management_Systems::GameSettings>()->settingsData =
+        &Management_Systems::GameSettingsData::Shared();
+
+    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    engine::Transform* canvas = &canvasObject->transform();
+    ui::Label(rt, "Title", canvas, {0.5f, 0.5f}, {0, 360}, {1000, 160}, "KESTREL DRIFT", 110, P::Cyan, true);
+    ui::Label(rt, "Subtitle", canvas, {0.5f, 0.5f}, {0, 240}, {1000, 80}, "THE CITIES ARE WAITING", 44, P::Slate, true);
+    engine::Slider* slider = ui::MakeSlider(rt, "LoadingSlider", canvas, {0.5f, 0.5f}, {0, -300}, {800, 60}, P::Cyan);
+    slider->SetInteractable(false);
+    auto* screen = canvasObject->AddComponent<Helpers::LoadingScreen>();
+    screen->loadingSlider = slider;
+    screen->loadingText = ui::Label(rt, "LoadingText", canvas, {0.5f, 0.5f}, {0, -400}, {800, 80}, "LOADING...0%", 48,
+                                    P::White, true);
+    screen->minLoadingDuration = 1.5f;
+    screen->maxLoadingDuration = 2.5f;
+    screen->sceneIndexToLoad = 2;
+    canvasObject->AddComponent<LoadWhenFull>()->screen = screen;
+    BuildLogOverlay(rt);
+}
+
+}  // namespace content

@@ -1,0 +1,58 @@
+// The three reward panels of the home screen as the player sees them, against stored
+// screenshots. The wall clock is fixed so that what is claimable does not depend on the day.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Prefs.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Management_Systems/GameDataKeys.h"
+#include "game/Reward_Systems/DailyChallengeRewardsManager.h"
+#include "game/Reward_Systems/DailyReward.h"
+#include "support/Golden.h"
+#include "support/Harness.h"
+
+namespace {
+
+using namespace std::chrono;
+using engine::Prefs;
+using Management_Systems::GameDataKeys;
+
+struct RewardScreens : ::testing::Test {
+    void SetUp() override { engine::Clock::SetFake(sys_days(year{2026} / December / 30) + hours{18}); }
+    void TearDown() override { engine::Clock::UseSystem(); }
+    // Home after its start, then a tap on a bottom-menu button and the panel's fly-in.
+    void Open(const char* menuButton) {
+        h.Load("Home");
+        h.Seconds(1.0);
+        ASSERT_TRUE(engine::EventSystem::current()->Click(*h.rt().Find(menuButton)));
+        h.Seconds(1.0);
+    }
+    kdtest::Harness h;
+};
+
+TEST_F(RewardScreens, WheelReadyToSpin) {
+    Prefs::SetInt(GameDataKeys::LevelKey, 5);
+    Open("WheelButton");
+    kdtest::ExpectMatchesGolden(h.renderer(), "reward_wheel");
+}
+
+TEST_F(RewardScreens, DailyRewardsOnDayFour) {
+    Prefs::SetString(Reward_Systems::DailyReward::LAST_REWARD_TIME_KEY, "12/29/2026 5:00:00 PM");
+    Prefs::SetInt(Reward_Systems::DailyReward::CURRENT_DAY_KEY, 3);
+    Prefs::SetString(Reward_Systems::DailyReward::COLLECTED_DAYS_KEY, "1,1,1,0,0,0,0");
+    Open("DailyRewardsButton");
+    kdtest::ExpectMatchesGolden(h.renderer(), "reward_daily");
+}
+
+TEST_F(RewardScreens, ChallengesOnDayThreeWithOneRewardTaken) {
+    using M = Reward_Systems::DailyChallengeRewardsManager;
+    Prefs::SetInt(M::CURRENT_DAY_KEY, 2);
+    Prefs::SetString(M::LAST_CLAIM_TIMESTAMP_KEY, "2026-12-29T09:00:00.0000000+00:00");
+    Prefs::SetString(M::TAPPED_BUTTONS_KEY, "2:0");
+    Open("ChallengeRewardsButton");
+    kdtest::ExpectMatchesGolden(h.renderer(), "reward_challenges");
+}
+
+}  // namespace
