@@ -341,8 +341,10 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
     Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 0.05f; });
     std::vector<float> starts;
     float last = f->lastDownwardMovementTime;
+    float longestDive = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Frames(1);
+        if (!f->currentDownwardMovers.empty()) longestDive = std::max(longestDive, engine::Time::time() - f->lastDownwardMovementTime);
         EXPECT_LE(f->currentDownwardMovers.size(), 1u);
         int diving = 0;
         for (auto& [ship, d] : f->spaceshipFlightData) diving += d.IsPerformingDownwardMovement ? 1 : 0;
@@ -359,6 +361,8 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
         shortest = std::min(shortest, starts[i] - starts[i - 1]);
     }
     EXPECT_LT(shortest, 2.1f) << "the cooldown, not the dive, sets the pace at times";
+    EXPECT_GT(longestDive, 2.5f) << "dives last up to 3 s";
+    EXPECT_LE(longestDive, 3.0f + 2.0f / 60);
 }
 
 TEST_F(Formation, ADiveHeadsStraightDownForOneToThreeSeconds) {
@@ -384,6 +388,7 @@ TEST_F(Formation, ADiveHeadsStraightDownForOneToThreeSeconds) {
     EXPECT_NEAR(lastTargetY, floorY, (startY - floorY) * 0.03f) << "the target ends at the box's bottom";
     EXPECT_TRUE(f->currentDownwardMovers.empty());
     EXPECT_LT(ship.transform().position().y, startY - 0.5f) << "the diver follows its target";
+    EXPECT_NEAR(ship.transform().position().x, startX, 1e-3f) << "straight down";
 }
 
 TEST_F(Formation, SlotsOutsideTheBoxOnANarrowScreenStillLetTheCycleGoOn) {

@@ -257,6 +257,18 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
     EXPECT_EQ(spawner->currentLevel, 5);
 }
 
+TEST_F(WaveLoop, StartingPastTheLastWaveStartsOver) {
+    Build(Waves(1, 1, 1000));
+    h.Seconds(0.52);
+    Prefs::SetInt(GameDataKeys::LevelKey, 1);
+    spawner->currentLevel = 1;  // as after winning the last wave
+    spawner->StartWave();
+    EXPECT_EQ(spawner->currentLevel, 0);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -1), 0);
+    h.Seconds(0.3);
+    EXPECT_TRUE(spawner->isWaveActive);
+}
+
 TEST_F(WaveLoop, LevelUpPopupShowsTheIndexAndPauses) {
     Build(Waves(10, 1, 1000), {0, 3}, {4, 4});
     Prefs::SetInt(GameDataKeys::LevelKey, 4);
