@@ -193,6 +193,22 @@ TEST_F(Formation, ATallShipSpacesTheGridByItsHeight) {
     EXPECT_FLOAT_EQ(f->GetFormationPosition(0).y - f->GetFormationPosition(2).y, 2.4f);
 }
 
+TEST_F(Formation, ACircleNearTheTopStaysBelowThePadding) {
+    Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 100; });  // one ship, no grid
+    f->lastDownwardMovementTime = 1e9f;  // and no dives
+    auto* d = f->FlightData(Ship(0));
+    d->IsEnteringScreen = false;
+    d->Center = Vector3(0, f->screenBounds.y - 1.0f, 0);
+    d->Radius = 3.0f;
+    d->Speed = 1.5f;
+    float highest = -1e9f;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        h.Frames(1);
+        highest = std::max(highest, f->FlightData(Ship(0))->CurrentTarget.y);
+    }
+    EXPECT_NEAR(highest, f->screenBounds.y - 2.0f - 0.5f, 1e-4f) << "topPadding and half a ship below the top";
+}
+
 TEST_F(Formation, TheFirstDiveCanStartWithTheFirstShip) {
     h.Seconds(2.5);  // the clock is past the cooldown
     Make();
