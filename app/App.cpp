@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,20 +26,33 @@ namespace kd {
 
 namespace {
 
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && out >= 0;
+// Only plain decimal numbers ("12", "0.5"): no sign, exponent, hex, "inf" or blanks.
+bool PlainDecimal(const std::string& text, bool fraction) {
+    std::size_t i = 0, digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (digits == 0) return false;
+    if (fraction && i < text.size() && text[i] == '.') {
+        std::size_t after = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == after) return false;
+    }
+    return i == text.size();
 }
 
-bool ParseInt(const std::string& text, long long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0' && out >= 0;
+// Longer than any run anyone means, short enough that the loop's time stays exact.
+constexpr double kMaxSeconds = 1e7;
+constexpr long long kMaxFrames = 1000000000000LL;
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (!PlainDecimal(text, true)) return false;
+    out = std::strtod(text.c_str(), nullptr);
+    return out >= 0 && out <= kMaxSeconds;
+}
+
+bool ParseInt(const std::string& text, long long& out, long long max) {
+    if (!PlainDecimal(text, false) || text.size() > 18) return false;
+    out = std::strtoll(text.c_str(), nullptr, 10);
+    return out >= 0 && out <= max;
 }
 
 }  // namespace
@@ -90,13 +102,13 @@ std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string&
         } else if (arg == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!ParseDouble(v, o.seconds)) {
-                error = "--seconds takes a number of seconds, not '" + v + "'";
+                error = "--seconds takes a number of seconds from 0 to 10000000, such as 200 or 0.5, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.frames)) {
-                error = "--frames takes a whole number, not '" + v + "'";
+            if (!ParseInt(v, o.frames, kMaxFrames)) {
+                error = "--frames takes a whole number from 0 to 1000000000000, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--scene") {
@@ -110,7 +122,7 @@ std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string&
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
             long long s = 0;
-            if (!ParseInt(v, s) || s > 0xffffffffLL) {
+            if (!ParseInt(v, s, 0xffffffffLL)) {
                 error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
                 return std::nullopt;
             }
@@ -124,7 +136,7 @@ std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string&
         } else if (arg == "--screenshot-at") {
             if (!value(v)) return std::nullopt;
             if (!ParseDouble(v, o.screenshotAt)) {
-                error = "--screenshot-at takes a number of seconds, not '" + v + "'";
+                error = "--screenshot-at takes a number of seconds from 0 to 10000000, such as 10 or 2.5, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--log-level") {

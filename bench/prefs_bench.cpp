@@ -41,6 +41,25 @@ void BM_PrefsSave200Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSave200Keys);
 
+// A frame's save in a store of `range(0)` keys (50,000 is about 3.5 MB on disk, near the limit):
+// the frame hands over only what changed, so the cost does not grow with the store.
+void BM_PrefsSaveInAStoreOfKeys(benchmark::State& state) {
+    fs::path dir = fs::temp_directory_path() / ("kd-prefs-bench-large-" + std::to_string(::getpid()));
+    Prefs::UseFileStore(dir.string());
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) Prefs::SetString("MG_LEVEL_PLAYED_" + std::to_string(i) + "_WON", "city-name-" + std::to_string(i));
+    Prefs::Save();  // the writer starts from the whole store once
+    int n = 0;
+    for (auto _ : state) {
+        Prefs::SetInt("Key-Coins-02-KESTREL DRIFT", ++n);
+        Prefs::SetInt("Shield_Health_C0", n % 100);
+        Prefs::Save();
+    }
+    Prefs::UseMemoryStore();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSaveInAStoreOfKeys)->Arg(200)->Arg(50000);
+
 void BM_PrefsGetInt(benchmark::State& state) {
     Prefs::UseMemoryStore();
     auto keys = FillStore();

@@ -6,6 +6,7 @@
 #include "content/defense/Defense.h"
 #include "content/home/HomeParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/ship_model/ShipModel.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
 #include "content/world/BattleArt.h"
@@ -31,6 +32,7 @@ void Register(const std::string& assetsDir) {
     RegisterDefense();
     RegisterHomeArt();
     LoadTables();
+    LoadShipModel();
     RegisterScenes();
 }
 

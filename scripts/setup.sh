@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+# Usage: scripts/setup.sh [--fuzz]   (--fuzz adds clang and its libFuzzer)
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,9 @@ packages=(
   libbox2d-dev libopenal-dev libglm-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,19 +1,23 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -23,6 +27,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -36,9 +42,29 @@ using Value = std::variant<int, float, std::string>;
 struct Entry {
     std::string key;
     Value value;
+    std::int32_t dirtyAt = -1;  // its place in the list of changes since the last Save, or -1
+    bool typeWarned = false;    // a read as another type has been reported
 };
-// A flat vector so a snapshot is one copy-assignment that reuses the previous buffers.
 using Snapshot = std::vector<Entry>;
+// The writer's copy, sorted as the file is.
+using Mirror = std::map<std::string, Value, std::less<>>;
+
+// What changed, in order. The strings keep their buffers from one Save to the next.
+struct Change {
+    enum class Kind : std::uint8_t { Set, Delete, Clear } kind = Kind::Set;
+    std::string key;
+    Value value;
+};
+struct ChangeList {
+    std::vector<Change> items;
+    std::size_t used = 0;
+    Change& Add(Change::Kind kind) {
+        if (used == items.size()) items.emplace_back();
+        Change& c = items[used++];
+        c.kind = kind;
+        return c;
+    }
+};
 
 struct KeyHash {
     using is_transparent = void;
@@ -46,6 +72,9 @@ struct KeyHash {
 };
 
 constexpr const char* kFileName = "prefs.json";
+// A store is one object holding "values", an object of one-entry objects: nothing deeper.
+constexpr int kStoreDepth = 3;
+std::atomic<std::int64_t> g_writeIntervalMicros{500000};
 
 std::string ErrnoText(int error) { return std::error_code(error, std::system_category()).message(); }
 
@@ -68,10 +97,10 @@ json FloatJson(float f) {
     return f;
 }
 
-std::string Serialise(const Snapshot& snapshot) {
+std::string Serialise(const Mirror& mirror) {
     json values = json::object();
-    for (const Entry& e : snapshot) {
-        json& slot = values[e.key];
+    for (const auto& [key, value] : mirror) {
+        json& slot = values[key];
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -79,7 +108,7 @@ std::string Serialise(const Snapshot& snapshot) {
                 else if constexpr (std::is_same_v<T, float>) slot["float"] = FloatJson(v);
                 else slot["string"] = v;
             },
-            e.value);
+            value);
     }
     json doc = json::object();
     doc["checksum"] = Checksum(values);
@@ -115,15 +144,12 @@ std::optional<Value> ReadValue(const json& tagged) {
 std::string ParseStore(const std::string& text, Snapshot& out) {
     if (text.empty()) return "the file is empty";
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
-        std::string what = e.what();
-        std::size_t cut = what.find("] ");
-        return "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
-    }
+    JsonError error;
+    if (!ParseJsonText(text, doc, error, kStoreDepth)) return "not a store: " + error.Text();
     if (!doc.is_object()) return "not a JSON object";
+    for (const auto& item : doc.items()) {
+        if (item.key() != "checksum" && item.key() != "values") return "an unknown field \"" + item.key() + "\"";
+    }
     auto checksum = doc.find("checksum");
     auto values = doc.find("values");
     if (checksum == doc.end() || !checksum->is_string()) return "no checksum";
@@ -188,17 +214,33 @@ std::string WriteDurably(const std::string& dir, const std::string& text) {
     return "";
 }
 
-enum class FileState { Missing, Sound, Bad };
+enum class FileState { Missing, Sound, Bad, Unreadable };
 
+// Bad: the file is not a store (moved aside). Unreadable: it may be one, but cannot be read
+// or is too large (left alone).
 FileState ReadStoreFile(const std::string& path, Snapshot& out, std::string& problem) {
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) return FileState::Missing;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe put in the store's place cannot hang the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        if (errno == ENOENT) return FileState::Missing;
         problem = "cannot be read: " + ErrnoText(errno);
-        return FileState::Bad;
+        return FileState::Unreadable;
+    }
+    struct stat info {};
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        problem = statted ? std::string("cannot be read: not a regular file") : "cannot be read: " + ErrnoText(errno);
+        ::close(fd);
+        return FileState::Unreadable;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kPrefsMaxBytes) {
+        problem = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kPrefsMaxBytes) +
+                  " a store may hold";
+        ::close(fd);
+        return FileState::Unreadable;
     }
     std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -206,14 +248,45 @@ FileState ReadStoreFile(const std::string& path, Snapshot& out, std::string& pro
         if (n < 0) {
             problem = "cannot be read: " + ErrnoText(errno);
             ::close(fd);
-            return FileState::Bad;
+            return FileState::Unreadable;
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kPrefsMaxBytes) {  // grew while being read
+            problem = "is more than the " + std::to_string(kPrefsMaxBytes) + " bytes a store may hold";
+            ::close(fd);
+            return FileState::Unreadable;
+        }
     }
     ::close(fd);
     problem = ParseStore(text, out);
     return problem.empty() ? FileState::Sound : FileState::Bad;
+}
+
+// Keeps the newest kPrefsCorruptKept files moved aside from `path` and removes the others.
+void PruneMovedAside(const std::string& path) {
+    const fs::path p(path);
+    const std::string prefix = p.filename().string() + ".corrupt-";
+    // "<stamp>" or "<stamp>-<n>": ordered by stamp, then n.
+    std::vector<std::pair<std::pair<std::string, long>, fs::path>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(p.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        std::size_t dash = rest.find('-');
+        long n = 1;
+        if (dash != std::string::npos) n = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
+        found.push_back({{rest.substr(0, dash), n}, it->path()});
+    }
+    if (found.size() <= static_cast<std::size_t>(kPrefsCorruptKept)) return;
+    std::sort(found.begin(), found.end());
+    const std::size_t extra = found.size() - static_cast<std::size_t>(kPrefsCorruptKept);
+    int removed = 0;
+    for (std::size_t i = 0; i < extra; ++i) removed += fs::remove(found[i].second, ec) ? 1 : 0;
+    if (removed > 0)
+        Log::Warning("Prefs: removed {0} older files moved aside from {1}; the newest {2} are kept", removed, path,
+                     kPrefsCorruptKept);
 }
 
 // Renames a bad file out of the way (never deletes it) and says so once.
@@ -225,33 +298,42 @@ void MoveAside(const std::string& path, const std::string& problem) {
     std::string aside = path + ".corrupt-" + stamp;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) == 0)
-        Log::Error("Prefs: {0} is unusable ({1}); moved it to {2}", path, problem, aside);
-    else
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
         Log::Error("Prefs: {0} is unusable ({1}) and could not be moved aside: {2}", path, problem, ErrnoText(errno));
+        return;
+    }
+    Log::Error("Prefs: {0} is unusable ({1}); moved it to {2}", path, problem, aside);
+    PruneMovedAside(path);
 }
 
 // ---- background writer
 
+// Keeps its own copy of the store, brought up to date by the changes each Save hands over,
+// and writes it at most once per interval unless asked to hurry.
 class Writer {
 public:
-    explicit Writer(std::string dir) : dir_(std::move(dir)), thread_([this] { Run(); }) {}
+    Writer(std::string dir, const Snapshot& start) : dir_(std::move(dir)) {
+        for (const Entry& e : start) mirror_.insert_or_assign(e.key, e.value);
+        thread_ = std::thread([this] { Run(); });
+    }
     ~Writer() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_one();
-        thread_.join();  // Run drains the last snapshot first
+        thread_.join();  // Run drains the last changes first
     }
 
-    // Replaces any snapshot not yet taken; returns a failure not yet reported, or "".
-    std::string Submit(const Snapshot& snapshot) {
+    // `fill(list)` appends the changes under the lock; returns a failure not yet reported, or "".
+    template <class Fill>
+    std::string Submit(Fill&& fill, bool hurry) {
         std::string error;
         {
             std::lock_guard lock(mutex_);
-            pending_ = snapshot;
+            fill(pending_);
             hasPending_ = true;
+            hurry_ = hurry_ || hurry;
             ++requested_;
             error.swap(unreported_);
         }
@@ -259,30 +341,78 @@ public:
         return error;
     }
 
+    // Has the writer write what it has without waiting for its interval.
+    void Hurry() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!hasPending_) return;
+            hurry_ = true;
+        }
+        wake_.notify_one();
+    }
+
     std::string Flush() {
         std::unique_lock lock(mutex_);
+        if (hasPending_) hurry_ = true;
+        wake_.notify_one();
         done_.wait(lock, [this] { return written_ >= requested_; });
         return std::exchange(unreported_, {});
     }
 
 private:
+    void Apply(const ChangeList& list) {
+        for (std::size_t i = 0; i < list.used; ++i) {
+            const Change& c = list.items[i];
+            switch (c.kind) {
+                case Change::Kind::Clear: mirror_.clear(); break;
+                case Change::Kind::Delete: {
+                    auto it = mirror_.find(c.key);
+                    if (it != mirror_.end()) mirror_.erase(it);
+                    break;
+                }
+                case Change::Kind::Set: {
+                    auto it = mirror_.find(c.key);
+                    if (it != mirror_.end()) it->second = c.value;
+                    else mirror_.emplace(c.key, c.value);
+                    break;
+                }
+            }
+        }
+    }
+
     void Run() {
+        using clock = std::chrono::steady_clock;
         std::unique_lock lock(mutex_);
+        clock::time_point nextWrite = clock::now();
         for (;;) {
             wake_.wait(lock, [this] { return hasPending_ || stop_; });
             if (!hasPending_) return;
+            // At most one file per interval; newer changes keep joining the list meanwhile.
+            wake_.wait_until(lock, nextWrite, [this] { return hurry_ || stop_; });
             std::swap(pending_, working_);
+            pending_.used = 0;
             hasPending_ = false;
+            hurry_ = false;
             const std::uint64_t upTo = requested_;
             lock.unlock();
+            const clock::time_point started = clock::now();
             std::string error;
             try {
-                error = WriteDurably(dir_, Serialise(working_));
+                Apply(working_);
+                std::string text = Serialise(mirror_);
+                if (text.size() > kPrefsMaxBytes) {
+                    error = "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
+                            std::to_string(kPrefsMaxBytes) + " a store may hold; the file on disk is kept";
+                } else {
+                    error = WriteDurably(dir_, text);
+                }
             } catch (const std::exception& e) {
                 error = std::string("cannot save: ") + e.what();
             }
+            nextWrite = started + std::chrono::microseconds(g_writeIntervalMicros.load());
             lock.lock();
             written_ = upTo;
+            ++filesWritten_;
             // The same failure again is not news; a success resets, so the next failure is.
             if (!error.empty() && error != lastError_) unreported_ = error;
             lastError_ = std::move(error);
@@ -290,14 +420,20 @@ private:
         }
     }
 
+public:
+    static std::uint64_t FilesWritten() { return filesWritten_.load(); }
+
+private:
     const std::string dir_;
+    Mirror mirror_;  // the writer thread's own
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    Snapshot pending_, working_;
-    bool hasPending_ = false, stop_ = false;
+    ChangeList pending_, working_;
+    bool hasPending_ = false, hurry_ = false, stop_ = false;
     std::uint64_t requested_ = 0, written_ = 0;
     std::string lastError_, unreported_;
-    std::thread thread_;  // last, so it starts after everything above exists
+    static inline std::atomic<std::uint64_t> filesWritten_{0};
+    std::thread thread_;
 };
 
 // ---- the store
@@ -305,24 +441,100 @@ private:
 struct PrefsState {
     Snapshot entries;
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> index;
-    std::string dir;  // "" for the in-memory store
+    std::string dir;      // "" for the in-memory store
+    bool saving = false;  // a file store whose file may be written
     std::unique_ptr<Writer> writer;
+    // Changes since the last Save; only kept while a writer exists to take them.
+    std::vector<std::uint32_t> dirty;
+    ChangeList removed;  // deletes and clears, in order, before the sets in `dirty`
 
     const Value* Find(std::string_view key) const {
         auto it = index.find(key);
         return it == index.end() ? nullptr : &entries[it->second].value;
     }
+    Entry* FindEntry(std::string_view key) {
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &entries[it->second];
+    }
+    void MarkDirty(std::uint32_t slot) {
+        if (!writer || entries[slot].dirtyAt >= 0) return;
+        entries[slot].dirtyAt = static_cast<std::int32_t>(dirty.size());
+        dirty.push_back(slot);
+    }
     Value& Slot(std::string_view key) {
         auto it = index.find(key);
-        if (it != index.end()) return entries[it->second].value;
-        index.emplace(std::string(key), static_cast<std::uint32_t>(entries.size()));
-        entries.push_back({std::string(key), Value{}});
-        return entries.back().value;
+        std::uint32_t slot;
+        if (it != index.end()) {
+            slot = it->second;
+        } else {
+            slot = static_cast<std::uint32_t>(entries.size());
+            index.emplace(std::string(key), slot);
+            entries.push_back({std::string(key), Value{}});
+        }
+        MarkDirty(slot);
+        return entries[slot].value;
+    }
+    void Erase(std::uint32_t slot) {
+        if (writer) {
+            if (std::int32_t at = entries[slot].dirtyAt; at >= 0) {
+                // Drop it from the changes: swap the last change into its place.
+                const std::uint32_t last = dirty.back();
+                dirty[static_cast<std::size_t>(at)] = last;
+                entries[last].dirtyAt = at;
+                dirty.pop_back();
+                entries[slot].dirtyAt = -1;
+            }
+            removed.Add(Change::Kind::Delete).key.assign(entries[slot].key);
+        }
+        const std::uint32_t back = static_cast<std::uint32_t>(entries.size() - 1);
+        if (slot != back) {
+            entries[slot] = std::move(entries[back]);
+            index.find(entries[slot].key)->second = slot;
+            if (entries[slot].dirtyAt >= 0) dirty[static_cast<std::size_t>(entries[slot].dirtyAt)] = slot;
+        }
+        entries.pop_back();
     }
     void Reset(Snapshot loaded) {
         entries = std::move(loaded);
         index.clear();
-        for (std::uint32_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].key, i);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            entries[i].dirtyAt = -1;
+            index.emplace(entries[i].key, i);
+        }
+        dirty.clear();
+        removed.used = 0;
+        if (writer) removed.Add(Change::Kind::Clear);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) MarkDirty(i);
+    }
+    // Hands the changes since the last Save to the writer, which it starts with the whole store.
+    void Submit(bool hurry) {
+        if (!writer) {
+            writer = std::make_unique<Writer>(dir, entries);
+        } else if (dirty.empty() && removed.used == 0) {
+            if (hurry) writer->Hurry();
+            return;
+        }
+        std::string error = writer->Submit(
+            [&](ChangeList& list) {
+                for (std::size_t i = 0; i < removed.used; ++i) {
+                    const Change& r = removed.items[i];
+                    list.Add(r.kind).key.assign(r.key);
+                }
+                for (std::uint32_t slot : dirty) {
+                    Entry& e = entries[slot];
+                    Change& c = list.Add(Change::Kind::Set);
+                    c.key.assign(e.key);
+                    if (auto* s = std::get_if<std::string>(&e.value); s && std::holds_alternative<std::string>(c.value))
+                        std::get<std::string>(c.value).assign(*s);  // reuses the buffer
+                    else
+                        c.value = e.value;
+                    e.dirtyAt = -1;
+                }
+            },
+            hurry);
+        dirty.clear();
+        removed.used = 0;
+        if (!error.empty()) Log::Error("Prefs: could not save {0}: {1}", Prefs::FilePath(), error);
     }
 };
 
@@ -336,10 +548,41 @@ void ReportWriteError(const std::string& error) {
 }
 
 template <class T>
+constexpr const char* TypeName() {
+    if constexpr (std::is_same_v<T, int>) return "an int";
+    else if constexpr (std::is_same_v<T, float>) return "a float";
+    else return "a string";
+}
+
+std::string Describe(const Value& v) {
+    return std::visit(
+        [](const auto& x) -> std::string {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                std::string shown = x.size() > 40 ? x.substr(0, 40) + "..." : x;
+                return std::string(TypeName<T>()) + " (\"" + shown + "\")";
+            } else {
+                return std::string(TypeName<T>()) + " (" + Format("{0}", x) + ")";
+            }
+        },
+        v);
+}
+
+template <class T, class D>
+void WarnWrongType(Entry& e, const D& defaultValue) {
+    if (e.typeWarned) return;
+    e.typeWarned = true;
+    Log::Warning("Prefs: \"{0}\" holds {1}, not {2}; using the default {3}", e.key, Describe(e.value), TypeName<T>(),
+                 defaultValue);
+}
+
+template <class T>
 T GetTyped(std::string_view key, T defaultValue) {
-    const Value* v = State().Find(key);
-    const T* typed = v ? std::get_if<T>(v) : nullptr;
-    return typed ? *typed : defaultValue;
+    Entry* e = State().FindEntry(key);
+    if (!e) return defaultValue;
+    if (const T* typed = std::get_if<T>(&e->value)) return *typed;
+    WarnWrongType<T>(*e, defaultValue);
+    return defaultValue;
 }
 
 }  // namespace
@@ -348,6 +591,7 @@ void Prefs::UseMemoryStore() {
     Shutdown();
     State().Reset({});
     State().dir.clear();
+    State().saving = false;
 }
 
 PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
@@ -355,6 +599,7 @@ PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
     PrefsState& s = State();
     s.Reset({});
     s.dir = dataDir.empty() ? "." : dataDir;
+    s.saving = true;
     std::error_code ec;
     fs::create_directories(s.dir, ec);
     if (ec) Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, ec.message());
@@ -368,15 +613,23 @@ PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
         s.Reset(std::move(loaded));
         return PrefsLoad::Loaded;
     }
+    // A store that may be sound but cannot be read now is the player's progress: never write over it.
+    auto holdOff = [&](const std::string& path, const std::string& why) {
+        s.saving = false;
+        Log::Error("Prefs: {0} {1}; it is left as it is and nothing is saved this run", path, why);
+    };
+    if (mainState == FileState::Unreadable) holdOff(main, problem);
     if (mainState == FileState::Bad) MoveAside(main, problem);
 
     FileState backupState = ReadStoreFile(backup, loaded, problem);
+    if (backupState == FileState::Unreadable) holdOff(backup, problem);
+    if (backupState == FileState::Bad) MoveAside(backup, problem);
     if (backupState == FileState::Sound) {
         Log::Warning("Prefs: using the backup {0}", backup);
         s.Reset(std::move(loaded));
-        return PrefsLoad::RestoredBackup;
     }
-    if (backupState == FileState::Bad) MoveAside(backup, problem);
+    if (!s.saving) return PrefsLoad::Unreadable;
+    if (backupState == FileState::Sound) return PrefsLoad::RestoredBackup;
     if (mainState == FileState::Missing && backupState == FileState::Missing) return PrefsLoad::NoFile;
     Log::Warning("Prefs: no sound preferences in {0}; starting with defaults", s.dir);
     return PrefsLoad::Defaults;
@@ -391,9 +644,11 @@ int Prefs::GetInt(std::string_view key, int defaultValue) { return GetTyped(key,
 float Prefs::GetFloat(std::string_view key, float defaultValue) { return GetTyped(key, defaultValue); }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const Value* v = State().Find(key);
-    const std::string* typed = v ? std::get_if<std::string>(v) : nullptr;
-    return typed ? *typed : std::string(defaultValue);
+    Entry* e = State().FindEntry(key);
+    if (!e) return std::string(defaultValue);
+    if (const std::string* typed = std::get_if<std::string>(&e->value)) return *typed;
+    WarnWrongType<std::string>(*e, "\"" + std::string(defaultValue) + "\"");
+    return std::string(defaultValue);
 }
 
 void Prefs::SetInt(std::string_view key, int value) { State().Slot(key) = value; }
@@ -413,21 +668,35 @@ void Prefs::DeleteKey(std::string_view key) {
     if (it == s.index.end()) return;
     std::uint32_t slot = it->second;
     s.index.erase(it);
-    if (slot + 1 != s.entries.size()) {
-        s.entries[slot] = std::move(s.entries.back());
-        s.index.find(s.entries[slot].key)->second = slot;
-    }
-    s.entries.pop_back();
+    s.Erase(slot);
 }
 
-void Prefs::DeleteAll() { State().Reset({}); }
+void Prefs::DeleteAll() {
+    PrefsState& s = State();
+    s.entries.clear();
+    s.index.clear();
+    s.dirty.clear();
+    s.removed.used = 0;
+    if (s.writer) s.removed.Add(Change::Kind::Clear);
+}
 
 void Prefs::Save() {
     PrefsState& s = State();
-    if (s.dir.empty()) return;
-    if (!s.writer) s.writer = std::make_unique<Writer>(s.dir);
-    ReportWriteError(s.writer->Submit(s.entries));
+    if (s.saving) s.Submit(false);
 }
+
+void Prefs::SaveNow() {
+    PrefsState& s = State();
+    if (s.saving) s.Submit(true);
+}
+
+bool Prefs::SavingEnabled() { return State().saving; }
+
+void Prefs::SetWriteInterval(double seconds) {
+    g_writeIntervalMicros = static_cast<std::int64_t>(std::clamp(seconds, 0.0, 86400.0) * 1e6);
+}
+
+std::uint64_t Prefs::FilesWritten() { return Writer::FilesWritten(); }
 
 void Prefs::Flush() {
     if (State().writer) ReportWriteError(State().writer->Flush());
@@ -435,7 +704,12 @@ void Prefs::Flush() {
 
 void Prefs::Shutdown() {
     Flush();
-    State().writer.reset();
+    PrefsState& s = State();
+    s.writer.reset();
+    // Without a writer nothing is tracked; the next one starts from the whole store.
+    for (std::uint32_t slot : s.dirty) s.entries[slot].dirtyAt = -1;
+    s.dirty.clear();
+    s.removed.used = 0;
 }
 
 }  // namespace engine

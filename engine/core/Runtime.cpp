@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 
 namespace engine {
 
@@ -474,6 +475,8 @@ void Runtime::LoadSceneNow(const std::string& name) {
         return;
     }
     UnloadScene();
+    // What the old scene saved goes to disk now rather than at the writer's next turn.
+    Prefs::SaveNow();
     activeScene_ = name;
     BuildScope scope(*this);
     try {

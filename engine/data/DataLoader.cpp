@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 // Member order is part of some tables (a list of cities by key), so the file order is kept.
@@ -235,17 +237,10 @@ void DataNode::CheckFields(std::initializer_list<std::string_view> known) const 
 DataFile DataFile::FromString(std::string name, std::string_view text) {
     auto doc = std::make_shared<DataDocument>();
     doc->name = std::move(name);
-    try {
-        doc->root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-        std::string what = e.what();
-        std::size_t at = what.find(" at line ");
-        std::size_t colon = at == std::string::npos ? at : what.find(": ", at);
-        if (colon == std::string::npos)
-            throw DataError(doc->name + ": expected valid JSON (" + what + ")");
-        throw DataError(doc->name + ": " + what.substr(at + 4, colon - at - 4) + ": expected valid JSON (" +
-                        what.substr(colon + 2) + ")");
+    JsonError error;
+    if (!ParseJsonText(text, doc->root, error)) {
+        throw DataError(doc->name + ": " + (error.where.empty() ? "" : error.where + ": ") + "expected valid JSON (" +
+                        error.reason + ")");
     }
     return DataFile(std::move(doc));
 }
@@ -254,6 +249,8 @@ DataFile DataFile::Open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw DataError(path + ": expected a data file, found none");
     if (std::filesystem::is_directory(path, ec)) throw DataError(path + ": expected a file, found a folder");
+    // A pipe or a device would block or never end.
+    if (!std::filesystem::is_regular_file(path, ec)) throw DataError(path + ": expected a file, found a special file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": expected a readable file (" + std::strerror(errno) + ")");
     std::ostringstream text;

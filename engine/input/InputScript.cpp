@@ -1,7 +1,10 @@
 #include "engine/input/InputScript.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +33,12 @@ struct Cursor {
         return s.substr(b, i - b);
     }
 };
+
+// Far beyond any screen, and well inside what a float holds exactly enough.
+constexpr double kMaxPosition = 1e6;
+// A script longer than this is not a script anyone wrote by hand or by tool.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+constexpr std::uint64_t kMaxFrame = 1000000000000ull;
 
 bool ToNumber(std::string_view w, double& v) {
     if (w.empty()) return false;
@@ -83,6 +92,7 @@ bool InputScript::Parse(std::string_view text, float frameStep, std::vector<Inpu
             return fail("expected a time like 12f, 1.5s, +3f or +0.5s after \"at\", found " + Quote(w));
         }
         if (relative) frame += last;
+        if (frame > kMaxFrame) return fail(Format("the time goes past frame {0}", kMaxFrame));
         if (frame < 1) frame = 1;
         if (frame < last) return fail(Format("the time goes back (frame {0} after frame {1})", frame, last));
         last = frame;
@@ -100,6 +110,8 @@ bool InputScript::Parse(std::string_view text, float frameStep, std::vector<Inpu
                 if (!ToNumber(arg, n[k])) return fail(Format("\"{0}\" needs {1}, found {2}", action, names[k], Quote(arg)));
             }
             if (!tap && (n[0] < 0 || n[0] != std::floor(n[0]) || n[0] > 1000)) return fail("a finger id is a whole number from 0 to 1000");
+            if (std::fabs(n[1]) > kMaxPosition || std::fabs(n[2]) > kMaxPosition)
+                return fail("a position must lie within 1000000 pixels of the screen");
             e.finger = tap ? 0 : static_cast<int>(n[0]);
             e.position = {static_cast<float>(n[1]), static_cast<float>(n[2])};
             e.phase = action == "down" || tap ? TouchPhase::Began
@@ -143,13 +155,30 @@ bool InputScript::LoadText(std::string_view text, float frameStep, std::string& 
 }
 
 bool InputScript::LoadFile(const std::string& path, float frameStep, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         error = Format("cannot read the input script '{0}'", path);
         return false;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = Format("cannot read the input script '{0}': it is a {1}, not a file", path,
+                       std::filesystem::is_directory(status) ? "folder" : "special file");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxScriptBytes) {
+        error = Format("the input script '{0}' is {1} bytes, more than the {2} a script may have", path, size,
+                       kMaxScriptBytes);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
-    ss << in.rdbuf();
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        error = Format("cannot read the input script '{0}': {1}", path, std::strerror(errno));
+        return false;
+    }
     if (!LoadText(ss.str(), frameStep, error)) {
         error = path + ": " + error;
         return false;

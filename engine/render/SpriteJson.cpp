@@ -6,6 +6,7 @@
 // {"radial": {"inner", "outer", "center", "radius"}}. Shapes: circle, ring, box, polygon,
 // regular, star, line; each may have "outline": {"color", "width"}, "glow": {"color",
 // "radius"} and "blend": "normal" | "additive". A missing "center" is the sprite's centre.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -16,6 +17,22 @@
 namespace engine {
 
 namespace {
+
+// What a file may ask for: enough for any sprite the game draws, small enough that a hostile
+// file cannot ask for gigabytes or minutes of drawing.
+constexpr int kMaxSide = 4096;
+constexpr long long kMaxPixels = 2048LL * 2048LL;
+constexpr std::size_t kMaxShapes = 256;
+constexpr std::size_t kMaxPoints = 1024;
+constexpr int kMaxCorners = 256;
+constexpr float kMaxCoordinate = 65536.0f;  // positions, in pixels, either side of the texture
+constexpr float kMaxLength = 65536.0f;      // radii, widths and sizes, in pixels
+// Drawing costs about pixels x corners per shape; this bounds a sprite to well under a second.
+constexpr long long kMaxDrawWork = 1LL << 27;
+
+const Limits kCoordinate = Limits::Between(-kMaxCoordinate, kMaxCoordinate);
+const Limits kLength = Limits::Between(0, kMaxLength);
+const Limits kPositiveLength = {0, kMaxLength, true, false};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -59,9 +76,9 @@ Color ParseColor(const DataNode& node) {
     return c->WithAlpha(c->a * alpha);
 }
 
-Vector2 ParseVec2(const DataNode& node) {
+Vector2 ParseVec2(const DataNode& node, const Limits& limits = kCoordinate) {
     if (!node.IsArray() || node.Size() != 2) node.Fail("a pair of numbers [x, y]");
-    return {node.At(0).AsFloat(), node.At(1).AsFloat()};
+    return {node.At(0).AsFloat(limits), node.At(1).AsFloat(limits)};
 }
 
 Vector2 Vec2Or(const DataNode& node, std::string_view field, Vector2 fallback) {
@@ -80,13 +97,15 @@ Paint ParsePaint(const DataNode& node) {
         DataNode g = node["radial"];
         g.CheckFields({"inner", "outer", "center", "radius"});
         return Paint::Radial(ParseColor(g["inner"]), ParseColor(g["outer"]), ParseVec2(g["center"]),
-                             g.GetFloat("radius", Limits::Positive()));
+                             g.GetFloat("radius", kPositiveLength));
     }
     node.Fail("a colour or a gradient {\"linear\": ...} / {\"radial\": ...}");
 }
 
 std::vector<Vector2> ParsePoints(const DataNode& node, std::size_t minimum) {
-    if (!node.IsArray() || node.Size() < minimum) node.Fail("an array of at least " + std::to_string(minimum) + " [x, y] points");
+    if (!node.IsArray() || node.Size() < minimum || node.Size() > kMaxPoints)
+        node.Fail("an array of at least " + std::to_string(minimum) + " and at most " + std::to_string(kMaxPoints) +
+                  " [x, y] points");
     std::vector<Vector2> pts;
     for (const DataNode& p : node.Elements()) pts.push_back(ParseVec2(p));
     return pts;
@@ -99,42 +118,43 @@ ShapeOp ParseShape(const DataNode& node, const SpriteDef& def) {
     std::size_t kind = node.GetChoice("shape", {"circle", "ring", "box", "polygon", "regular", "star", "line"});
     const Vector2 center = Vec2Or(node, "center", def.centre());
     const Paint fill = node.Has("fill") ? ParsePaint(node["fill"]) : Paint::None();
-    const float rotation = node.GetFloatOr("rotation", kind == Regular || kind == Star ? 90.0f : 0.0f);
+    const float rotation =
+        node.GetFloatOr("rotation", kind == Regular || kind == Star ? 90.0f : 0.0f, Limits::Between(-36000, 36000));
     ShapeOp s;
     switch (kind) {
-        case Circle: s = ShapeOp::Circle(center, node.GetFloat("radius", Limits::Positive()), fill); break;
+        case Circle: s = ShapeOp::Circle(center, node.GetFloat("radius", kPositiveLength), fill); break;
         case Ring:
-            s = ShapeOp::Ring(center, node.GetFloat("radius", Limits::Positive()),
-                              node.GetFloat("thickness", Limits::Positive()), fill);
+            s = ShapeOp::Ring(center, node.GetFloat("radius", kPositiveLength),
+                              node.GetFloat("thickness", kPositiveLength), fill);
             break;
         case Box:
-            s = ShapeOp::Box(center, ParseVec2(node["size"]), node.GetFloatOr("corner", 0.0f, Limits::NonNegative()), fill,
+            s = ShapeOp::Box(center, ParseVec2(node["size"], kLength), node.GetFloatOr("corner", 0.0f, kLength), fill,
                              rotation);
             break;
         case Polygon: s = ShapeOp::Polygon(ParsePoints(node["points"], 3), fill); break;
         case Regular:
-            s = ShapeOp::RegularPolygon(center, node.GetFloat("radius", Limits::Positive()),
-                                        node.GetInt("sides", Limits::AtLeast(3)), rotation, fill);
+            s = ShapeOp::RegularPolygon(center, node.GetFloat("radius", kPositiveLength),
+                                        node.GetInt("sides", Limits::Between(3, kMaxCorners)), rotation, fill);
             break;
         case Star:
-            s = ShapeOp::Star(center, node.GetFloat("radius", Limits::Positive()),
-                              node.GetFloat("innerRadius", Limits::Positive()), node.GetInt("tips", Limits::AtLeast(2)),
+            s = ShapeOp::Star(center, node.GetFloat("radius", kPositiveLength),
+                              node.GetFloat("innerRadius", kPositiveLength), node.GetInt("tips", Limits::Between(2, kMaxCorners)),
                               rotation, fill);
             break;
         default:
-            s = ShapeOp::Line(ParsePoints(node["points"], 2), node.GetFloat("width", Limits::Positive()), fill,
+            s = ShapeOp::Line(ParsePoints(node["points"], 2), node.GetFloat("width", kPositiveLength), fill,
                               node.GetBoolOr("closed", false));
             break;
     }
     if (node.Has("outline")) {
         DataNode o = node["outline"];
         o.CheckFields({"color", "width"});
-        s.WithOutline(ParseColor(o["color"]), o.GetFloat("width", Limits::Positive()));
+        s.WithOutline(ParseColor(o["color"]), o.GetFloat("width", kPositiveLength));
     }
     if (node.Has("glow")) {
         DataNode g = node["glow"];
         g.CheckFields({"color", "radius"});
-        s.WithGlow(ParseColor(g["color"]), g.GetFloat("radius", Limits::Positive()));
+        s.WithGlow(ParseColor(g["color"]), g.GetFloat("radius", kPositiveLength));
     }
     if (node.Has("blend") && node.GetChoice("blend", {"normal", "additive"}) == 1) s.Additive();
     if (fill.kind == Paint::Kind::None && s.outlineWidth <= 0 && s.glowRadius <= 0) {
@@ -150,13 +170,22 @@ SpriteDef Sprites::ParseDef(const DataNode& node) {
     SpriteDef def;
     DataNode size = node["size"];
     if (!size.IsArray() || size.Size() != 2) size.Fail("the texture size [width, height] in pixels");
-    def.width = size.At(0).AsInt(Limits::Between(1, 4096));
-    def.height = size.At(1).AsInt(Limits::Between(1, 4096));
-    def.pixelsPerUnit = node.GetFloatOr("pixelsPerUnit", def.pixelsPerUnit, Limits::Positive());
+    def.width = size.At(0).AsInt(Limits::Between(1, kMaxSide));
+    def.height = size.At(1).AsInt(Limits::Between(1, kMaxSide));
+    const long long pixels = static_cast<long long>(def.width) * def.height;
+    if (pixels > kMaxPixels) size.Fail("at most " + std::to_string(kMaxPixels) + " pixels, got " + std::to_string(pixels));
+    def.pixelsPerUnit = node.GetFloatOr("pixelsPerUnit", def.pixelsPerUnit, Limits::Between(1e-3, 1e5));
     def.pivot = Vec2Or(node, "pivot", def.pivot);
     DataNode shapes = node["shapes"];
-    if (!shapes.IsArray()) shapes.Fail("an array of shapes");
-    for (const DataNode& s : shapes.Elements()) def.shapes.push_back(ParseShape(s, def));
+    if (!shapes.IsArray() || shapes.Size() > kMaxShapes) shapes.Fail("an array of at most " + std::to_string(kMaxShapes) + " shapes");
+    long long work = 0;
+    for (const DataNode& s : shapes.Elements()) {
+        def.shapes.push_back(ParseShape(s, def));
+        work += pixels * static_cast<long long>(std::max<std::size_t>(1, def.shapes.back().points.size()));
+        if (work > kMaxDrawWork)
+            s.Fail("shapes that draw in at most " + std::to_string(kMaxDrawWork) +
+                   " pixel steps (pixels x corners, summed over the shapes); this one goes past it");
+    }
     return def;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -137,10 +138,11 @@ void DrawShape(const ShapeOp& s, int w, int h, std::vector<Premul>& img) {
     Extent(s, lo, hi);
     if (lo.x > hi.x) return;
     float reach = Reach(s);
-    int x0 = std::max(0, static_cast<int>(std::floor(lo.x - reach)));
-    int y0 = std::max(0, static_cast<int>(std::floor(lo.y - reach)));
-    int x1 = std::min(w - 1, static_cast<int>(std::ceil(hi.x + reach)));
-    int y1 = std::min(h - 1, static_cast<int>(std::ceil(hi.y + reach)));
+    // Saturating conversions: a shape far outside the texture must not be an undefined cast.
+    int x0 = std::max(0, FloorToInt(lo.x - reach));
+    int y0 = std::max(0, FloorToInt(lo.y - reach));
+    int x1 = std::min(w - 1, CeilToInt(hi.x + reach));
+    int y1 = std::min(h - 1, CeilToInt(hi.y + reach));
     const bool hasFill = s.fill.kind != Paint::Kind::None;
     const bool hasOutline = s.outlineWidth > 0 && s.outline.a > 0;
     const bool hasGlow = s.glowRadius > 0 && s.glow.a > 0;
@@ -174,7 +176,7 @@ std::uint32_t Pack(float r, float g, float b, float a) {
 
 std::vector<Vector2> Ngon(const Vector2& c, int corners, float rotation, float r0, float r1) {
     std::vector<Vector2> pts;
-    corners = std::max(corners, 3);
+    corners = std::clamp(corners, 3, 1 << 16);  // corners * 2 stays far from overflowing
     int n = r1 >= 0 ? corners * 2 : corners;
     pts.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

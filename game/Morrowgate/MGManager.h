@@ -27,6 +27,7 @@ public:
 private:
     void Append(const std::string& line);
     std::string path_;
+    bool failing_ = false;  // warned about; warns again only after a write succeeds
 };
 
 // Keeps every report, for tests.

@@ -5,27 +5,17 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "app/App.h"
 #include "engine/core/Prefs.h"
+#include "support/Program.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-RunResult RunProgram(const std::string& args) {
-    std::string cmd = std::string(KD_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using kdtest::RunProgram;
+using kdtest::RunResult;
 
 // The store's text without its layout (line breaks, indentation, the space after a colon),
 // keeping the spaces inside keys.
@@ -263,6 +253,54 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
 }  // namespace
 
 namespace {
+
+// Amber pixels (a part still wearing its entry look) in the middle of a screenshot.
+int EntryPixels(const std::string& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    int count = 0;
+    for (int y = s->h * 30 / 100; y < s->h * 75 / 100; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const int r = (row[x] >> 24) & 0xff, g = (row[x] >> 16) & 0xff, b = (row[x] >> 8) & 0xff;
+            count += r > 190 && g > 120 && g < 210 && b < 100;
+        }
+    }
+    SDL_FreeSurface(s);
+    return count;
+}
+
+TEST(EndToEnd, AScriptedPlayerGoesFromHomeToTheShipModelAndBuysAPowerLevelWithStoredGems) {
+    auto dir = FreshDir("shipmodel");
+    // The store as a previous run left it: 600 gems, no power level bought yet.
+    engine::Prefs::UseFileStore(dir.string());
+    engine::Prefs::SetInt("Key-Gems-03-KESTREL DRIFT", 600);
+    engine::Prefs::Save();
+    engine::Prefs::Shutdown();
+    engine::Prefs::UseMemoryStore();
+
+    auto script = dir.string() + "-script.txt";
+    auto shot = dir.string() + "-shot.png";
+    // From the start: the loading screen, home by 4 s, the ship model scene about 0.25 s after
+    // its button, its entry glide over 3 s later; the bought part flies in from 8 s, full size
+    // from 9.85 s, home at 10.35 s.
+    WriteFile(script, "at 4s click \"ShipModelButton\"\nat 8s click \"UpgradeButton\"\nat 12s click \"HomeButton\"\n");
+    RunResult r = RunProgram("--headless --seconds 13 --seed 4 --data-dir " + dir.string() + " --input " + script +
+                             " --screenshot " + shot + " --screenshot-at 10");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Camera moved!"), std::string::npos) << r.output;
+    std::string prefs = Compact(ReadFile(dir / "prefs.json"));
+    EXPECT_NE(prefs.find(R"("ShipModelPowerLevel-0-781-KESTREL DRIFT":{"int":2})"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("Key-Gems-03-KESTREL DRIFT":{"int":100})"), std::string::npos) << prefs;
+    EXPECT_GT(EntryPixels(shot), 300) << "the bought part is flying in";
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
+    std::filesystem::remove(shot);
+}
 
 // The whole way round: loading screen, home, a short battle won, home from its popup, a
 // setting changed there, and the battle again; the setting reaches the store when home is left.

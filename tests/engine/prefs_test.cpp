@@ -107,12 +107,13 @@ TEST_F(PrefsTest, TypedValuesAndDefaults) {
     EXPECT_EQ(Prefs::GetFloat("volume", 1.0f), 0.25f);
     EXPECT_EQ(Prefs::GetString("name"), "Ada");
 
-    // Another type reads as the default, quietly.
+    // Another type reads as the default, with one warning per key.
     EXPECT_EQ(Prefs::GetFloat("score", -1.0f), -1.0f);
     EXPECT_EQ(Prefs::GetString("score", "x"), "x");
     EXPECT_EQ(Prefs::GetInt("volume", -1), -1);
     EXPECT_EQ(Prefs::GetInt("name", -1), -1);
-    EXPECT_TRUE(log_->entries.empty());
+    EXPECT_EQ(log_->Count(LogLevel::Warning), 3);
+    EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"volume\" holds a float (0.25), not an int"));
 
     // Setting another type replaces the value and its type.
     Prefs::SetString("score", "high");
@@ -182,7 +183,7 @@ TEST_F(PrefsFileTest, RoundTripAcrossReopen) {
     EXPECT_EQ(Prefs::GetString(""), "empty key");
     EXPECT_FALSE(Prefs::HasKey("unsaved"));
     EXPECT_EQ(log_->Count(LogLevel::Error), 0);
-    EXPECT_EQ(log_->Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log_->Count(LogLevel::Warning), 1);  // "whole" read as an int
 }
 
 TEST_F(PrefsFileTest, SavesCoalesceAndFlushLeavesTheLastOnDisk) {

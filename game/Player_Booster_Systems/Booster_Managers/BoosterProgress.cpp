@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Player_Booster_Systems::Booster_Managers {
 
 void BoosterProgress::AddStar() {
@@ -55,9 +57,11 @@ bool ReadInt(const nlohmann::json& element, const char* key, long long lo, long 
 }  // namespace
 
 std::optional<BoosterProgressData> BoosterProgressData::FromJson(std::string_view text, std::string& why) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        why = "not JSON";
+    // The record is an object holding a list of flat objects: nothing nests deeper.
+    nlohmann::json root;
+    engine::JsonError error;
+    if (!engine::ParseJsonText(text, root, error, 3)) {
+        why = "not JSON (" + error.Text() + ")";
         return std::nullopt;
     }
     if (!root.is_object()) {

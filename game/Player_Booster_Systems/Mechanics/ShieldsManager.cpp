@@ -4,6 +4,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/Audio_Systems/AudioManager.h"
@@ -82,6 +83,8 @@ void ShieldsManager::UpdateTotalHealthPercentage() {
         engine::Log::Error("ShieldsManager: the game-over popup needs the scene's UiManager and WaveSpawner");
     }
     if (auto* audio = References::AudioManager.Get()) audio->PlayUiSound(Audio_Systems::SoundClipType::Lose);
+    // The shields' last state is on disk at once, not at the writer's next turn.
+    engine::Prefs::SaveNow();
     engine::Log::Info("Game Over");
 }
 

@@ -1,0 +1,207 @@
+#include "content/scenes/ShipModelUpgrades.h"
+
+#include "content/audio/AudioRig.h"
+#include "content/ship_model/ShipModel.h"
+#include "content/ui/UiKit.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Palette.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Management_Systems/References.h"
+#include "game/Shp_Model_Upgrades/ShipModelUpgradeManagerSounds.h"
+#include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
+#include "game/Treasury_Systems/GemsBar.h"
+#include "game/Treasury_Systems/GemsManager.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using Shp_Model_Upgrades::ShipModelUpgradesManager;
+namespace P = engine::Palette;
+
+// Where the views of the ring look from, around the ship at the origin.
+constexpr Vector3 kViews[] = {
+    {0, 9.5f, -20}, {18, 7, -7}, {12, 6, 15}, {-12, 8, 14}, {-18, 7, -7}, {0, 24, -2.5f},
+};
+constexpr Vector3 kEntryFrom{0, 14, -48};
+constexpr Vector3 kEntryTo{0, 10.5f, -22};
+
+engine::AudioSource* Source(engine::Runtime& rt, engine::Transform* parent, const char* name, const char* clip) {
+    auto* s = rt.CreateGameObject(name, parent)->AddComponent<engine::AudioSource>();
+    s->clip = engine::AudioClips::Get(clip);
+    s->playOnAwake = false;
+    s->outputGroup = engine::AudioMixer::Default().FindGroup("FX");
+    return s;
+}
+
+void BuildSounds(engine::Runtime& rt, engine::Transform* parent) {
+    engine::GameObject* g = rt.CreateGameObject("ShipModelUpgradeManagerSounds", parent);
+    auto* sounds = g->AddComponent<Shp_Model_Upgrades::ShipModelUpgradeManagerSounds>();
+    engine::Transform* t = &g->transform();
+    sounds->changeView = Source(rt, t, "changeView", "shipmodel_change_view");
+    sounds->entry = Source(rt, t, "entry", "shipmodel_entry");
+    sounds->settleAfterEntry = Source(rt, t, "settleAfterEntry", "shipmodel_settle");
+    sounds->objectActivation = Source(rt, t, "objectActivation", "shipmodel_object_activation");
+    sounds->maxReached = Source(rt, t, "maxReached", "ui_win");
+    sounds->upgradeSuccess = Source(rt, t, "upgradeSuccess", "ui_upgrade_skill");
+    sounds->upgradeFail = Source(rt, t, "upgradeFail", "ui_warning");
+    sounds->afterObjectActivation = Source(rt, t, "afterObjectActivation", "shipmodel_after_activation");
+    sounds->initialObjectMove = Source(rt, t, "initialObjectMove", "shipmodel_initial_move");
+}
+
+engine::VirtualCamera* Rig(engine::Runtime& rt, const std::string& name, Vector3 position, engine::Transform* focus) {
+    engine::GameObject* g = rt.CreateGameObject(name);
+    g->transform().SetPosition(position);
+    auto* rig = g->AddComponent<engine::VirtualCamera>();
+    rig->lens.fieldOfView = 50;
+    rig->lookAt = focus;
+    return rig;
+}
+
+// A faint floor grid under the ship: it gives the views depth.
+void BuildFloor(engine::Runtime& rt) {
+    engine::GameObject* floor = rt.CreateGameObject("Floor");
+    for (int i = -6; i <= 6; ++i) {
+        for (bool alongZ : {true, false}) {
+            auto* line = rt.CreateGameObject("GridLine", &floor->transform())->AddComponent<engine::LineRenderer>();
+            const float a = i * 2.0f;
+            if (alongZ) {
+                line->SetPositions({{a, -2.2f, -12}, {a, -2.2f, 12}});
+            } else {
+                line->SetPositions({{-12, -2.2f, a}, {12, -2.2f, a}});
+            }
+            line->startWidth = line->endWidth = 0.04f;
+            line->startColor = line->endColor = P::Blue.WithAlpha(i == 0 ? 0.5f : 0.25f);
+            line->sortingOrder = -10;
+        }
+    }
+}
+
+engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
+    engine::RectTransform* root = ui::Fill(rt, "NoGemsWarning", canvas);
+    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
+    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
+    engine::Transform* p = &panel->transform();
+    ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
+    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "ui_gem", engine::Color::White());
+    ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -90}, {760, 100}, "The next power level costs more gems.", 40, P::White);
+    ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
+                   [manager] { manager->PopNoCoinsWarningPanel(false); });
+    root->gameObject().SetActive(false);
+    return &root->gameObject();
+}
+
+void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Treasury_Systems::GemsManager* gems) {
+    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    engine::Transform* canvas = &canvasObject->transform();
+
+    // Top: home and the gems.
+    ui::TextButton(rt, "HomeButton", canvas, {0, 1}, {150, -90}, {240, 100}, "HOME", P::Slate,
+                   [manager] { manager->GoToHomeScene(); });
+    engine::Image* gemFrame = ui::Panel(rt, "GemsBar", canvas, {1, 1}, {-170, -90}, {280, 80}, "ui_bar_frame", engine::Color::White());
+    ui::Panel(rt, "GemIcon", &gemFrame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, "ui_gem", engine::Color::White());
+    auto* gemsBar = gemFrame->gameObject().AddComponent<Treasury_Systems::GemsBar>();
+    gemsBar->gemText = ui::Label(rt, "Amount", &gemFrame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "0", 48, P::Violet,
+                                 true, engine::TextAnchor::MiddleRight);
+    engine::Image* flash = ui::Panel(rt, "Flash", &gemFrame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame",
+                                     P::White.WithAlpha(0.0f));
+    flash->raycastTarget = false;
+    gemsBar->flashImage = flash;
+    gems->coinBar = gemsBar;
+
+    // The power level: the number, its bar and the sectors cleared.
+    ui::Label(rt, "Title", canvas, {0.5f, 1}, {0, -205}, {900, 80}, "SHIP MODEL", 60, P::Cyan, true);
+    ui::Label(rt, "PowerCaption", canvas, {0.5f, 1}, {0, -290}, {600, 60}, "POWER LEVEL", 40, P::Slate, true);
+    manager->currentLevelTexts.emplace_back(
+        ui::Label(rt, "PowerLevel", canvas, {0.5f, 1}, {0, -370}, {400, 110}, "1", 100, P::White, true));
+    engine::Image* barFrame = ui::Panel(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, "ui_bar_frame", engine::Color::White());
+    engine::Image* fill = ui::Panel(rt, "Fill", &barFrame->transform(), {0.5f, 0.5f}, {0, 0}, {744, 30}, "ui_bar_fill", P::Violet);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    manager->upgradeSliders.emplace_back(fill);
+    ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED", 36, P::Slate, true,
+              engine::TextAnchor::MiddleRight);
+    manager->sectorsClearedTxt = ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50", 40, P::Lime,
+                                           true, engine::TextAnchor::MiddleLeft);
+
+    // The view arrows, either side of the ship.
+    ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {70, -60}, {110, 180}, "<", P::Blue.WithAlpha(0.7f),
+                   [manager] { manager->ShowPreviousCamera(); });
+    ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-70, -60}, {110, 180}, ">", P::Blue.WithAlpha(0.7f),
+                   [manager] { manager->ShowNextCamera(); });
+
+    // Bottom: the level bar again beside the buy button's price.
+    engine::Image* lowFrame = ui::Panel(rt, "LevelBar", canvas, {0.5f, 0}, {0, 360}, {760, 36}, "ui_bar_frame", engine::Color::White());
+    engine::Image* lowFill = ui::Panel(rt, "Fill", &lowFrame->transform(), {0.5f, 0.5f}, {0, 0}, {744, 22}, "ui_bar_fill", P::Cyan);
+    lowFill->type = engine::ImageType::Filled;
+    lowFill->fillMethod = engine::FillMethod::Horizontal;
+    manager->upgradeSliders.emplace_back(lowFill);
+    manager->currentLevelTexts.emplace_back(
+        ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", 44, P::White, true));
+    ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", 44, P::Slate, true);
+
+    engine::Button* buy = ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "", P::Lime.WithAlpha(0.9f),
+                                         [manager] { manager->TryUpgrade(); });
+    engine::Transform* b = &buy->transform();
+    ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", 60, P::White, true);
+    ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "ui_gem", engine::Color::White());
+    manager->costText = ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500", 48, P::White, true,
+                                  engine::TextAnchor::MiddleLeft);
+    manager->upgradeButton = buy;
+
+    manager->noCoinsWarning = BuildWarning(rt, canvas, manager);
+}
+
+}  // namespace
+
+void BuildShipModelUpgrades(engine::Runtime& rt) {
+    // The camera follows the live rig: the entry camera first, then the selected view.
+    engine::GameObject* cameraObject = rt.CreateGameObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition(kEntryFrom);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = false;
+    camera->fieldOfView = 50;
+    camera->backgroundColor = P::Space;
+    auto* brain = cameraObject->AddComponent<engine::CameraBrain>();
+    brain->defaultBlendTime = ShipModelUpgradesManager::BusyDuration;
+
+    engine::GameObject* managers = rt.CreateGameObject("Managers");
+    managers->AddComponent<Management_Systems::References>();
+    rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
+    BuildAudio(rt, &managers->transform());
+    BuildSounds(rt, &managers->transform());
+    auto* gems = rt.CreateGameObject("GemsManager", &managers->transform())->AddComponent<Treasury_Systems::GemsManager>();
+
+    BuildFloor(rt);
+    engine::GameObject* focus = rt.CreateGameObject("ShipFocus");
+    focus->transform().SetPosition({0, 0, 0.3f});
+    ShipModel model = BuildShipModel(rt);
+
+    auto* manager = rt.CreateGameObject("ShipModelUpgradesManager", &managers->transform())->AddComponent<ShipModelUpgradesManager>();
+    for (engine::GameObject* part : model.parts) {
+        Shp_Model_Upgrades::UpgradeableComponent row;
+        row.shipPart = part;
+        manager->upgradeableComponents.push_back(row);
+    }
+    for (std::size_t i = 0; i < std::size(kViews); ++i) {
+        manager->shipViewCameras.emplace_back(Rig(rt, "ViewCamera" + std::to_string(i), kViews[i], &focus->transform()));
+    }
+    manager->startCamera = Rig(rt, "StartCamera", kEntryFrom, &focus->transform());
+    engine::GameObject* point = rt.CreateGameObject("StartTransformPoint");
+    point->transform().SetPosition(kEntryTo);
+    manager->startTransformPoint = &point->transform();
+
+    BuildInterface(rt, manager, gems);
+}
+
+}  // namespace content

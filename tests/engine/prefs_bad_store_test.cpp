@@ -1,0 +1,335 @@
+// The store against hostile or damaged files, and how often it writes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <variant>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+int CountStartingWith(const fs::path& dir, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+}
+
+class PrefsBadStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::AddSink(log_);
+        Prefs::UseMemoryStore();
+        Clock::SetFake(std::chrono::sys_days{std::chrono::year{2026} / 12 / 26} + 9h + 40min + 47s);
+        dir_ = fs::temp_directory_path() / ("kd-badstore-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        Prefs::SetWriteInterval(0.5);
+        Prefs::UseMemoryStore();
+        Log::RemoveSink(log_);
+        Clock::UseSystem();
+        fs::remove_all(dir_);
+    }
+    fs::path Main() const { return dir_ / "prefs.json"; }
+    fs::path Backup() const { return dir_ / "prefs.json.bak"; }
+    PrefsLoad Reopen() { return Prefs::UseFileStore(dir_.string()); }
+    // prefs.json holds coins = 222, the backup coins = 111.
+    void TwoSaves() {
+        Reopen();
+        for (int coins : {111, 222}) {
+            Prefs::SetInt("coins", coins);
+            Prefs::Save();
+            Prefs::Flush();
+        }
+        Prefs::Shutdown();
+    }
+    std::shared_ptr<CaptureSink> log_ = std::make_shared<CaptureSink>();
+    fs::path dir_;
+};
+
+TEST_F(PrefsBadStore, HostileTextIsMovedAsideNamedAndTheBackupUsed) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a number too large for a double",
+         R"({"checksum": "0", "values": {"coins": {"int": 1e400}}})", "number overflow parsing '1e400'"},
+        {"values nested 100,000 deep", R"({"checksum": "0", "values": )" + deep + "}", "nested deeper than 3"},
+        {"a value that is an object", R"({"checksum": "0", "values": {"coins": {"int": {"a": 1}}}})",
+         "nested deeper than 3"},
+        {"a field that is not the store's", R"({"checksum": "0", "values": {}, "extra": 1})",
+         "an unknown field \"extra\""},
+        {"bad UTF-8", "{\"checksum\": \"\xff\", \"values\": {}}", "not a store: line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        log_->entries.clear();
+        TwoSaves();
+        WriteText(Main(), c.text);
+
+        EXPECT_EQ(Reopen(), PrefsLoad::RestoredBackup);
+        EXPECT_EQ(Prefs::GetInt("coins"), 111);
+        ASSERT_EQ(log_->Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log_->Contains(LogLevel::Error, Main().string()));
+        EXPECT_TRUE(log_->Contains(LogLevel::Error, c.reason)) << log_->entries[0].message;
+        EXPECT_EQ(ReadText(dir_ / "prefs.json.corrupt-20261226T094047"), c.text);
+    }
+}
+
+TEST_F(PrefsBadStore, AnOverflowingNumberInTheBackupAloneStillStartsFromDefaults) {
+    WriteText(Main(), "garbage");
+    WriteText(Backup(), R"({"checksum": "0", "values": {"coins": {"float": -1e400}}})");
+    EXPECT_EQ(Reopen(), PrefsLoad::Defaults);
+    EXPECT_FALSE(Prefs::HasKey("coins"));
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "number overflow parsing '-1e400'"));
+    EXPECT_EQ(CountStartingWith(dir_, "prefs.json.bak.corrupt-"), 1);
+    EXPECT_TRUE(Prefs::SavingEnabled());
+}
+
+// Something is at the store's path that may be the player's progress but cannot be read.
+TEST_F(PrefsBadStore, AStoreThatCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             WriteText(p / "inside", "kept");
+         },
+         "not a regular file"},
+        {"a pipe (must not hang)", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"larger than a store may be",
+         [](const fs::path& p) { WriteText(p, std::string(kPrefsMaxBytes + 1, ' ') + "{}"); }, "bytes, more than the"},
+    };
+    for (bool mainToo : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mainToo ? " at prefs.json" : " at the backup, prefs.json bad"));
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            log_->entries.clear();
+            const fs::path held = mainToo ? Main() : Backup();
+            if (mainToo) {
+                TwoSaves();
+                fs::remove(Main());
+            } else {
+                WriteText(Main(), "garbage");
+            }
+            c.make(held);
+            const auto type = fs::symlink_status(held).type();
+            const std::string bytes = fs::is_regular_file(held) ? ReadText(held) : "";
+
+            EXPECT_EQ(Reopen(), PrefsLoad::Unreadable);
+            EXPECT_FALSE(Prefs::SavingEnabled());
+            EXPECT_TRUE(log_->Contains(LogLevel::Error, held.string() + " cannot be read") ||
+                        log_->Contains(LogLevel::Error, held.string() + " is "));
+            EXPECT_TRUE(log_->Contains(LogLevel::Error, c.reason));
+            EXPECT_TRUE(log_->Contains(LogLevel::Error, "it is left as it is and nothing is saved this run"));
+            if (mainToo) {
+                EXPECT_EQ(Prefs::GetInt("coins"), 111);  // the backup still plays
+            }
+
+            const std::uint64_t before = Prefs::FilesWritten();
+            Prefs::SetInt("coins", 999);
+            Prefs::Save();
+            Prefs::SaveNow();
+            Prefs::Shutdown();
+            EXPECT_EQ(Prefs::FilesWritten(), before);
+            EXPECT_EQ(fs::symlink_status(held).type(), type);
+            if (!bytes.empty()) {
+                EXPECT_EQ(ReadText(held), bytes);
+            }
+            if (type == fs::file_type::directory) {
+                EXPECT_EQ(ReadText(held / "inside"), "kept");
+            }
+            EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+            EXPECT_EQ(CountStartingWith(dir_, held.filename().string() + ".corrupt-"), 0);
+        }
+    }
+}
+
+TEST_F(PrefsBadStore, AWrongTypedValueWarnsOnceNamingTheKeyAndWhatIsStored) {
+    Reopen();
+    Prefs::SetFloat("coins", 2.5f);
+    Prefs::SetString("level", "seven");
+    Prefs::Save();
+    Prefs::Shutdown();
+    ASSERT_EQ(Reopen(), PrefsLoad::Loaded);  // the checksum holds: the file is sound, the type is not
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Prefs::GetInt("coins", 0), 0);
+        EXPECT_EQ(Prefs::GetInt("level", 1), 1);
+    }
+    EXPECT_EQ(log_->Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"coins\" holds a float (2.5), not an int; using the default 0"));
+    EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"level\" holds a string (\"seven\"), not an int"));
+    EXPECT_EQ(Prefs::GetFloat("coins"), 2.5f);  // the right type reads quietly
+    EXPECT_EQ(log_->Count(LogLevel::Warning), 2);
+}
+
+TEST_F(PrefsBadStore, OnlyTheNewestFilesMovedAsideAreKept) {
+    // Ordered by time, then by the number a second file in the same second gets ("-10" after "-2").
+    const char* older[] = {"20250101T000000", "20250101T000000-2", "20250101T000000-10", "20260101T000000",
+                           "20260601T000000", "20261001T000000"};
+    for (const char* stamp : older) WriteText(dir_ / ("prefs.json.corrupt-" + std::string(stamp)), stamp);
+    WriteText(dir_ / "prefs.json.bak.corrupt-20200101T000000", "another family");
+    WriteText(Main(), "garbage");
+
+    EXPECT_EQ(Reopen(), PrefsLoad::Defaults);
+    EXPECT_EQ(CountStartingWith(dir_, "prefs.json.corrupt-"), kPrefsCorruptKept);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt-20250101T000000"));
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt-20250101T000000-2"));
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.json.corrupt-20250101T000000-10"));
+    EXPECT_EQ(ReadText(dir_ / "prefs.json.corrupt-20261226T094047"), "garbage");
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.json.bak.corrupt-20200101T000000"));
+    EXPECT_TRUE(log_->Contains(LogLevel::Warning, "removed 2 older files moved aside from " + Main().string()));
+}
+
+TEST_F(PrefsBadStore, AStoreThatWouldBeTooLargeIsNotWrittenAndTheFileKept) {
+    Reopen();
+    Prefs::SetInt("coins", 5);
+    Prefs::Save();
+    Prefs::Flush();
+    const std::string good = ReadText(Main());
+    Prefs::SetString("huge", std::string(kPrefsMaxBytes, 'x'));
+    Prefs::Save();
+    Prefs::Flush();
+    EXPECT_EQ(ReadText(Main()), good);
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "a store may hold; the file on disk is kept"));
+    Prefs::DeleteKey("huge");
+    Prefs::SetInt("coins", 6);
+    Prefs::Save();
+    Prefs::Shutdown();
+    EXPECT_EQ(Reopen(), PrefsLoad::Loaded);
+    EXPECT_EQ(Prefs::GetInt("coins"), 6);
+}
+
+// ---- how often and what the writer writes
+
+class PrefsWriter : public PrefsBadStore {};
+
+TEST_F(PrefsWriter, WritesAtMostTwiceASecondAndTheNewestWins) {
+    Reopen();
+    const std::uint64_t before = Prefs::FilesWritten();
+    const auto start = std::chrono::steady_clock::now();
+    int n = 0;
+    while (std::chrono::steady_clock::now() - start < 1600ms) {
+        Prefs::SetInt("n", ++n);
+        Prefs::Save();
+        std::this_thread::sleep_for(2ms);
+    }
+    const std::uint64_t written = Prefs::FilesWritten() - before;
+    EXPECT_GE(written, 2u) << "the writer writes in the background, without a flush";
+    EXPECT_LE(written, 4u) << n << " saves in 1.6 s";  // at 0, 0.5, 1.0 and 1.5 s
+    Prefs::Flush();
+    Prefs::Shutdown();
+    EXPECT_EQ(Reopen(), PrefsLoad::Loaded);
+    EXPECT_EQ(Prefs::GetInt("n"), n);
+}
+
+TEST_F(PrefsWriter, SaveNowAndFlushDoNotWaitForTheInterval) {
+    Prefs::SetWriteInterval(3600);
+    Reopen();
+    Prefs::SetInt("n", 1);
+    Prefs::Save();  // the first file goes at once and starts the hour
+    Prefs::Flush();
+    const std::uint64_t first = Prefs::FilesWritten();
+
+    Prefs::SetInt("n", 2);
+    Prefs::Save();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Prefs::FilesWritten(), first) << "a plain save waits for the interval";
+
+    Prefs::SetInt("n", 3);
+    Prefs::SaveNow();
+    for (int i = 0; i < 500 && Prefs::FilesWritten() == first; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(Prefs::FilesWritten(), first + 1) << "both saves in one file";
+    EXPECT_NE(ReadText(Main()).find("\"int\": 3"), std::string::npos);
+
+    Prefs::SaveNow();  // nothing changed: nothing to write
+    Prefs::Flush();
+    EXPECT_EQ(Prefs::FilesWritten(), first + 1);
+}
+
+// Many sets, deletes and clears between saves, written while more arrive: the file always
+// ends up as the store in memory.
+TEST_F(PrefsWriter, EveryChangeBetweenSavesReachesTheFile) {
+    Prefs::SetWriteInterval(0);
+    Reopen();
+    using Value = std::variant<int, float, std::string>;
+    std::map<std::string, Value> model;
+    std::mt19937 rng(17);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string key = "k" + std::to_string(rng() % 40);
+        switch (rng() % 12) {
+            case 0: case 1: case 2: Prefs::SetInt(key, step); model[key] = step; break;
+            case 3: case 4: Prefs::SetFloat(key, step * 0.5f); model[key] = step * 0.5f; break;
+            case 5: case 6: {
+                std::string text(rng() % 30, static_cast<char>('a' + step % 26));
+                Prefs::SetString(key, text);
+                model[key] = text;
+                break;
+            }
+            case 7: case 8: Prefs::DeleteKey(key); model.erase(key); break;
+            case 9:
+                if (rng() % 40 == 0) {
+                    Prefs::DeleteAll();
+                    model.clear();
+                }
+                break;
+            case 10: Prefs::Save(); break;
+            default: Prefs::SaveNow(); break;
+        }
+        if (step == 2000) Prefs::Shutdown();  // a fresh writer starts from the whole store
+    }
+    Prefs::Save();
+    Prefs::Shutdown();
+    ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+    for (int k = 0; k < 40; ++k) {
+        const std::string key = "k" + std::to_string(k);
+        auto it = model.find(key);
+        ASSERT_EQ(Prefs::HasKey(key), it != model.end()) << key;
+        if (it == model.end()) continue;
+        if (auto* i = std::get_if<int>(&it->second)) {
+            EXPECT_EQ(Prefs::GetInt(key), *i) << key;
+        } else if (auto* f = std::get_if<float>(&it->second)) {
+            EXPECT_EQ(Prefs::GetFloat(key), *f) << key;
+        } else {
+            EXPECT_EQ(Prefs::GetString(key), std::get<std::string>(it->second)) << key;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

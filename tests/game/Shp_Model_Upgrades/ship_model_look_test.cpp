@@ -1,0 +1,58 @@
+// What the player sees: the ship's wireframe in the middle of the screen, amber while its
+// parts fly in and cyan once they have landed, more of it at a higher power level.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "game/Management_Systems/GameDataKeys.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Look {
+    int wire = 0;   // cyan pixels: the landed parts' edges
+    int entry = 0;  // amber pixels: parts still flying in
+};
+
+// Counts in the band between the power bar and the level bar, where only the ship is drawn.
+Look Shot(kdtest::Harness& h, const char* saveAs) {
+    std::vector<std::uint32_t> px;
+    int w = 0, hgt = 0;
+    EXPECT_TRUE(h.renderer().ReadPixels(px, w, hgt));
+    if (saveAs) h.renderer().SavePng(saveAs);
+    Look look;
+    for (int y = hgt * 30 / 100; y < hgt * 75 / 100; ++y) {
+        for (int x = w * 15 / 100; x < w * 85 / 100; ++x) {
+            const std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+            const int r = (p >> 24) & 0xff, g = (p >> 16) & 0xff, b = (p >> 8) & 0xff;
+            look.wire += r < 120 && g > 190 && b > 190;
+            look.entry += r > 190 && g > 120 && g < 210 && b < 100;
+        }
+    }
+    return look;
+}
+
+Look SceneAt(int level, double seconds, const char* saveAs = nullptr) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(Management_Systems::GameDataKeys::ShipModelPowerLevelKey, level);
+    h.Load("Ship Model Upgrades");
+    h.Seconds(seconds);
+    return Shot(h, saveAs);
+}
+
+TEST(ShipModelLook, TheWireframeShowsAmberInFlightAndCyanOnceLanded) {
+    const Look flying = SceneAt(10, 2.0);
+    const Look landed = SceneAt(10, 6.0, "ship_model_scene.png");
+    const Look single = SceneAt(1, 6.0);
+    EXPECT_GT(flying.entry, 5000) << "parts in flight wear the entry look";
+    EXPECT_LT(flying.wire, 500);
+    EXPECT_GT(landed.wire, 8000) << "the whole ship's edges are drawn";
+    EXPECT_LT(landed.entry, 50);
+    EXPECT_GT(single.wire, 500) << "the hull alone";
+    EXPECT_GT(landed.wire, single.wire * 5) << "ten parts against one";
+}
+
+}  // namespace
