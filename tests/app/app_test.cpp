@@ -260,15 +260,21 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
     auto dir = FreshDir("lost");
     auto assets = FreshDir("lost-assets");
     std::filesystem::create_directories(assets);
-    WriteFile(assets / "waves.json",
-              R"({"waves": [{"enemies": ["GridFormation", "Asteroid"], "oneAtATime": ["Asteroid"],
-                             "duration": 150, "delay": 0.6, "popups": 0}]})");
-    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 100 --seed 3 --data-dir " + dir.string() + " --assets " + assets.string());
+    // Asteroids faster than the guns can break them bring the row down in about 20 s whatever
+    // the seed; the wave's 40 s would end in a win if game over did not stop the battle.
+    WriteFile(assets / "waves.json", R"({"waves": [{"enemies": ["Asteroid"], "duration": 40, "delay": 0.15, "popups": 0}]})");
+    RunResult r = RunProgram("--headless --seconds 60 --seed 3 --scene \"Main Gameplay\" --data-dir " + dir.string() +
+                             " --assets " + assets.string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Game Over"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Completed!"), std::string::npos) << "a lost battle is never won";
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
-    EXPECT_NE(prefs.find(R"("Shield_Destroyed_C0":{"int":1})"), std::string::npos) << prefs;
+    for (const char* id : {"L2", "L1", "C0", "R1", "R2"}) {
+        EXPECT_NE(prefs.find(std::string(R"("Shield_Destroyed_)") + id + R"(":{"int":1})"), std::string::npos) << id << prefs;
+        EXPECT_NE(prefs.find(std::string(R"("Shield_Health_)") + id + R"(":{"int":0})"), std::string::npos) << id << prefs;
+    }
+    EXPECT_EQ(prefs.find("Key-Level-01-KESTREL DRIFT"), std::string::npos) << "no progress saved";
+    EXPECT_EQ(ReadFile(dir / "reports.jsonl").find("level_complete"), std::string::npos);
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(assets);
 }
