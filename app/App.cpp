@@ -74,6 +74,12 @@ std::string Usage() {
            "  --version              the program's version\n";
 }
 
+bool ScreenshotAfter(const Options& o, long long frame, double end, double step) {
+    if (o.screenshotAt >= 0) return end + step * 0.5 >= o.screenshotAt;
+    if (o.frames >= 0 && frame + 1 >= o.frames) return true;
+    return o.seconds >= 0 && end + step * 0.5 > o.seconds;
+}
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kestrel-drift";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestrel-drift";
@@ -174,7 +180,7 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
         engine::Haptics::UseNothing();
     }
     engine::RendererOptions options;
-    // Headless runs only build the draw list; a screenshot draws it in software when asked.
+    // Headless runs draw nothing; a screenshot builds its frame and draws it in software.
     options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
     parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
     engine::AddInterfaceSources(*parts.renderer);
@@ -275,6 +281,8 @@ int Run(int argc, const char* const* argv) {
                 last = now;
                 if (delta <= 0) delta = step;
             }
+            if (!o.screenshot.empty() && !screenshotTaken && ScreenshotAfter(o, frame, runtime.unscaledTime + delta, step))
+                parts.renderer->BuildNextFrame();
             runtime.Frame(delta);
             ++frame;
             if (o.screenshotAt >= 0 && runtime.unscaledTime + step * 0.5 >= o.screenshotAt) takeScreenshot();

@@ -34,6 +34,10 @@ struct Options {
 std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string& error);
 std::string Usage();
 std::string DefaultDataDir();
+// Whether the screenshot is taken right after frame number `frame` (from 0), which ends at
+// `end` seconds: the frame that reaches --screenshot-at, else the last one. Headless frames
+// build their picture only then.
+bool ScreenshotAfter(const Options& o, long long frame, double end, double step);
 
 // What the app and the tests share: the engine's subsystems on a runtime.
 struct EngineSetup {

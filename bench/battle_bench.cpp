@@ -5,7 +5,9 @@
 // two snakes of 30 segments, two motherships with 40 small ships each, three shape holders
 // of 20 shapes and an arc wave, all too tough to die during the run. The booster case adds the
 // five boosters to the ship's case, all on: the beam on a target, the lightning striking, about
-// twenty bombs in flight, six hired guns and the shield booster.
+// twenty bombs in flight, six hired guns and the shield booster. BattleSweep grows the
+// drifters from 100 to 1,000 and the bullets from 1,000 to 10,000, so the growth of a frame
+// can be read off one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,6 +76,7 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEnemies = 300;
+constexpr int kBullets = 3000;  // about the live count of the guns' standard rates
 constexpr int kHiredGuns = 6;
 constexpr float kStep = 0.02f;  // one physics step per frame
 constexpr float kMixedStorm = 2.7f;
@@ -175,7 +178,7 @@ struct ShipBattle {
 
     Player_Booster_Systems::Booster_Managers::BoosterImplementer* boosters = nullptr;
 
-    explicit ShipBattle(Case c = Case::Ship) {
+    explicit ShipBattle(Case c = Case::Ship, int enemies = kEnemies, int bullets = kBullets) {
         const bool groups = c == Case::Mixed;
         const bool withBoosters = c == Case::Boosters;
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
@@ -198,10 +201,13 @@ struct ShipBattle {
             parent->transform().SetPosition({0, -6, 0});
             GameObject* ship = content::BuildPlayerShip(rt, &parent->transform());
             if (withBoosters) BuildBoosters(ship);
-            for (int i = 0; i < (groups ? 0 : kEnemies); ++i) {
+            // Rows of 15 over the upper half of the screen, packed closer as they grow.
+            const int rows = (enemies + 14) / 15;
+            const float rowStep = std::min(0.4f, 8.0f / static_cast<float>(std::max(1, rows)));
+            for (int i = 0; i < (groups ? 0 : enemies); ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
-                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + 0.4f * static_cast<float>(i / 15));
+                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + rowStep * static_cast<float>(i / 15));
                 g->transform().SetPosition(Vector3(home, 0));
                 g->AddComponent<BoxCollider2D>(Vector2(0.3f, 0.22f))->SetIsTrigger(true);
                 g->AddComponent<Hull>();
@@ -215,7 +221,8 @@ struct ShipBattle {
         // The battle's bullet storm: the ship's three guns turned up, and a row of hired guns.
         // The groups sit closer to the guns than the drifters, so bullets live shorter: more of
         // them keep about 3,000 in flight.
-        const float storm = groups ? kMixedStorm : 1.0f;
+        // More bullets asked for: every gun fires faster and keeps more in flight.
+        const float storm = (groups ? kMixedStorm : 1.0f) * static_cast<float>(bullets) / static_cast<float>(kBullets);
         for (const auto& ps : guns->allFiringParticles) {
             ps->emission.rateOverTime = 700.0f * storm;
             ps->main.maxParticles = static_cast<int>(1500 * storm);
@@ -276,9 +283,9 @@ struct ShipBattle {
     }
 };
 
-void RunBattleFrames(benchmark::State& state, Case c) {
+void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, int bullets = kBullets) {
     const bool groups = c == Case::Mixed;
-    ShipBattle battle(c);
+    ShipBattle battle(c, enemies, bullets);
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
@@ -348,5 +355,15 @@ BENCHMARK(MixedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BoosterBattleFrame(benchmark::State& state) { RunBattleFrames(state, Case::Boosters); }
 BENCHMARK(BoosterBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Drifters by bullets asked for; "live" says how many bullets were in flight.
+void BattleSweep(benchmark::State& state) {
+    RunBattleFrames(state, Case::Ship, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BattleSweep)
+    ->ArgsProduct({{100, 550, 1000}, {1000, 5500, 10000}})
+    ->ArgNames({"enemies", "bullets"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

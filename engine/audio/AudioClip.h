@@ -1,8 +1,15 @@
 #pragma once
 // Sound clips: mono float samples at the engine's one sample rate, and the registry that
 // content fills at load and scenes read by name.
+//
+// A clip may be made lazily: its length is known at once and its samples are made on the
+// first call to samples(), once, from whichever thread asks first (the audio system's
+// warm-up thread or the main thread). A run that plays nothing never makes them.
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,20 +21,34 @@ public:
 
     // Samples are cleaned on the way in: NaN becomes 0 and everything is clamped to [-1, 1].
     AudioClip(std::string name, std::vector<float> samples);
+    // `make` must give exactly `sampleCount` samples; it runs at most once.
+    AudioClip(std::string name, std::size_t sampleCount, std::function<std::vector<float>()> make);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
     static std::shared_ptr<const AudioClip> Make(std::string name, std::vector<float> samples);
+    static std::shared_ptr<const AudioClip> MakeLazy(std::string name, std::size_t sampleCount,
+                                                     std::function<std::vector<float>()> make);
 
     const std::string& name() const { return name_; }
-    const std::vector<float>& samples() const { return samples_; }
-    std::size_t sampleCount() const { return samples_.size(); }
+    const std::vector<float>& samples() const;
+    std::size_t sampleCount() const { return count_; }
+    // Whether the samples have been made (always, for a clip made from samples).
+    bool ready() const;
     int frequency() const { return kSampleRate; }
     // Seconds.
     float length() const { return static_cast<float>(length_); }
     double lengthAsDouble() const { return length_; }
 
 private:
+    void Clean() const;
+
     std::string name_;
-    std::vector<float> samples_;
+    std::size_t count_;
     double length_;
+    mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag once_;
+    mutable std::vector<float> samples_;
+    mutable std::atomic<bool> ready_{false};
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
@@ -42,6 +63,8 @@ public:
     static AudioClipPtr Get(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
+    // Every registered clip, in name order.
+    static std::vector<AudioClipPtr> All();
     static void Clear();
 };
 

@@ -1,7 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenALDevice.h"
 #include "engine/core/Log.h"
@@ -38,7 +40,23 @@ std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, AudioOutput outpu
     if (output == AudioOutput::None) return Make(rt, nullptr, "none (headless)");
     std::unique_ptr<AudioDevice> device = OpenOpenALDevice();
     std::string description = device ? device->Describe() : "silence (OpenAL could not be started)";
-    return Make(rt, std::move(device), std::move(description));
+    const bool sound = device != nullptr;
+    std::unique_ptr<AudioSystem> system = Make(rt, std::move(device), std::move(description));
+    if (system && sound) system->StartWarmUp();
+    return system;
+}
+
+void AudioSystem::StartWarmUp() {
+    warmUp_ = std::thread([this, clips = AudioClips::All()] {
+        for (const AudioClipPtr& clip : clips) {
+            if (stopWarmUp_) return;
+            try {
+                clip->samples();
+            } catch (const std::exception&) {
+                return;  // out of memory: the main thread makes what it plays
+            }
+        }
+    });
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, std::unique_ptr<AudioDevice> device) {
@@ -54,6 +72,8 @@ AudioSystem* AudioSystem::Of(const Runtime& rt) {
 }
 
 AudioSystem::~AudioSystem() {
+    stopWarmUp_ = true;
+    if (warmUp_.joinable()) warmUp_.join();
     // Sources outlive the system at shutdown; they keep their state but reach nothing.
     for (AudioSource* s : active_) s->ForgetSystem();
     active_.clear();

@@ -2,12 +2,18 @@
 // The audio subsystem of a runtime: advances every playing voice once per frame on real
 // time and hands the result to the output device.
 //
+// With a sound device, a thread makes the samples of every registered clip at start, so
+// the first play of a clip does not stall a frame; without one no clip is made that no one
+// plays (the bookkeeping needs only their lengths).
+//
 // Phases: Input advances the voices by the frame's unscaled delta (the real time since the
 // previous frame), so during a frame's updates a voice's time is the real time since it
 // started and a voice that has run out no longer counts as playing. EndOfFrame sends the
 // volumes, pitches, pauses and loops set during the frame to the device.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -66,6 +72,7 @@ private:
     void Attach(AudioSource& source);
     void Detach(AudioSource& source);
     void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume);
+    void StartWarmUp();
 
     Runtime& rt_;
     std::unique_ptr<AudioDevice> device_;
@@ -74,6 +81,8 @@ private:
     double lastUnscaledTime_;
     bool recording_ = false;
     std::vector<PlayRecord> recorded_;
+    std::atomic<bool> stopWarmUp_{false};
+    std::thread warmUp_;
 };
 
 }  // namespace engine

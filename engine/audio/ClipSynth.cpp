@@ -238,11 +238,25 @@ float SynthPart::Length() const {
     return static_cast<float>(std::min(sum, static_cast<double>(ClipSynth::kMaxSeconds)));
 }
 
-AudioClipPtr ClipSynth::Build(const SoundDefinition& def) {
+namespace {
+
+struct ClipSpan {
+    double natural;  // seconds until the last part ends
+    double total;    // the clip's length in seconds
+};
+
+ClipSpan SpanOf(const SoundDefinition& def) {
     double natural = 0.0;
-    for (const SynthPart& p : def.parts) natural = std::max(natural, double{Sane(p.at, 0.0f, kMaxSeconds, 0.0f)} + p.Length());
-    const float asked = Sane(def.duration, 0.0f, kMaxSeconds, 0.0f);
-    const double total = std::min(asked > 0.0f ? asked : natural, double{kMaxSeconds});
+    for (const SynthPart& p : def.parts)
+        natural = std::max(natural, double{Sane(p.at, 0.0f, ClipSynth::kMaxSeconds, 0.0f)} + p.Length());
+    const float asked = Sane(def.duration, 0.0f, ClipSynth::kMaxSeconds, 0.0f);
+    return {natural, std::min(asked > 0.0f ? asked : natural, double{ClipSynth::kMaxSeconds})};
+}
+
+std::vector<float> Synthesise(const SoundDefinition& def) {
+    const auto [natural, total] = SpanOf(def);
+    constexpr float kMaxSeconds = ClipSynth::kMaxSeconds;
+    constexpr float kPeakLimit = ClipSynth::kPeakLimit;
     std::vector<float> mix(SampleCount(total), 0.0f);
     std::vector<float> scratch;
 
@@ -279,7 +293,15 @@ AudioClipPtr ClipSynth::Build(const SoundDefinition& def) {
     // Limit first, then apply the volume, so the volume still means something for loud layers.
     const float gain = (peak > kPeakLimit ? kPeakLimit / peak : 1.0f) * Sane(def.volume, 0.0f, 1.0f, 1.0f);
     for (float& s : mix) s *= gain;
-    return AudioClip::Make(def.name, std::move(mix));
+    return mix;
+}
+
+}  // namespace
+
+AudioClipPtr ClipSynth::Build(const SoundDefinition& def) { return AudioClip::Make(def.name, Synthesise(def)); }
+
+AudioClipPtr ClipSynth::BuildLazy(const SoundDefinition& def) {
+    return AudioClip::MakeLazy(def.name, SampleCount(SpanOf(def).total), [def] { return Synthesise(def); });
 }
 
 std::vector<SoundDefinition> ClipSynth::Parse(const DataNode& root) {
@@ -300,7 +322,7 @@ std::vector<SoundDefinition> ClipSynth::Parse(std::string fileName, std::string_
 }
 
 int ClipSynth::RegisterAll(const std::vector<SoundDefinition>& definitions) {
-    for (const SoundDefinition& def : definitions) AudioClips::Register(def.name, Build(def));
+    for (const SoundDefinition& def : definitions) AudioClips::Register(def.name, BuildLazy(def));
     return static_cast<int>(definitions.size());
 }
 

@@ -83,12 +83,14 @@ public:
 
     // Out-of-range values in a definition made in code are clamped, never undefined.
     static AudioClipPtr Build(const SoundDefinition& definition);
+    // The same clip, its samples made on first use (see AudioClip).
+    static AudioClipPtr BuildLazy(const SoundDefinition& definition);
 
     // Reads {"sounds": [...]} as described above. Throws DataError naming the file, the JSON
     // path and what was expected.
     static std::vector<SoundDefinition> Parse(const DataNode& root);
     static std::vector<SoundDefinition> Parse(std::string fileName, std::string_view jsonText);
-    // Builds every definition and registers it in AudioClips under its name; the count.
+    // Registers every definition in AudioClips under its name, built lazily; the count.
     static int RegisterAll(const std::vector<SoundDefinition>& definitions);
     // Finds `fileName` (e.g. "sounds.json") on the data search path, builds and registers it.
     static int LoadFile(std::string_view fileName);

@@ -44,6 +44,7 @@ Transform::Transform() = default;
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    rotationDirty_ = true;
     ++version_;
     OnTransformChanged();
     for (Transform* c : children_) c->MarkDirty();
@@ -94,7 +95,12 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

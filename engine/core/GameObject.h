@@ -1,7 +1,9 @@
 #pragma once
 // Game objects, components and transforms.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +17,17 @@ class Collider2D;
 class Runtime;
 class Routine;
 class Coroutine;
+
+// Kinds a class marks its components with in its constructor, so that passes run every
+// frame (the interface's drawing, canvas-group lookups) tell them apart with a bit test
+// instead of a dynamic_cast over every component. A marked class names its bit as kKind
+// and itself as KindOwner (subclasses inherit both, and are not told apart).
+enum ComponentKind : std::uint32_t {
+    kKindRectTransform = 1u << 0,
+    kKindCanvas = 1u << 1,
+    kKindCanvasGroup = 1u << 2,
+    kKindGraphic = 1u << 3,
+};
 
 class Component : public Object {
 public:
@@ -61,6 +74,11 @@ public:
     // Used by the routine scheduler to skip components that own nothing.
     int routineCount = 0;
 
+    std::uint32_t kinds() const { return kinds_; }
+
+protected:
+    void AddKind(std::uint32_t kind) { kinds_ |= kind; }
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -72,7 +90,20 @@ private:
     bool destroyQueued_ = false;
     bool startQueued_ = false;
     bool dead_ = false;  // its destruction has run; freed at the end of the pass
+    std::uint32_t kinds_ = 0;
 };
+
+// The component as T when it is marked with T's kind (see ComponentKind), else null.
+template <class T>
+T* KindCast(Component* c) {
+    static_assert(std::is_same_v<typename T::KindOwner, T>, "only the class that owns a kind can be told by it");
+    return c && (c->kinds() & T::kKind) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* KindCast(const Component* c) {
+    static_assert(std::is_same_v<typename T::KindOwner, T>, "only the class that owns a kind can be told by it");
+    return c && (c->kinds() & T::kKind) ? static_cast<const T*>(c) : nullptr;
+}
 
 class Transform : public Component {
 public:
@@ -143,8 +174,11 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World matrix and rotation, kept until the transform or a parent changes.
     mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::uint32_t version_ = 1;
 };
 

@@ -1,6 +1,9 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -39,12 +42,26 @@ TextureId TextureStore::Create(int width, int height, std::vector<std::uint32_t>
     auto& s = Store();
     for (std::size_t i = 1; i < s.size(); ++i) {
         if (!s[i].alive) {
-            s[i] = Texture{width, height, std::move(pixels), s[i].revision + 1, true};
+            s[i] = Texture{width, height, std::move(pixels), s[i].revision + 1, true, TextureFilter::Linear, nullptr};
             return static_cast<TextureId>(i);
         }
     }
-    s.push_back(Texture{width, height, std::move(pixels), 1, true});
+    s.push_back(Texture{width, height, std::move(pixels), 1, true, TextureFilter::Linear, nullptr});
     return static_cast<TextureId>(s.size() - 1);
+}
+
+TextureId TextureStore::CreateLazy(int width, int height, Maker maker) {
+    if (width <= 0 || height <= 0 || !maker) {
+        Log::Error("TextureStore::CreateLazy: a {0} x {1} texture needs a size and a maker; it is refused", width, height);
+        return 0;
+    }
+    const TextureId id = Create(1, 1, {0u});
+    Texture& t = Store()[id];
+    t.width = width;
+    t.height = height;
+    t.pixels.clear();
+    t.maker = std::move(maker);
+    return id;
 }
 
 void TextureStore::Update(TextureId id, int width, int height, std::vector<std::uint32_t> pixels) {
@@ -54,8 +71,36 @@ void TextureStore::Update(TextureId id, int width, int height, std::vector<std::
     s[id].width = width;
     s[id].height = height;
     s[id].pixels = std::move(pixels);
+    s[id].maker = nullptr;
     ++s[id].revision;
 }
+
+void TextureStore::UpdateLazy(TextureId id, int width, int height, Maker maker) {
+    auto& s = Store();
+    if (id == 0 || id >= s.size() || !s[id].alive) return;
+    if (width <= 0 || height <= 0 || !maker) {
+        Log::Error("TextureStore::UpdateLazy: a {0} x {1} texture needs a size and a maker; it is refused", width, height);
+        return;
+    }
+    s[id].width = width;
+    s[id].height = height;
+    s[id].pixels.clear();
+    s[id].maker = std::move(maker);
+    ++s[id].revision;
+}
+
+namespace {
+// Takes the maker's pixels, or a clear texture when they do not fit its size.
+void Install(TextureStore::Texture& t, std::vector<std::uint32_t> pixels) {
+    const std::size_t want = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+    if (pixels.size() != want) {
+        SizeMatches(t.width, t.height, pixels.size(), "A lazy texture's maker");
+        pixels.assign(want, 0u);
+    }
+    t.pixels = std::move(pixels);
+    t.maker = nullptr;
+}
+}  // namespace
 
 void TextureStore::Release(TextureId id) {
     auto& s = Store();
@@ -63,6 +108,7 @@ void TextureStore::Release(TextureId id) {
     s[id].alive = false;
     s[id].pixels.clear();
     s[id].pixels.shrink_to_fit();
+    s[id].maker = nullptr;
     ++s[id].revision;
 }
 
@@ -76,7 +122,53 @@ void TextureStore::SetFilter(TextureId id, TextureFilter filter) {
 const TextureStore::Texture* TextureStore::Get(TextureId id) {
     auto& s = Store();
     if (id == 0 || id >= s.size() || !s[id].alive) return nullptr;
-    return &s[id];
+    Texture& t = s[id];
+    if (t.maker) Install(t, t.maker());
+    return &t;
+}
+
+bool TextureStore::SizeOf(TextureId id, int& width, int& height) {
+    auto& s = Store();
+    if (id == 0 || id >= s.size() || !s[id].alive) return false;
+    width = s[id].width;
+    height = s[id].height;
+    return true;
+}
+
+void TextureStore::Prepare(unsigned threads) {
+    auto& s = Store();
+    std::vector<TextureId> waiting;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i].alive && s[i].maker) waiting.push_back(static_cast<TextureId>(i));
+    }
+    if (waiting.empty()) return;
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(waiting.size()));
+    // The workers only run makers; the store is touched here, before and after them.
+    std::vector<Maker> makers;
+    for (TextureId id : waiting) makers.push_back(s[id].maker);
+    std::vector<std::vector<std::uint32_t>> made(waiting.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < makers.size(); i = next++) {
+            try {
+                made[i] = makers[i]();
+            } catch (const std::exception&) {
+                made[i].clear();  // installed as a clear texture, with the size error
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned k = 1; k < threads; ++k) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (std::size_t i = 0; i < waiting.size(); ++i) Install(s[waiting[i]], std::move(made[i]));
+}
+
+std::size_t TextureStore::WaitingCount() {
+    std::size_t n = 0;
+    for (auto& t : Store()) n += t.alive && t.maker ? 1 : 0;
+    return n;
 }
 
 std::size_t TextureStore::Count() {

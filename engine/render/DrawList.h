@@ -4,6 +4,7 @@
 // interface and overlays each add to it; the SDL back end only draws what is here.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -127,23 +128,38 @@ public:
 enum class TextureFilter : std::uint8_t { Linear, Nearest };
 
 // CPU-side textures (RGBA pixels); the back end uploads them when first drawn or changed.
+// A texture may be made lazily: its pixels come from its maker on the first Get, or from
+// Prepare, which runs every waiting maker on several threads. The store itself is used from
+// one thread only.
 class TextureStore {
 public:
+    using Maker = std::function<std::vector<std::uint32_t>()>;
     struct Texture {
         int width = 0, height = 0;
         std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row major, top row first
         std::uint32_t revision = 1;
         bool alive = false;
         TextureFilter filter = TextureFilter::Linear;
+        Maker maker;  // set while the pixels are still to be made
     };
     // A size that does not match the pixel count is refused with an error (Create returns 0).
     static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
+    // A texture whose pixels `maker` makes when first needed; it must give width x height.
+    static TextureId CreateLazy(int width, int height, Maker maker);
     // New pixels, possibly at a new size.
     static void Update(TextureId id, int width, int height, std::vector<std::uint32_t> pixels);
+    static void UpdateLazy(TextureId id, int width, int height, Maker maker);
+    // Makes the pixels of every lazy texture now, on up to `threads` threads (0: one per core).
+    static void Prepare(unsigned threads = 0);
+    // Lazy textures whose pixels are not made yet.
+    static std::size_t WaitingCount();
     static void Release(TextureId id);
     // Counts as a change (the back end uploads again).
     static void SetFilter(TextureId id, TextureFilter filter);
+    // Makes a lazy texture's pixels first.
     static const Texture* Get(TextureId id);
+    // The size alone, leaving a lazy texture's pixels unmade; false when there is no texture.
+    static bool SizeOf(TextureId id, int& width, int& height);
     static std::size_t Count();
 };
 

@@ -40,6 +40,9 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
     if (mode_ == RenderMode::Window) {
         window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
         if (window_->ok()) {
+            // A window draws most sprites soon: draw them all now, on every core, not one by one
+            // as they first show.
+            TextureStore::Prepare();
             backendName_ = window_->rendererName();
             Log::Info("Window {0} x {1} drawn by SDL's '{2}' renderer", options_.width, options_.height, backendName_);
         } else {
@@ -89,9 +92,21 @@ void Renderer::RemoveSource(DrawSource* source) {
 void Renderer::Run(FramePhase phase, float) {
     if (phase != FramePhase::Render) return;
     UpdateScreen();
-    BuildFrame();
-    DrawFrame();
+    if (mode_ == RenderMode::None && !buildNext_) {
+        // Nothing is shown: building the list would be most of a headless frame's work.
+        built_ = false;
+        offscreenCurrent_ = false;
+    } else {
+        buildNext_ = false;
+        BuildFrame();
+        DrawFrame();
+    }
     MaterialEffects::EndFrame();
+}
+
+const DrawList& Renderer::drawList() {
+    if (!built_) BuildFrame();
+    return list_;
 }
 
 void Renderer::BuildFrame() {

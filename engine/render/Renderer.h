@@ -26,7 +26,7 @@ class WindowTarget;
 enum class RenderMode {
     Window,    // a window on the screen (falls back to Headless when none can open)
     Headless,  // the software renderer on a surface, no window, no video driver
-    None,      // builds the draw list but draws nothing (screenshots still work)
+    None,      // draws nothing; builds the draw list only when asked (screenshots still work)
 };
 
 struct RendererOptions {
@@ -58,7 +58,11 @@ public:
     void BuildFrame();
     // Draws the current list with the back end.
     void DrawFrame();
-    const DrawList& drawList() const { return list_; }
+    // RenderMode::None: the next Render phase builds its list, so a screenshot taken after
+    // that frame shows it exactly (before the frame's destroys and scene load).
+    void BuildNextFrame() { buildNext_ = true; }
+    // The current frame's list; with RenderMode::None built now when the frame built none.
+    const DrawList& drawList();
     const RenderContext& context() const { return context_; }
     Color clearColor() const { return clear_; }
 
@@ -97,7 +101,8 @@ private:
     DrawList list_;
     RenderContext context_;
     Color clear_;
-    bool built_ = false;
+    bool built_ = false;      // list_ shows the current frame
+    bool buildNext_ = false;  // see BuildNextFrame
     bool closeRequested_ = false;
     // Every live renderer, oldest first (plain pointers: safe to walk at program exit).
     Renderer* prev_ = nullptr;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -90,6 +91,7 @@ SdlDrawer::~SdlDrawer() {
     for (Cached& c : textures_) {
         if (c.texture) SDL_DestroyTexture(c.texture);
     }
+    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
 }
 
 SDL_Texture* SdlDrawer::TextureFor(TextureId id) {
@@ -185,7 +187,7 @@ void SdlDrawer::Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& cl
     batch_.clear();
 }
 
-void SdlDrawer::Draw(const DrawList& list, int width, int height) {
+void SdlDrawer::ConvertVertices(const DrawList& list, int width, int height) {
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     vertices_.resize(list.vertices.size());
@@ -195,11 +197,16 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         vertices_[i] = ToSdl(v);
         codes_[i] = Outcode(v.x, v.y, width_, height_);
     }
+    // Clipped triangles add vertices past the list's; start each frame without them.
     batch_.clear();
+}
+
+void SdlDrawer::DrawItems(const DrawList& list, std::size_t begin, std::size_t end) {
     // Consecutive items that share texture, blend and clip go to SDL as one call.
     const DrawItem* open = nullptr;
     SDL_Texture* openTexture = nullptr;
-    for (const DrawItem& item : list.items) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawItem& item = list.items[i];
         SDL_Texture* texture = TextureFor(item.texture);
         if (item.texture != 0 && !texture) continue;
         bool same = open && texture == openTexture && item.blend == open->blend && item.clipX == open->clipX &&
@@ -213,7 +220,9 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
     }
     if (open) Submit(openTexture, open->blend, *open);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // Free the copies of textures that are gone from the store.
+}
+
+void SdlDrawer::ForgetGoneTextures() {
     for (std::size_t id = 1; id < textures_.size(); ++id) {
         Cached& c = textures_[id];
         if (c.texture && !TextureStore::Get(static_cast<TextureId>(id))) {
@@ -221,6 +230,170 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
             c = Cached{};
         }
     }
+}
+
+void SdlDrawer::Draw(const DrawList& list, int width, int height) {
+    ConvertVertices(list, width, height);
+    DrawItems(list, 0, list.items.size());
+    ForgetGoneTextures();
+}
+
+namespace {
+
+// The backdrop is the run of leading layers that stood still since the last frame. Keys are
+// worked out for at most this many triangle corners a frame, so a storm of particles costs
+// little to look at. The run is drawn into the texture only when it covers at least this
+// share of the screen and has kept its length this many frames, so a layer that changes
+// every other frame does not redraw the texture every frame.
+constexpr std::size_t kMaxKeyedIndices = 12000;
+constexpr double kMinBackdropShare = 0.5;
+constexpr int kSettleFrames = 2;
+
+struct Hasher {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void Add(std::uint32_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    void Add(float f) { Add(std::bit_cast<std::uint32_t>(f)); }
+};
+
+// Everything that decides a layer's pixels: its texture (and which version of it), blend,
+// clip and triangles.
+std::uint64_t LayerKey(const DrawList& list, const DrawItem& item) {
+    Hasher k;
+    const TextureStore::Texture* t = item.texture ? TextureStore::Get(item.texture) : nullptr;
+    k.Add(item.texture);
+    k.Add(t ? t->revision : 0u);
+    k.Add(static_cast<std::uint32_t>(item.blend));
+    k.Add(item.clipX);
+    k.Add(item.clipY);
+    k.Add(item.clipW);
+    k.Add(item.clipH);
+    k.Add(item.indexCount);
+    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
+                                                      static_cast<std::uint32_t>(list.indices.size()));
+    for (std::uint32_t i = item.firstIndex; i < end; ++i) {
+        const std::uint32_t v = list.indices[i];
+        if (v < list.vertices.size()) {
+            const DrawVertex& d = list.vertices[v];
+            k.Add(d.x);
+            k.Add(d.y);
+            k.Add(d.u);
+            k.Add(d.v);
+            k.Add(d.rgba);
+        }
+    }
+    return k.h;
+}
+
+double CoveredPixels(const DrawList& list, const DrawItem& item, float w, float h) {
+    auto cx = [w](float x) { return std::clamp(x, 0.0f, w); };
+    auto cy = [h](float y) { return std::clamp(y, 0.0f, h); };
+    double area = 0;
+    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
+                                                      static_cast<std::uint32_t>(list.indices.size()));
+    for (std::uint32_t i = item.firstIndex; i + 3 <= end; i += 3) {
+        const std::uint32_t a = list.indices[i], b = list.indices[i + 1], c = list.indices[i + 2];
+        if (a >= list.vertices.size() || b >= list.vertices.size() || c >= list.vertices.size()) continue;
+        const DrawVertex &p = list.vertices[a], &q = list.vertices[b], &r = list.vertices[c];
+        const double px = cx(p.x), py = cy(p.y), qx = cx(q.x), qy = cy(q.y), rx = cx(r.x), ry = cy(r.y);
+        area += std::fabs((qx - px) * (ry - py) - (rx - px) * (qy - py)) * 0.5;
+    }
+    return area;
+}
+
+}  // namespace
+
+std::size_t SdlDrawer::StableLayers(const DrawList& list) {
+    keys_.clear();
+    std::size_t budget = kMaxKeyedIndices;
+    for (const DrawItem& item : list.items) {
+        if (item.indexCount > budget) break;
+        budget -= item.indexCount;
+        keys_.push_back(LayerKey(list, item));
+    }
+    std::size_t stable = 0;
+    while (stable < keys_.size() && stable < lastKeys_.size() && keys_[stable] == lastKeys_[stable]) ++stable;
+    lastKeys_.swap(keys_);
+    settled_ = stable == lastStable_ ? settled_ + 1 : 0;
+    lastStable_ = stable;
+    return stable;
+}
+
+std::size_t SdlDrawer::ChooseBackdrop(const DrawList& list, const Color& background, const SDL_Rect& viewport) {
+    const std::size_t stable = StableLayers(list);
+    Backdrop& b = backdrop_;
+    if (b.failed) return 0;
+    const int w = static_cast<int>(width_), h = static_cast<int>(height_);
+    const std::uint32_t bg = background.WithAlpha(1.0f).ToRGBA32();
+    // The kept layers are still this frame's first ones.
+    const bool fits = b.texture && b.background == bg && b.width == w && b.height == h && !b.layers.empty() &&
+                      b.layers.size() <= lastKeys_.size() && std::equal(b.layers.begin(), b.layers.end(), lastKeys_.begin());
+    const std::size_t kept = fits ? b.layers.size() : 0;
+    if (stable > kept && settled_ >= kSettleFrames) {
+        double covered = 0;
+        for (std::size_t i = 0; i < stable; ++i) covered += CoveredPixels(list, list.items[i], width_, height_);
+        if (covered >= kMinBackdropShare * static_cast<double>(width_) * height_ &&
+            Bake(list, stable, bg, viewport))
+            return stable;
+    }
+    return kept;
+}
+
+bool SdlDrawer::Bake(const DrawList& list, std::size_t layers, std::uint32_t bg, const SDL_Rect& viewport) {
+    Backdrop& b = backdrop_;
+    const int w = static_cast<int>(width_), h = static_cast<int>(height_);
+    if (!b.texture || b.width != w || b.height != h) {
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b.texture = SDL_RenderTargetSupported(renderer_)
+                        ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                        : nullptr;
+        if (!b.texture || SDL_SetRenderTarget(renderer_, b.texture) != 0) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+            b = Backdrop{};
+            b.failed = true;  // drawn the plain way from now on
+            return false;
+        }
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        b.width = w;
+        b.height = h;
+    } else {
+        SDL_SetRenderTarget(renderer_, b.texture);
+    }
+    // The layers over the background, as they would be drawn on the screen.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg >> 24, (bg >> 16) & 0xff, (bg >> 8) & 0xff, 255);
+    SDL_RenderClear(renderer_);
+    DrawItems(list, 0, layers);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    b.background = bg;
+    b.layers.assign(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(layers));
+    return true;
+}
+
+void SdlDrawer::DrawOverBackground(const DrawList& list, int width, int height, const Color& background,
+                                   const SDL_Rect& viewport, bool wholeTarget) {
+    ConvertVertices(list, width, height);
+    const std::size_t first = ChooseBackdrop(list, background, viewport);
+    if (first > 0) {
+        SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);  // covers the whole viewport
+    } else {
+        std::uint32_t c = background.WithAlpha(1.0f).ToRGBA32();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+        if (wholeTarget) {
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_Rect all{0, 0, width, height};
+            SDL_RenderFillRect(renderer_, &all);
+        }
+    }
+    backdropUsed_ = static_cast<int>(first);
+    DrawItems(list, first, list.items.size());
+    ForgetGoneTextures();
 }
 
 // ---------------------------------------------------------------- SoftwareTarget
@@ -333,17 +506,17 @@ void WindowTarget::UpdateLayout() {
 void WindowTarget::Draw(const DrawList& list, const Color& bg) {
     if (!renderer_) return;
     SDL_RenderSetViewport(renderer_, nullptr);
-    std::uint32_t bars = Palette::Void.ToRGBA32();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
-    SDL_RenderClear(renderer_);
+    // The bars only where the game's box leaves some: every pixel filled costs.
+    const bool letterboxed = boxW_ != outW_ || boxH_ != outH_;
+    if (letterboxed) {
+        std::uint32_t bars = Palette::Void.ToRGBA32();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
     SDL_RenderSetViewport(renderer_, &box);
-    std::uint32_t c = bg.WithAlpha(1.0f).ToRGBA32();
-    SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
-    SDL_Rect all{0, 0, boxW_, boxH_};
-    SDL_RenderFillRect(renderer_, &all);
-    drawer_->Draw(list, boxW_, boxH_);
+    drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
     SDL_RenderPresent(renderer_);
 }
 

@@ -24,13 +24,44 @@ public:
 
     // Draws into the renderer's current viewport, which is `width` x `height` pixels.
     void Draw(const DrawList& list, int width, int height);
+    // The same over `background`, covering the whole viewport (`viewport` in the current
+    // target; `wholeTarget` when it is all of it). The leading layers that did not change
+    // for a few frames (the backdrop: starfield and skyline; while paused, the whole battle
+    // under a popup) are kept in a texture and copied in one pass instead of being blended
+    // again each frame: a software GL driver spends most of a frame filling pixels. The
+    // picture is the same (a GL driver may round a sub-pixel edge drawn into the texture a
+    // level or two differently; SDL's software renderer gives the very same pixels).
+    void DrawOverBackground(const DrawList& list, int width, int height, const Color& background,
+                            const SDL_Rect& viewport, bool wholeTarget);
+    // How many layers the last DrawOverBackground took from the kept texture (0: none).
+    int backdropLayers() const { return backdropUsed_; }
 
 private:
     SDL_Texture* TextureFor(TextureId id);
+    void ConvertVertices(const DrawList& list, int width, int height);
+    void DrawItems(const DrawList& list, std::size_t begin, std::size_t end);
+    void ForgetGoneTextures();
+    std::size_t StableLayers(const DrawList& list);
+    std::size_t ChooseBackdrop(const DrawList& list, const Color& background, const SDL_Rect& viewport);
+    bool Bake(const DrawList& list, std::size_t layers, std::uint32_t background, const SDL_Rect& viewport);
     void AddTriangles(const DrawList& list, const DrawItem& item);
     void AddClipped(const std::uint32_t* tri);
     void Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& clip);
     float width_ = 0, height_ = 0;
+
+    struct Backdrop {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::vector<std::uint64_t> layers;  // the keys of the layers it holds
+        std::uint32_t background = 0;
+        bool failed = false;  // render targets do not work here
+    };
+    Backdrop backdrop_;
+    std::vector<std::uint64_t> lastKeys_;  // the leading layers of the last frame
+    std::vector<std::uint64_t> keys_;
+    std::size_t lastStable_ = 0;  // how many of them stood still
+    int settled_ = 0;             // frames that number has held
+    int backdropUsed_ = 0;
 
     struct Cached {
         SDL_Texture* texture = nullptr;

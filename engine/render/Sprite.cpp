@@ -38,14 +38,16 @@ const Sprite& SpriteRef::Checked() const {
 
 SpriteRef Sprites::Register(const std::string& name, const SpriteDef& def) {
     const int w = std::max(1, def.width), h = std::max(1, def.height);
-    std::vector<std::uint32_t> pixels = RasterizeSprite(def);
+    // Drawn when first needed (or by TextureStore::Prepare): a headless run draws few of them.
+    TextureStore::Maker raster = [def] { return RasterizeSprite(def); };
     Entry& e = Slot(name);
-    const TextureStore::Texture* old = e.ownsTexture ? TextureStore::Get(e.sprite.texture) : nullptr;
-    if (old && old->width == w && old->height == h) {
-        TextureStore::Update(e.sprite.texture, w, h, std::move(pixels));
+    int oldW = 0, oldH = 0;
+    const bool reuse = e.ownsTexture && TextureStore::SizeOf(e.sprite.texture, oldW, oldH) && oldW == w && oldH == h;
+    if (reuse) {
+        TextureStore::UpdateLazy(e.sprite.texture, w, h, std::move(raster));
     } else {
-        if (old) TextureStore::Release(e.sprite.texture);
-        e.sprite.texture = TextureStore::Create(w, h, std::move(pixels));
+        if (e.ownsTexture) TextureStore::Release(e.sprite.texture);
+        e.sprite.texture = TextureStore::CreateLazy(w, h, std::move(raster));
     }
     e.ownsTexture = true;
     e.sprite.name = name;

@@ -18,7 +18,7 @@ std::vector<Canvas*>& Canvases() {
 
 // ---- Canvas ----
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const { return KindCast<RectTransform>(&transform()); }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent()) {
@@ -99,7 +99,7 @@ template <class F>
 void ForEachGroup(const GameObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = KindCast<CanvasGroup>(c.get());
             if (g && g->enabled()) {
                 if (!f(*g)) return;
                 if (g->ignoreParentGroups) return;
@@ -148,17 +148,17 @@ void Visit(Transform& t, VisitState s, bool raycasterOn, Canvas* sorting, Canvas
     GameObject& g = t.gameObject();
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->enabled()) {
+        if (auto* group = KindCast<CanvasGroup>(c.get()); group && group->enabled()) {
             if (group->ignoreParentGroups) s = VisitState{1.0f, true};
             s.alpha *= group->alpha();
             s.groupsAllowRaycasts = s.groupsAllowRaycasts && group->blocksRaycasts;
-        } else if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+        } else if (auto* canvas = KindCast<Canvas>(c.get());
                    canvas && canvas != sorting && canvas->enabled() && canvas->overrideSorting) {
             return;  // drawn on its own
         }
     }
     for (const auto& c : g.components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled()) {
+        if (auto* graphic = KindCast<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled()) {
             out.push_back(
                 UiEntry{graphic, sorting, root, s.alpha, s.groupsAllowRaycasts && raycasterOn, sorting->sortingOrder});
         }

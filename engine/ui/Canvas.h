@@ -12,6 +12,9 @@ namespace engine {
 // canvas are screen pixels from the bottom-left corner. Its object needs a RectTransform.
 class Canvas : public Component {
 public:
+    static constexpr std::uint32_t kKind = kKindCanvas;
+    using KindOwner = Canvas;
+    Canvas() { AddKind(kKind); }
     int sortingOrder = 0;
     // A nested canvas with overrideSorting draws (and is hit) by its own sortingOrder.
     bool overrideSorting = false;
@@ -48,6 +51,9 @@ private:
 // and combine their flags, unless one ignores its parent groups.
 class CanvasGroup : public Component {
 public:
+    static constexpr std::uint32_t kKind = kKindCanvasGroup;
+    using KindOwner = CanvasGroup;
+    CanvasGroup() { AddKind(kKind); }
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
     bool interactable = true;

@@ -47,7 +47,7 @@ void UiMeshBuilder::End(DrawList& list, const DrawItem& item) {
 
 // ---- Graphic ----
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return KindCast<RectTransform>(&transform()); }
 
 bool Graphic::HitTest(Vector2 screenPoint) const {
     RectTransform* rt = rectTransform();

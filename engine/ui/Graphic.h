@@ -43,6 +43,9 @@ struct UiDrawContext {
 
 class Graphic : public Component {
 public:
+    static constexpr std::uint32_t kKind = kKindGraphic;
+    using KindOwner = Graphic;
+    Graphic() { AddKind(kKind); }
     Color color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
     float alpha() const { return color_.a; }

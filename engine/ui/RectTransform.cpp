@@ -6,7 +6,7 @@
 namespace engine {
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = KindCast<RectTransform>(parent())) return p->rect();
     return {};
 }
 

@@ -29,6 +29,9 @@ class Camera;  // the render core's camera; screen-space overlay canvases need n
 
 class RectTransform : public Transform {
 public:
+    static constexpr std::uint32_t kKind = kKindRectTransform;
+    using KindOwner = RectTransform;
+    RectTransform() { AddKind(kKind); }
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }

@@ -72,6 +72,35 @@ TEST(Args, ParsesEveryFlagAndRejectsBadValues) {
     }
 }
 
+TEST(Args, TheScreenshotFrameIsKnownBeforeItRuns) {
+    const double step = 1.0 / 60.0;
+    kd::Options at10;
+    at10.screenshotAt = 10;
+    at10.seconds = 20;
+    kd::Options last;
+    last.seconds = 2;
+    kd::Options lastFrame;
+    lastFrame.frames = 5;
+    kd::Options forever;
+    struct Case {
+        const kd::Options* options;
+        long long frame;
+        double end;
+        bool expected;
+    } cases[] = {
+        {&at10, 598, 599 * step, false},
+        {&at10, 599, 600 * step, true},  // the frame the loop takes the screenshot after
+        {&last, 118, 119 * step, false},
+        {&last, 119, 120 * step, true},  // the loop stops before a 121st frame
+        {&lastFrame, 3, 4 * step, false},
+        {&lastFrame, 4, 5 * step, true},
+        {&forever, 100000, 100001 * step, false},  // ends on a quit: built when taken
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, kd::ScreenshotAfter(*c.options, c.frame, c.end, step)) << "frame " << c.frame;
+    }
+}
+
 TEST(Program, HeadlessRunExitsZeroAndWritesItsStore) {
     auto dir = FreshDir("run");
     RunResult r = RunProgram("--headless --seconds 5 --seed 3 --data-dir " + dir.string());
@@ -231,15 +260,21 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
     auto dir = FreshDir("lost");
     auto assets = FreshDir("lost-assets");
     std::filesystem::create_directories(assets);
-    WriteFile(assets / "waves.json",
-              R"({"waves": [{"enemies": ["GridFormation", "Asteroid"], "oneAtATime": ["Asteroid"],
-                             "duration": 150, "delay": 0.6, "popups": 0}]})");
-    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 100 --seed 3 --data-dir " + dir.string() + " --assets " + assets.string());
+    // Asteroids faster than the guns can break them bring the row down in about 20 s whatever
+    // the seed; the wave's 40 s would end in a win if game over did not stop the battle.
+    WriteFile(assets / "waves.json", R"({"waves": [{"enemies": ["Asteroid"], "duration": 40, "delay": 0.15, "popups": 0}]})");
+    RunResult r = RunProgram("--headless --seconds 60 --seed 3 --scene \"Main Gameplay\" --data-dir " + dir.string() +
+                             " --assets " + assets.string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Game Over"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Completed!"), std::string::npos) << "a lost battle is never won";
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
-    EXPECT_NE(prefs.find(R"("Shield_Destroyed_C0":{"int":1})"), std::string::npos) << prefs;
+    for (const char* id : {"L2", "L1", "C0", "R1", "R2"}) {
+        EXPECT_NE(prefs.find(std::string(R"("Shield_Destroyed_)") + id + R"(":{"int":1})"), std::string::npos) << id << prefs;
+        EXPECT_NE(prefs.find(std::string(R"("Shield_Health_)") + id + R"(":{"int":0})"), std::string::npos) << id << prefs;
+    }
+    EXPECT_EQ(prefs.find("Key-Level-01-KESTREL DRIFT"), std::string::npos) << "no progress saved";
+    EXPECT_EQ(ReadFile(dir / "reports.jsonl").find("level_complete"), std::string::npos);
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(assets);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -161,6 +162,39 @@ TEST(ClipSynth, NonsenseInACodeDefinitionIsClampedNotUndefined) {
     EXPECT_LE(clip->length(), ClipSynth::kMaxSeconds + 1e-3f);
     for (float s : clip->samples()) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f);
     EXPECT_EQ(ClipSynth::Build(Sound({}))->sampleCount(), 0u);
+}
+
+TEST(ClipSynth, ALazyClipKnowsItsLengthAtOnceAndMakesTheSameSamplesOnFirstUse) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SoundDefinition padded = Sound({Tone(Waveform::Square, 440, 0.2f)});
+    padded.duration = 0.5f;
+    SoundDefinition cut = padded;
+    cut.duration = 0.1f;
+    SynthPart notes = Tone(Waveform::Triangle, 0, 0);
+    notes.notes = {{523.25f, 0.07f}, {0, 0.03f}, {659.25f, 0.11f}};
+    notes.at = 0.013f;
+    SynthPart nonsense = Tone(Waveform::Noise, nan, 1e9f, nan);
+    nonsense.at = -5;
+    const SoundDefinition cases[] = {padded, cut, Sound({notes}, 0.6f), Sound({nonsense, Tone(Waveform::Saw, -300, 0.1f)}),
+                                     Sound({})};
+    for (const SoundDefinition& d : cases) {
+        AudioClipPtr eager = ClipSynth::Build(d);
+        AudioClipPtr lazy = ClipSynth::BuildLazy(d);
+        EXPECT_FALSE(lazy->ready());
+        EXPECT_EQ(eager->sampleCount(), lazy->sampleCount());
+        EXPECT_EQ(eager->lengthAsDouble(), lazy->lengthAsDouble());
+        EXPECT_FALSE(lazy->ready()) << "the length alone makes no samples";
+        EXPECT_EQ(eager->samples(), lazy->samples());
+        EXPECT_TRUE(lazy->ready());
+    }
+    // Asked for by two threads at once, the samples are made once and both see them.
+    AudioClipPtr shared = ClipSynth::BuildLazy(padded);
+    const std::vector<float>* seen[2] = {};
+    std::thread other([&] { seen[0] = &shared->samples(); });
+    seen[1] = &shared->samples();
+    other.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(ClipSynth::Build(padded)->samples(), *seen[0]);
 }
 
 TEST(ClipSynth, NoteNames) {

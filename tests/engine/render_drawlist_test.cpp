@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -149,6 +150,7 @@ TEST_F(RenderFrameTest, SourcesGetTheCameraAndSortWithTheScene) {
     renderer.AddSource(&overlay);
     renderer.AddSource(&particles);
     renderer.AddSource(&particles);  // once only
+    renderer.BuildNextFrame();       // this renderer draws nothing, so frames build on request
     rt.Frame(0.25);
     EXPECT_EQ(1, particles.calls);
     EXPECT_TRUE(particles.seen.hasCamera);
@@ -312,6 +314,51 @@ TEST(RenderHeadless, ScreenshotOfTheCameraBackground) {
     EXPECT_EQ(0x336699FFu, px[0]);
 }
 
+// Destroys its own object in the third frame's Update, so that frame still shows it.
+class GoneInThirdFrame : public Component {
+public:
+    void Update() override {
+        if (++frames_ == 3) Destroy(&gameObject());
+    }
+
+private:
+    int frames_ = 0;
+};
+
+TEST(RenderHeadless, AFrameBuiltOnRequestIsTheFrameAWindowDraws) {
+    Runtime rt;
+    Renderer none(rt, {RenderMode::None, 90, 160});
+    Renderer drawn(rt, {RenderMode::Headless, 90, 160});  // builds and draws every frame, as a window does
+    AddPlainCamera(rt, Color::Hex(0x336699));
+    GameObject* doomed = rt.CreateGameObject("doomed");
+    doomed->AddComponent<SpriteRenderer>(WhiteSquare());
+    doomed->transform().SetLocalScale({4, 4, 1});
+    doomed->AddComponent<GoneInThirdFrame>();
+    RecordingSource counted;
+    none.AddSource(&counted);
+
+    rt.Frame(1.0 / 60);
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(0, counted.calls) << "frames nobody asked for build nothing";
+    none.BuildNextFrame();
+    none.RemoveSource(&counted);
+    rt.Frame(1.0 / 60);  // draws the square, then destroys it at the frame's end
+
+    std::vector<std::uint32_t> asked, window;
+    int w = 0, h = 0;
+    ASSERT_TRUE(none.ReadPixels(asked, w, h));
+    ASSERT_TRUE(drawn.ReadPixels(window, w, h));
+    EXPECT_EQ(0xFFFFFFFFu, window[80 * 90 + 45]) << "the square is in the frame";
+    EXPECT_EQ(window, asked);
+
+    // Asked for after a frame that built nothing, the list is built from the scene as it is now.
+    rt.Frame(1.0 / 60);
+    ASSERT_TRUE(none.ReadPixels(asked, w, h));
+    ASSERT_TRUE(drawn.ReadPixels(window, w, h));
+    EXPECT_EQ(0x336699FFu, asked[80 * 90 + 45]);
+    EXPECT_EQ(window, asked);
+}
+
 // ---------------------------------------------------------------- meshes and lines
 
 TEST(RenderMeshData, RejectsBadTrianglesAndColours) {
@@ -427,6 +474,94 @@ TEST(TextureStoreSize, UpdatesTakeTheirNewSizeAndMismatchesAreRefused) {
     EXPECT_EQ(TextureStore::Get(id)->height, 4) << "a mismatched update changes nothing";
     EXPECT_EQ(TextureStore::Create(5, 5, std::vector<std::uint32_t>(3, 0u)), 0u);
     TextureStore::Release(id);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// An SDL software renderer on a surface, for comparing what two ways of drawing leave.
+struct Canvas64 {
+    Canvas64() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        drawer = std::make_unique<SdlDrawer>(renderer);
+    }
+    ~Canvas64() {
+        drawer.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<std::uint32_t> Pixels() const {
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        return {p, p + 64 * 64};
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawer> drawer;
+};
+
+void Quad(DrawList& list, DrawPass pass, TextureId texture, float x0, float y0, float x1, float y1, std::uint32_t rgba) {
+    DrawItem item;
+    item.pass = pass;
+    item.texture = texture;
+    const DrawVertex q[4] = {{x0, y0, 0, 0, rgba}, {x1, y0, 1, 0, rgba}, {x1, y1, 1, 1, rgba}, {x0, y1, 0, 1, rgba}};
+    list.AddQuad(item, q);
+}
+
+TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
+    const Color background = Color::Hex(0x203040);
+    // A translucent sky over the background, a cloud on it, a ship that moves, a panel.
+    const TextureId sky = TextureStore::Create(2, 2, {0x8040C0FFu, 0x2060A0C0u, 0x10C0F080u, 0xF0A000FFu});
+    const TextureId cloud = TextureStore::Create(1, 1, {0xFFFFFF60u});
+    struct Frame {
+        float shipX;
+        bool newSky;   // the sky's texture changes this frame
+        int expected;  // layers drawn from the kept texture
+    } frames[] = {
+        {10, false, 0}, {10, false, 0}, {10, false, 0},  // still for two frames after the first
+        {10, false, 4},                                   // all four are kept
+        {14, false, 0},                                   // the ship moved: the kept picture is wrong
+        {14, false, 0}, {14, false, 0}, {14, false, 4},   // settled again
+        {18, false, 0}, {22, false, 0},                   // the ship keeps moving...
+        {26, false, 2}, {30, false, 2},                   // ...so sky and cloud are kept, the ship drawn on them
+        {30, true, 0},                                    // a changed texture is a changed layer
+        {30, false, 0}, {30, false, 0}, {30, false, 4},
+    };
+    // The game's box filling the target, and letterboxed in the middle of it.
+    const SDL_Rect boxes[] = {{0, 0, 64, 64}, {8, 0, 48, 64}};
+    for (const SDL_Rect& box : boxes) {
+        const bool whole = box.w == 64;
+        Canvas64 kept, plain;
+        for (Canvas64* c : {&kept, &plain}) {
+            SDL_SetRenderDrawColor(c->renderer, 255, 0, 255, 255);  // the bars
+            SDL_RenderClear(c->renderer);
+            SDL_RenderSetViewport(c->renderer, &box);
+        }
+        for (const Frame& f : frames) {
+            if (f.newSky) TextureStore::Update(sky, 2, 2, {0x102030FFu, 0x304050FFu, 0x506070FFu, 0x708090FFu});
+            const float w = static_cast<float>(box.w);
+            DrawList list;
+            Quad(list, DrawPass::World, sky, 0, 0, w, 64, 0xFFFFFFFFu);
+            Quad(list, DrawPass::World, cloud, 8, 8, 40, 30, 0xFFFFFFFFu);
+            Quad(list, DrawPass::World, 0, f.shipX, 40, f.shipX + 12, 52, 0x00FFAAFFu);
+            Quad(list, DrawPass::Interface, 0, 0, 56, w, 64, 0x000000A0u);
+            kept.drawer->DrawOverBackground(list, box.w, box.h, background, box, whole);
+            std::uint32_t c = background.ToRGBA32();
+            SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(plain.renderer, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, 255);
+            SDL_Rect all{0, 0, box.w, box.h};
+            SDL_RenderFillRect(plain.renderer, &all);
+            plain.drawer->Draw(list, box.w, box.h);
+            EXPECT_EQ(f.expected, kept.drawer->backdropLayers()) << "box " << box.w << ", ship at " << f.shipX;
+            EXPECT_EQ(plain.Pixels(), kept.Pixels()) << "box " << box.w << ", ship at " << f.shipX;
+        }
+        TextureStore::Update(sky, 2, 2, {0x8040C0FFu, 0x2060A0C0u, 0x10C0F080u, 0xF0A000FFu});
+    }
+    TextureStore::Release(sky);
+    TextureStore::Release(cloud);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // definitions read from data files.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/data/DataLoader.h"
@@ -130,6 +133,48 @@ TEST_F(RenderSpriteRegistry, RegisteringAgainChangesTheSpriteInPlace) {
     TextureId sheet = TextureStore::Create(64, 64, std::vector<std::uint32_t>(64 * 64, 0xFFFFFFFF));
     SpriteRef part = Sprites::Register("test.part", sheet, 16, 0, 16, 32, 32);
     EXPECT_EQ(Vector2(0.5f, 1.0f), part->worldSize());
+    EXPECT_EQ(0, log->Count(LogLevel::Error));
+}
+
+TEST_F(RenderSpriteRegistry, SpritesAreDrawnWhenFirstNeededOrAllAtOnceAndComeOutTheSame) {
+    std::vector<SpriteDef> defs(5);
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        SpriteDef& d = defs[i];
+        d.width = 24 + 8 * static_cast<int>(i);
+        d.height = 20;
+        d.shapes.push_back(ShapeOp::Circle(d.centre(), 6.0f + static_cast<float>(i), Paint::Solid(Palette::Cyan))
+                               .WithOutline(Palette::Magenta, 1.5f)
+                               .WithGlow(Palette::Amber.WithAlpha(0.5f), 3));
+        d.shapes.push_back(ShapeOp::Box({6, 6}, {8, 5}, 1, Paint::Linear(Palette::White, {2, 4}, Palette::Blue, {10, 8}),
+                                        15.0f * static_cast<float>(i)));
+    }
+    const std::size_t waitingBefore = TextureStore::WaitingCount();
+    std::vector<SpriteRef> sprites;
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        sprites.push_back(Sprites::Register("test.lazy" + std::to_string(i), defs[i]));
+    EXPECT_EQ(waitingBefore + defs.size(), TextureStore::WaitingCount()) << "registering draws nothing";
+    int w = 0, h = 0;
+    ASSERT_TRUE(TextureStore::SizeOf(sprites[0]->texture, w, h));
+    EXPECT_EQ(24, w);
+    EXPECT_EQ(waitingBefore + defs.size(), TextureStore::WaitingCount()) << "asking the size draws nothing";
+
+    EXPECT_EQ(RasterizeSprite(defs[0]), TextureStore::Get(sprites[0]->texture)->pixels);  // first use
+    TextureStore::Prepare(3);  // the rest, on three threads
+    EXPECT_EQ(0u, TextureStore::WaitingCount());
+    for (std::size_t i = 1; i < defs.size(); ++i)
+        EXPECT_EQ(RasterizeSprite(defs[i]), TextureStore::Get(sprites[i]->texture)->pixels) << i;
+
+    // Registered again, the sprite waits to be drawn anew, as a new revision of its texture.
+    const TextureId texture = sprites[2]->texture;
+    const std::uint32_t revision = TextureStore::Get(texture)->revision;
+    SpriteDef recoloured = defs[2];
+    recoloured.shapes[0].fill = Paint::Solid(Palette::Lime);
+    Sprites::Register("test.lazy2", recoloured);
+    EXPECT_EQ(1u, TextureStore::WaitingCount());
+    EXPECT_EQ(texture, sprites[2]->texture);
+    const TextureStore::Texture* redrawn = TextureStore::Get(texture);
+    EXPECT_GT(redrawn->revision, revision);
+    EXPECT_EQ(RasterizeSprite(recoloured), redrawn->pixels);
     EXPECT_EQ(0, log->Count(LogLevel::Error));
 }
 

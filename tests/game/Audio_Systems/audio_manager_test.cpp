@@ -2,6 +2,8 @@
 // the laser and the booster sounds, each with its haptic preset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "AudioTestSupport.h"
@@ -235,6 +237,19 @@ TEST_F(Sfx, FiringLoopRestartsKeepsOnePulseRoutineAndPulsesOnGameTime) {
     EXPECT_EQ(played.OneShots("BulletEnd"), 2) << "its source is still busy";
     EXPECT_EQ(played.Plays("BulletLoop"), 3) << "a stop starts no loop";
     EXPECT_EQ(static_cast<int>(Haptics::Recorded().size()), Pulses()) << "the firing one-shots fire no preset";
+
+    // Both pitches spread over [0.9, 1].
+    float loopLow = 1, endLow = 1;
+    for (int i = 0; i < 40; ++i) {
+        am->PlayShootingSound(true);
+        loopLow = std::min(loopLow, am->bulletShotLoop->pitch);
+        am->PlayShootingSound(false);
+        endLow = std::min(endLow, am->bulletEnd->pitch);
+    }
+    EXPECT_GE(loopLow, 0.9f);
+    EXPECT_LT(loopLow, 0.93f);
+    EXPECT_GE(endLow, 0.9f);
+    EXPECT_LT(endLow, 0.93f);
 }
 
 TEST_F(Sfx, PulsesComeBackAfterTheManagerWasSwitchedOffAndOn) {
@@ -308,6 +323,14 @@ TEST_F(Sfx, BoosterSounds) {
     am->PlayerBoosterActivateSound();
     EXPECT_EQ(played.OneShots("BoosterActivate"), 2);
     EXPECT_TRUE(Haptics::Recorded().empty());
+    float highest = 0;
+    for (int i = 0; i < 20; ++i) {
+        h.Seconds(1.1);
+        am->PlayerBoosterActivateSound();
+        highest = std::max(highest, am->boosterActivateSound->pitch);
+    }
+    EXPECT_LE(highest, 1.2f);
+    EXPECT_GT(highest, 1.15f) << "up to 1.2";
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TEST_F(Music, CutsDuringAFadeStartFromWhereTheVolumeStands) {
     EXPECT_FALSE(ui->isPlaying());
     EXPECT_FLOAT_EQ(ui->volume, lowered) << "the lowered volume is what gets restored";
     EXPECT_EQ(Current(), battle[0]);
+    EXPECT_EQ(played.Plays("Battle0"), 1) << "the cut fade does not go on beside the new one";
 
     h.Frames(15);  // cut in the fade-in: the battle track fades out from its partial volume
     const float partial = battle[0]->volume;
@@ -179,7 +180,7 @@ TEST_F(Music, TheBattleTrackFollowsTheSavedLevel) {
     };
     const Case cases[] = {
         {0, 5, 0, false}, {4, 5, 0, false}, {5, 5, 1, false}, {12, 5, 2, false}, {14, 5, 2, false},
-        {15, 5, 0, false}, {31, 5, 0, false}, {7, 1, 1, false}, {-3, 5, 0, true}, {12, 0, 0, true},
+        {15, 5, 0, false}, {31, 5, 0, false}, {7, 1, 1, false}, {-3, 5, 0, true}, {-1, 5, 0, true}, {12, 0, 0, true},
         {12, -5, 0, true}, {INT32_MIN, -1, 0, true},
     };
     Build(0.0f);

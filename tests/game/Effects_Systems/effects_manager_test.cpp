@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "../Enemy_Systems/enemy_fixture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -49,6 +51,7 @@ TEST_F(Effects, SparksSpreadEvenlyFlyToTheRingAndReturn) {
     effects->minCount = 2;
     effects->maxCount = 4;
     std::vector<int> seen;
+    float smallest = 9, largest = 0;
     for (int round = 0; round < 12; ++round) {
         effects->SpawnDeathFx({0, 0});
         auto sparks = Named("t-spark", true);
@@ -60,6 +63,8 @@ TEST_F(Effects, SparksSpreadEvenlyFlyToTheRingAndReturn) {
             const float sc = s->transform().localScale().x;
             EXPECT_GE(sc, 0.5f);
             EXPECT_LE(sc, 2.0f);
+            smallest = std::min(smallest, sc);
+            largest = std::max(largest, sc);
         }
         h.Seconds(2.45);
         EXPECT_EQ(static_cast<int>(Named("t-spark", true).size()), n) << "5 units at 2 per second";
@@ -77,9 +82,13 @@ TEST_F(Effects, SparksSpreadEvenlyFlyToTheRingAndReturn) {
         h.Seconds(2.5);  // the death effect returns too
     }
     EXPECT_NE(std::count(seen.begin(), seen.end(), seen[0]), 12) << "the count varies";
+    EXPECT_NE(std::count(seen.begin(), seen.end(), 2), 0) << "from the least";
+    EXPECT_NE(std::count(seen.begin(), seen.end(), 4), 0) << "to the most, both included";
     EXPECT_EQ(Named("t-spark", true).size() + Named("t-spark", false).size(),
               static_cast<std::size_t>(*std::max_element(seen.begin(), seen.end())))
         << "the pool grows to the most in use at once";
+    EXPECT_LT(smallest, 0.8f) << "each spark gets its own scale";
+    EXPECT_GT(largest, 1.7f);
 }
 
 TEST_F(Effects, NothingMovesOrReturnsWhilePaused) {
@@ -128,8 +137,32 @@ TEST_F(Effects, HugeExplosionCooldown) {
     h.Seconds(0.12);
     effects->SpawnHugeExplosion({3, 3, 0});
     EXPECT_EQ(EffectsNamed("t-boom"), 3);
-    h.Seconds(5.1);
+    h.Seconds(4.8);
+    EXPECT_GE(EffectsNamed("t-boom"), 1) << "the last still shows";
+    h.Seconds(0.3);
     EXPECT_EQ(EffectsNamed("t-boom"), 0) << "each goes after 5 s";
+
+    // Switched off during a cooldown, the spawner does not stay blocked.
+    effects->SpawnHugeExplosion({4, 4, 0});
+    effects->gameObject().SetActive(false);
+    effects->gameObject().SetActive(true);
+    effects->SpawnHugeExplosion({4, 4, 0});
+    EXPECT_EQ(EffectsNamed("t-boom"), 2);
+}
+
+TEST_F(Effects, InterfaceEffectUnderTheMainCanvasForASecondAndAHalf) {
+    auto* canvasObject = h.rt().CreateGameObjectWith<engine::RectTransform>("Canvas");
+    effects->mainCanvas = canvasObject->AddComponent<engine::Canvas>();
+    effects->uiFx = "t-spark";
+    h.Frames(1);
+    effects->SpawnUIFx({10, 20});
+    ASSERT_EQ(canvasObject->transform().childCount(), 1);
+    engine::Ref<engine::GameObject> fx(&canvasObject->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(fx->transform().position(), Vector3(10, 20, 0));
+    h.Seconds(1.45);
+    EXPECT_TRUE(fx);
+    h.Seconds(0.1);
+    EXPECT_FALSE(fx);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
@@ -86,7 +88,12 @@ TEST_F(MaterialEffects, CityImageEffectSweepsItsOwnCopyAndRestarts) {
     EXPECT_NEAR(mid, 900 * 13 * Frame / 0.5f, 1e-2f);
     fx->HitFx();
     EXPECT_LT(m.GetFloat("_PixelateSize"), mid) << "starts over from 0";
-    h.Seconds(0.5);
+    float highest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        h.Frames(1);
+        highest = std::max(highest, m.GetFloat("_PixelateSize"));
+    }
+    EXPECT_FLOAT_EQ(highest, 900.0f) << "never past the end, also in a last long step";
     EXPECT_FLOAT_EQ(m.GetFloat("_PixelateSize"), 900.0f);
     EXPECT_FALSE(fx->activeCoroutine.IsRunning());
     EXPECT_FALSE(shared->HasProperty("_PixelateSize"));
@@ -152,18 +159,26 @@ TEST_F(MaterialEffects, FlickrRandomizerRestsTwoSecondsAfterFiveActive) {
 TEST_F(MaterialEffects, ShineAnimatorWrapsOrPingPongs) {
     struct Case {
         bool pingPong;
+        float frame, rest;
         std::vector<float> written;
-    } cases[] = {{false, {0.25f, 0.5f, 0.75f, 0.0f, 0.25f}}, {true, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f}}};
+    } cases[] = {
+        {false, 0.25f, 0, {0.25f, 0.5f, 0.75f, 0.0f, 0.25f}},
+        {true, 0.25f, 0, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f}},
+        {false, 0.3f, 0, {0.3f, 0.6f, 0.9f, 0.2f, 0.5f}},
+        {true, 0.3f, 0, {0.3f, 0.6f, 0.9f, 1.0f, 0.7f}},  // held at the end, then back
+        {true, 0.25f, 0.5f, {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 0.75f}},  // a rest at each end
+    };
     for (const Case& c : cases) {
         auto* sr = Sprite("Shine");
         auto* fx = sr->gameObject().AddComponent<Helpers::ShineAnimator>();
         fx->pingPong = c.pingPong;
-        h.rt().Frame(0.25);  // start, then the first step
+        fx->pauseDuration = c.rest;
+        h.rt().Frame(c.frame);  // start, then the first step
         ASSERT_TRUE(fx->material);
         EXPECT_NE(fx->material.Get(), shared);
         std::vector<float> got{fx->material->GetFloat("_ShineLocation")};
         for (std::size_t i = 1; i < c.written.size(); ++i) {
-            h.rt().Frame(0.25);
+            h.rt().Frame(c.frame);
             got.push_back(fx->material->GetFloat("_ShineLocation"));
         }
         for (std::size_t i = 0; i < c.written.size(); ++i) {

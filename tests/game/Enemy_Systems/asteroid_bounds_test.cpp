@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/BattleParts.h"
 #include "content/enemies/Enemies.h"
 #include "enemy_fixture.h"
@@ -46,6 +48,18 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     h.Frames(1);
     EXPECT_FALSE(object);
 
+    // Each asteroid spins its own way, either way round.
+    float slowest = 0, fastest = 0;
+    for (int i = 0; i < 30; ++i) {
+        const float w = Make("Asteroid", {0, 3, 0})->rb->angularVelocity();
+        EXPECT_GE(w, -360.0f);
+        EXPECT_LE(w, 360.0f);
+        slowest = std::min(slowest, w);
+        fastest = std::max(fastest, w);
+    }
+    EXPECT_LT(slowest, -200.0f);
+    EXPECT_GT(fastest, 200.0f);
+
     Asteroid* unhurt = Make("Asteroid", {0, 3, 0});
     unhurt->maxHealth = unhurt->health = 0;
     unhurt->TakeDamage(1000);
@@ -86,6 +100,32 @@ TEST_F(Asteroids, DebrisRingOfFourAndTwoDeathEffects) {
     a->debrisCount = 0;
     a->TakeDamage(1000);
     EXPECT_EQ(TopLevelNamed("t-debris"), 4) << "no new pieces";
+
+    // Every piece gets its own turn about z and its own flat scale, over the whole range.
+    float smallest = 9, largest = 0;
+    int turned = 0;
+    for (int ring = 0; ring < 6; ++ring) {
+        a = Make("Asteroid", {0, 0, 0});
+        a->debrisCount = 4;
+        a->debrisPrefab = "t-debris";
+        for (auto* g : h.rt().RootObjects()) {
+            if (g->name() == "t-debris") engine::Destroy(g);
+        }
+        h.Frames(1);
+        a->TakeDamage(1000);
+        for (auto* g : h.rt().RootObjects()) {
+            if (g->name() != "t-debris") continue;
+            const Vector3 sc = g->transform().localScale();
+            EXPECT_EQ(sc.z, 1.0f);
+            EXPECT_EQ(sc.x, sc.y);
+            smallest = std::min(smallest, sc.x);
+            largest = std::max(largest, sc.x);
+            turned += engine::Angle(g->transform().rotation(), engine::Identity()) > 1.0f ? 1 : 0;
+        }
+    }
+    EXPECT_LT(smallest, 0.7f);
+    EXPECT_GT(largest, 1.8f);
+    EXPECT_GE(turned, 20);
 }
 
 TEST_F(Asteroids, ContentDebrisIsItselfADamageableAsteroid) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle_fixture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
@@ -53,6 +55,14 @@ TEST(Cities, LookupUsesSortedHalfOpenRangesWhateverTheStoredOrder) {
     cities->citiesAndPopups[1].newCityName = "first three";
     cities->citiesAndPopups[2].newCityName = "second three";
     EXPECT_EQ(cities->GetCurrentCity(3)->newCityName, "second three");
+    // A list long enough for an unstable sort to reorder equal starts.
+    cities->citiesAndPopups.clear();
+    for (int i = 0; i < 40; ++i) {
+        cities->citiesAndPopups.push_back(City(i % 2 == 0 ? 7 : 0));
+        cities->citiesAndPopups.back().newCityName = std::to_string(i);
+    }
+    EXPECT_EQ(cities->GetCurrentCity(0)->newCityName, "39");
+    EXPECT_EQ(cities->GetCurrentCity(7)->newCityName, "38");
 }
 
 struct Intro : ::testing::Test, Battle {
@@ -64,13 +74,22 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
     Build({Wave(30, 5, {"test-group"}), Wave(30, 5, {"test-group"})}, {0}, {-1});
     h.Frames(1);
     EXPECT_TRUE(gm->cannotFire) << "locked from the intro's start";
-    h.Seconds(0.52);
+    while (Played(h.rt(), "DayInfo") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    EXPECT_NEAR(h.rt().frameTime, 0.5, 0.02) << "the snap intro comes with the loading";
     EXPECT_EQ(intro->shipTransform->localPosition(), intro->endPosShip);
     EXPECT_EQ(intro->shipTransform->localScale(), intro->endScaleShip);
     EXPECT_EQ(intro->cityTransform->localPosition(), intro->endPosCity);
     EXPECT_EQ(Played(h.rt(), "DayInfo"), 1);
     EXPECT_EQ(Played(h.rt(), "NewCityEntry"), 0);
-    h.Seconds(2.9);
+    // The panel fades in from 0, easing in and out: a fifth of the way in shows 8 %, not 20 %.
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    EXPECT_LT(group->alpha(), 0.05f);
+    h.Frames(6);
+    EXPECT_GT(group->alpha(), 0.02f);
+    EXPECT_LT(group->alpha(), 0.12f);
+    h.Seconds(0.4);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    h.Seconds(2.9 - 0.5);
     EXPECT_TRUE(gm->cannotFire);
     EXPECT_FALSE(spawner->isWaveActive);
     EXPECT_TRUE(panel->activeSelf());
@@ -85,14 +104,25 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
 
 TEST_F(Intro, ZoomIntroMovesInTwoStagesThenShowsThePanel) {
     Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
-    h.Seconds(0.52);
+    intro->endScaleCity = {2, 2, 1};
+    intro->endScaleShield = {3, 3, 1};
+    intro->endPosShield = {0, -5, 0};
+    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    EXPECT_EQ(Played(h.rt(), "NewCityEntry"), 1) << "at once";
     EXPECT_TRUE(h.log().Contains("Player unlocked a new city at level 0"));
     engine::Vector3 shipStart = intro->shipTransform->localPosition();
-    h.Seconds(0.52);  // half the first stage
+    h.Frames(15);  // a quarter of the first stage: eased in and out, an eighth of the way
+    EXPECT_NEAR(intro->cityTransform->localPosition().y, -6.0f * 0.125f, 0.25f);
+    EXPECT_NEAR(intro->shieldTransform->localPosition().y, -5.0f * 0.125f, 0.25f);
+    h.Frames(15);  // half the first stage
     EXPECT_EQ(intro->shipTransform->localPosition(), shipStart) << "the ship moves only in the second stage";
     EXPECT_GT(intro->cityTransform->localPosition().y, -6.0f);
+    EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 0);
     h.Seconds(0.55);
     EXPECT_NEAR(intro->cityTransform->localPosition().y, -6.0f, 1e-4);
+    EXPECT_NEAR(intro->cityTransform->localScale().x, 2.0f, 1e-4);
+    EXPECT_NEAR(intro->shieldTransform->localPosition().y, -5.0f, 1e-4);
+    EXPECT_NEAR(intro->shieldTransform->localScale().x, 3.0f, 1e-4);
     EXPECT_NEAR(intro->shipTransform->localScale().x, 0.5f, 1e-4);
     EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 1) << "when the shield row arrives";
     h.Seconds(1.0);
@@ -118,10 +148,28 @@ TEST_F(Intro, AResumeDuringTheIntroClearsTheLockEarlyAndDisablingCutsItOff) {
     EXPECT_FALSE(spawner->isWaveActive);
 }
 
+TEST_F(Intro, ASecondIntroCutsTheFirstOffWithoutItsSoundsOrItsWaveStart) {
+    Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
+    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    h.Seconds(0.3);  // inside the zoom's first stage
+    intro->HardIn();
+    EXPECT_EQ(intro->shieldTransform->localPosition(), intro->endPosShield);
+    h.Seconds(1.0);
+    EXPECT_EQ(Played(h.rt(), "BattleshipEntry"), 0) << "the cut sequence does not complete";
+    intro->HardIn();  // again, during the panel's fade: the fade starts over
+    h.Seconds(2.9);
+    EXPECT_FALSE(spawner->isWaveActive);
+    EXPECT_TRUE(gm->cannotFire);
+    h.Seconds(0.15 + 0.25);
+    EXPECT_TRUE(spawner->isWaveActive) << "3 s after the last call";
+    EXPECT_EQ(Played(h.rt(), "DayInfo"), 2);
+}
+
 TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
     Build({Wave(30, 5, {"test-group"})}, {0, 1}, {-1});
     engine::Text* text = panel->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     auto* effect = text->gameObject().GetComponent<Helpers::CharacterSpacingEffect>();
+    intro->alreadyDone = true;  // the panel stays up
     h.Frames(1);
     text->SetColor(engine::Color(1, 1, 1, 0.8f));
     effect->originalColor = text->color();
@@ -134,8 +182,39 @@ TEST_F(Intro, SpacingEffectEndsExactlyAtMaxAndRestoresAlpha) {
     EXPECT_FALSE(effect->isExpanding);
     EXPECT_FLOAT_EQ(text->characterSpacing(), 50.0f);
     EXPECT_FLOAT_EQ(text->color().a, 0.8f);
+    // The flicker draws alphas over its whole range, and a disable puts spacing and colour back.
+    float low = 1, high = 0;
+    for (int run = 0; run < 5; ++run) {
+        effect->TriggerExpansion();
+        for (int frame = 0; frame < 65; ++frame) {
+            h.Frames(1);
+            low = std::min(low, text->color().a);
+            high = std::max(high, text->color().a);
+        }
+    }
+    EXPECT_GE(low, 0.3f);
+    EXPECT_LT(low, 0.4f);
+    EXPECT_LE(high, 1.0f);
+    EXPECT_GT(high, 0.9f);
+    effect->TriggerReset();
+    text->SetCharacterSpacing(20.0f);  // an expansion starts from the spacing it finds
+    effect->TriggerExpansion();
+    h.Frames(1);
+    EXPECT_GT(text->characterSpacing(), 20.0f);
     text->gameObject().SetActive(false);
     EXPECT_FLOAT_EQ(text->characterSpacing(), 0.0f) << "disabling puts the spacing back";
+    EXPECT_FLOAT_EQ(text->color().a, 0.8f) << "and the colour";
+
+    // A trigger during an expansion stops it and the new one ends at once, the flag still set.
+    text->gameObject().SetActive(true);
+    effect->TriggerExpansion();
+    h.Seconds(0.3);
+    const float reached = text->characterSpacing();
+    ASSERT_GT(reached, 0.0f);
+    effect->TriggerExpansion();
+    h.Seconds(1.2);
+    EXPECT_FLOAT_EQ(text->characterSpacing(), reached);
+    EXPECT_TRUE(effect->isExpanding);
 }
 
 }  // namespace

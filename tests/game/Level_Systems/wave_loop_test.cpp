@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle_fixture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
+#include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
+#include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
+#include "game/Player_Systems/Shield.h"
 
 using battletest::Battle;
 using battletest::Wave;
@@ -17,7 +24,14 @@ std::vector<std::shared_ptr<const Level_Systems::WaveData>> Waves(int n, float d
     return v;
 }
 
-struct WaveLoop : ::testing::Test, Battle {};
+struct WaveLoop : ::testing::Test, Battle {
+    // Plays of the sound slot of that name so far.
+    int Played(const std::string& slot) {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == slot ? 1 : 0;
+        return n;
+    }
+};
 
 TEST(WaveLoopAlone, LoadingTable) {
     struct Case {
@@ -75,7 +89,8 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
     int made = 0;
     engine::Ref<engine::GameObject> alive;
     bool goneSeen = true;
-    for (int frame = 0; frame < 60 * 120; ++frame) {
+    double shortest = 1e9, longest = 0;
+    for (int frame = 0; frame < 60 * 300; ++frame) {
         h.Frames(1);
         EXPECT_LE(ChildrenNamed("TestLoner"), 1);
         engine::GameObject* loner = spawner->currentOneAtATimeEnemy.Get();
@@ -83,6 +98,8 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
             double gap = h.rt().frameTime - lastGone;
             EXPECT_GE(gap, 2.5 - 1e-3);
             EXPECT_LE(gap, 6.5 + 0.5 + 2.0 / 60);
+            shortest = std::min(shortest, gap);
+            longest = std::max(longest, gap);
             alive = loner;
             ++made;
             engine::Destroy(loner, 1.0f);  // lives a second
@@ -93,7 +110,26 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
         }
         if (alive) goneSeen = false;
     }
-    EXPECT_GE(made, 10);
+    EXPECT_GE(made, 30);
+    // The waits spread over the whole range (plus up to 0.5 s of polling).
+    EXPECT_LT(shortest, 3.2);
+    EXPECT_GT(longest, 6.2);
+
+    // A loner that is only switched off still holds the next one back.
+    Battle b;
+    b.Build({Wave(200, 1000, {}, {"test-loner"})});
+    b.h.Seconds(0.52);
+    b.spawner->StartWave();
+    b.h.Seconds(0.25 + 6.6);
+    engine::GameObject* idle = b.spawner->currentOneAtATimeEnemy.Get();
+    ASSERT_NE(idle, nullptr);
+    idle->SetActive(false);
+    b.h.Seconds(10);
+    EXPECT_EQ(b.spawner->currentOneAtATimeEnemy.Get(), idle);
+    EXPECT_EQ(b.ChildrenNamed("TestLoner"), 1);
+    engine::Destroy(idle);
+    b.h.Seconds(7.1);
+    EXPECT_TRUE(b.spawner->currentOneAtATimeEnemy) << "the next comes once it is destroyed";
 }
 
 TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut) {
@@ -109,16 +145,19 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         EXPECT_FALSE(b.spawner->currentBoss);
         b.h.Seconds(1.0);
         EXPECT_TRUE(b.spawner->currentBoss) << "a second after the threshold";
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 1);
         EXPECT_TRUE(b.ui->bossWarningPanel->activeSelf());
         b.h.Seconds(2.9);
         EXPECT_TRUE(b.ui->bossWarningPanel->activeSelf());
         b.h.Seconds(0.2);
         EXPECT_FALSE(b.ui->bossWarningPanel->activeSelf()) << "the warning hides itself after 3 s";
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 1) << "one boss per wave";
     }
     {
-        // A loner alive at the threshold holds the boss until the timer runs out: no boss.
+        // A loner alive at the threshold holds the boss until the timer runs out: no boss, even
+        // when the loner goes while a group still holds the wave.
         Battle b;
-        b.Build({Wave(10, 1000, {}, {"test-loner"}, "test-boss")});
+        b.Build({Wave(10, 1000, {"test-group"}, {"test-loner"}, "test-boss")});
         b.h.Seconds(0.52);
         b.spawner->StartWave();
         b.h.Seconds(0.25 + 7.1);
@@ -127,9 +166,27 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         for (int frame = 0; frame < 60 * 6; ++frame) {
             b.h.Frames(1);
             EXPECT_EQ(b.ChildrenNamed("TestBoss"), 0);
-            if (!b.spawner->isWaveActive && loner) engine::Destroy(loner.Get());
+            if (b.spawner->isSpawningComplete && loner) engine::Destroy(loner.Get());
         }
+        EXPECT_TRUE(b.spawner->isWaveActive) << "the group holds the wave";
+        EXPECT_FALSE(b.spawner->hasBossSpawned && b.spawner->currentBoss);
+        for (auto* c : b.spawner->transform().children()) engine::Destroy(&c->gameObject());
+        b.h.Seconds(0.6);
         EXPECT_FALSE(b.spawner->isWaveActive) << "the wave was won without a boss";
+    }
+    {
+        // A loner alive at the threshold and gone before the end: one boss, however long it waited.
+        Battle b;
+        b.Build({Wave(20, 1000, {"test-group"}, {"test-loner"}, "test-boss")});
+        b.h.Seconds(0.52);
+        b.spawner->StartWave();
+        b.h.Seconds(0.25 + 14.5);
+        ASSERT_TRUE(b.spawner->hasBossSpawned);
+        ASSERT_TRUE(b.spawner->currentOneAtATimeEnemy);
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 0);
+        engine::Destroy(b.spawner->currentOneAtATimeEnemy.Get());
+        b.h.Seconds(2.0);
+        EXPECT_EQ(b.ChildrenNamed("TestBoss"), 1);
     }
     {
         Battle b;
@@ -168,7 +225,9 @@ TEST_F(WaveLoop, CompletionPollDestroysInactiveChildrenUpToTheHolder) {
 
 TEST_F(WaveLoop, WinningIndexFourInOrder) {
     Prefs::SetInt(GameDataKeys::LevelKey, 4);
-    Build(Waves(10, 1, 1000), {0}, {-1});
+    auto waves = Waves(10, 100, 1000);
+    waves[4] = Wave(1, 1000, {"test-group"});  // only the stored wave is short
+    Build(waves, {0}, {-1});
     h.Seconds(0.52);
     h.Seconds(0.52);  // the wallet has loaded
     std::vector<std::string> order;
@@ -178,6 +237,7 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, -1), 4);
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -1), 5);
         EXPECT_TRUE(h.reports().reports.size() == 1) << "reported after the coins";
+        EXPECT_EQ(Played("Win"), 0) << "the win sound after the coins";
     });
     for (auto* c : spawner->transform().children()) engine::Destroy(&c->gameObject());
     spawner->StartWave();
@@ -190,8 +250,23 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
     EXPECT_EQ(coins->coins, 50);
     ASSERT_EQ(h.reports().reports.size(), 2u);
     EXPECT_TRUE(h.reports().reports[1].levelComplete);
+    EXPECT_EQ(h.reports().reports[1].score, 0.0f);
+    EXPECT_EQ(Played("Win"), 1);
+    EXPECT_EQ(Played("Lose"), 0);
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Info, "Wave 5 Completed!"));
     EXPECT_EQ(spawner->currentLevel, 5);
+}
+
+TEST_F(WaveLoop, StartingPastTheLastWaveStartsOver) {
+    Build(Waves(1, 1, 1000));
+    h.Seconds(0.52);
+    Prefs::SetInt(GameDataKeys::LevelKey, 1);
+    spawner->currentLevel = 1;  // as after winning the last wave
+    spawner->StartWave();
+    EXPECT_EQ(spawner->currentLevel, 0);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -1), 0);
+    h.Seconds(0.3);
+    EXPECT_TRUE(spawner->isWaveActive);
 }
 
 TEST_F(WaveLoop, LevelUpPopupShowsTheIndexAndPauses) {
@@ -260,18 +335,42 @@ TEST_F(WaveLoop, PlainReloadResumesAndReportsNothing) {
 }
 
 TEST_F(WaveLoop, ShieldReloadReportsTheLossFirstThenResumes) {
-    h.Load("Main Gameplay");
+    h.Load("Main Gameplay");  // its shield row and ship values join this fixture's registry
     Build(Waves(1));
     h.Seconds(0.52);
     spawner->StartWave();
     h.Seconds(0.3);
-    gm->PauseGame(false);
+    auto* row = Management_Systems::References::ShieldsManager.Get();
+    ASSERT_NE(row, nullptr);
+    ASSERT_GE(row->shields.size(), 2u);
+    const float factor = Management_Systems::References::ShipUpgradeImplementer->currentHealFactor;
+    ASSERT_GT(factor, 0.0f);
+    // One segment down, the others at 30: restored by 50 times the heal factor, rounded up.
+    row->shields[0]->TakeDamage(1000);
+    for (std::size_t i = 1; i < row->shields.size(); ++i) row->shields[i]->TakeDamage(70);
+    ASSERT_TRUE(row->shields[0]->isDestroyed);
+    const int heal = static_cast<int>(std::ceil(factor * 50.0f));
+    auto* pause = Management_Systems::References::GameManager.Get();  // the scene's, found first
+    pause->PauseGame(false);
     spawner->ReloadSameSceneWithFullShieldsRestored();
     ASSERT_EQ(h.reports().reports.size(), 2u);
     EXPECT_FALSE(h.reports().reports[1].started);
     EXPECT_FALSE(h.reports().reports[1].levelComplete);
+    EXPECT_EQ(h.reports().reports[1].score, 0);
+    for (std::size_t i = 0; i < row->shields.size(); ++i) {
+        const Player_Systems::Shield& s = row->shields[i].Checked();
+        const int expected = std::min(s.maxHealth, (i == 0 ? 0 : 30) + heal);
+        EXPECT_FALSE(s.isDestroyed) << s.uniqueShieldId;
+        EXPECT_EQ(s.currHealth, expected) << s.uniqueShieldId;
+        EXPECT_EQ(Prefs::GetInt(s.healthKey, -1), expected) << "saved before the reload: " << s.uniqueShieldId;
+        EXPECT_EQ(Prefs::GetInt(s.destroyedKey, -1), 0) << s.uniqueShieldId;
+    }
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(pause->cannotFire);
     EXPECT_TRUE(h.rt().sceneLoadPending());
+    h.Frames(1);
+    EXPECT_EQ(h.rt().activeSceneName(), "Main Gameplay");
+    EXPECT_EQ(h.reports().reports.size(), 2u) << "the loss is reported once";
 }
 
 TEST(WaveLoopAlone, MisconfiguredSpawnerReportsOnceAndDoesNotStart) {

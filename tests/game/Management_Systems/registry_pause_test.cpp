@@ -30,12 +30,15 @@ TEST_F(Registry, FillsPresentSlotsAndLeavesMissingOnesEmpty) {
         engine::Runtime::BuildScope build(h.rt());
         h.rt().CreateGameObject("spawner")->AddComponent<Level_Systems::WaveSpawner>();
         h.rt().CreateGameObject("coins")->AddComponent<Treasury_Systems::CoinsManager>();
+        engine::GameObject* off = h.rt().CreateGameObject("switched-off game manager");
+        off->AddComponent<GameManager>();
+        off->SetActive(false);
         MakeRegistry("registry");  // created last: its creation step still runs first
     }
     EXPECT_TRUE(References::Instance);
     EXPECT_TRUE(References::WaveSpawner);
     EXPECT_TRUE(References::CoinsManager);
-    EXPECT_FALSE(References::GameManager);
+    EXPECT_FALSE(References::GameManager) << "only active managers fill a slot";
     EXPECT_FALSE(References::AudioManager);
     EXPECT_THROW(References::AudioManager->StopLaserLoop(), engine::MissingReferenceError);
 }
@@ -43,9 +46,12 @@ TEST_F(Registry, FillsPresentSlotsAndLeavesMissingOnesEmpty) {
 TEST_F(Registry, SecondRegistryDestroysItselfButRefillsTheSlotsFirst) {
     engine::GameObject* first = MakeRegistry("first");
     References* firstRegistry = first->GetComponent<References>();
+    firstRegistry->rectTransformCurve = engine::AnimationCurve::Constant(0, 1, 0.25f);
     EXPECT_FALSE(References::WaveSpawner);
     h.rt().CreateGameObject("spawner")->AddComponent<Level_Systems::WaveSpawner>();
     engine::GameObject* second = MakeRegistry("second");
+    second->GetComponent<References>()->rectTransformCurve = engine::AnimationCurve::Constant(0, 1, 0.75f);
+    EXPECT_FLOAT_EQ(References::GetTransformCurve().Evaluate(0.5f), 0.25f) << "the first registry's curve";
     engine::Ref<engine::GameObject> secondRef(second);
     EXPECT_EQ(References::Instance.Get(), firstRegistry);
     EXPECT_TRUE(References::WaveSpawner) << "the second registry refreshed the slots";
@@ -67,8 +73,9 @@ TEST_F(Registry, NewSceneRegistryTakesOverFromTheDestroyedOne) {
 }
 
 struct Pause : ::testing::Test {
+    virtual void BuildScene() { h.Load("Main Gameplay"); }
     void SetUp() override {
-        h.Load("Main Gameplay");
+        BuildScene();
         gm = References::GameManager.Get();
         ASSERT_NE(gm, nullptr);
         events = h.rt().CreateGameObject("EventSystem")->AddComponent<FakeEventSystem>();
@@ -97,12 +104,27 @@ TEST_F(Pause, PauseWithStopTouchDisablesInputAndResumeEnablesIt) {
     EXPECT_TRUE(events->enabled());
 }
 
-TEST_F(Pause, PausesDoNotNestAndWorkWithoutTheOptionalManagers) {
+// Only the registry and the game manager: no audio manager, no ship.
+struct BarePause : Pause {
+    void BuildScene() override {
+        engine::Runtime::BuildScope build(h.rt());
+        h.rt().CreateGameObject("Registry")->AddComponent<References>();
+        h.rt().CreateGameObject("GameManager")->AddComponent<GameManager>();
+    }
+};
+
+TEST_F(BarePause, PausesDoNotNestAndWorkWithoutTheOptionalManagers) {
+    ASSERT_FALSE(References::AudioManager);
+    ASSERT_FALSE(References::PlayerController);
     gm->PauseGame(false);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(gm->cannotFire);
     gm->PauseGame(true);
+    EXPECT_FALSE(events->enabled());
     gm->ResumeGame();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(gm->cannotFire);
+    EXPECT_TRUE(events->enabled());
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0) << "no audio manager or ship in this scene";
     gm->StopTouch(true);
     EXPECT_TRUE(gm->cannotFire);

@@ -63,6 +63,20 @@ struct Guns : ::testing::Test, shiptest::ShipWorld {
     bool Emitting() const { return emitters[0]->IsPlaying() && emitters[1]->IsPlaying(); }
 };
 
+TEST_F(Guns, StartHoldsTheGunsAndPlaysTheBattleMusic) {
+    h.Frames(1);
+    EXPECT_FALSE(Emitting());
+    EXPECT_EQ(played().Plays("Music Battle 1"), 1);
+    EXPECT_EQ(played().Plays("Music UI"), 0);
+}
+
+TEST_F(Guns, TheSearchReachesTenUnits) {
+    TestEnemy* e = Enemy({0, -6 + 9.8f});  // its edge 9.5 away
+    EXPECT_EQ(Search(), &e->transform());
+    e->transform().SetPosition({0, -6 + 10.4f, 0});
+    EXPECT_EQ(Search(), nullptr);
+}
+
 TEST_F(Guns, TheNearestLiveHitIsChosenAndTiesGoToTheFirstReturned) {
     TestEnemy* left = Enemy({-3, -2});
     TestEnemy* right = Enemy({3, -2});  // exactly as far
@@ -245,7 +259,12 @@ TEST_F(Guns, AFreshStartAfterTheDelayClearsTheOldBullets) {
 }
 
 TEST_F(Guns, ReplayAfterAPauseOnlyWithoutTheLock) {
+    h.Frames(1);
     pc->PlayAllFiringParticles();
+    h.Seconds(0.5);
+    ASSERT_GT(Bullets(), 0);
+    pc->PlayAllFiringParticles();
+    EXPECT_EQ(Bullets(), 0) << "the replay clears first";
     EXPECT_TRUE(Emitting()) << "no lock: cleared and played";
     EXPECT_FALSE(pc->isAutoFiring) << "the replay sets no firing state";
     pc->StopAllFiringParticles();

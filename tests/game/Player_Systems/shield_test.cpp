@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "game/Effects_Systems/HitEffect.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -66,6 +69,7 @@ struct Shields : ::testing::Test {
                 auto* g = h().rt().CreateGameObject("Shield_" + id);
                 g->AddComponent<engine::SpriteRenderer>();
                 auto* text = h().rt().CreateGameObject("Text", &g->transform())->AddComponent<engine::TextMesh>();
+                h().rt().CreateGameObject("Flash", &g->transform())->AddComponent<Effects_Systems::HitEffect>();
                 auto* s = g->AddComponent<Shield>();
                 s->uniqueShieldId = id;
                 s->shieldHealthTm = text;
@@ -90,6 +94,15 @@ struct Shields : ::testing::Test {
         return i;
     }
     engine::Collider2D* last = nullptr;
+    // Shield hit sounds so far, counted by their haptic (a busy pool source skips the sound).
+    static int HitSounds() {
+        int n = 0;
+        for (const auto& c : engine::Haptics::Recorded()) n += c == engine::HapticCall::Of(engine::HapticPreset::HeavyImpact);
+        return n;
+    }
+    bool Flashing(int i) {
+        return segments[static_cast<std::size_t>(i)]->GetComponentInChildren<Effects_Systems::HitEffect>()->currentGlowIntensity > 0;
+    }
     std::string Text(int i) { return segments[static_cast<std::size_t>(i)]->shieldHealthTm->text(); }
     engine::SpriteRef Sprite(int i) { return segments[static_cast<std::size_t>(i)]->GetComponent<engine::SpriteRenderer>()->sprite(); }
 };
@@ -100,7 +113,9 @@ TEST_F(Shields, StartFromStoredKeysClampedToTheirRange) {
     Prefs::SetInt("Shield_Destroyed_B", 1);
     Prefs::SetInt("Shield_Health_D", 250);
     Prefs::SetInt("Shield_Health_E", -5);
-    Build({"A", "B", "C", "D", "E"});
+    Prefs::SetInt("Shield_Health_F", 60);
+    Prefs::SetInt("Shield_Destroyed_F", 2);  // only 1 means destroyed
+    Build({"A", "B", "C", "D", "E", "F"});
     h().Frames(1);
     struct Row {
         int health;
@@ -109,8 +124,8 @@ TEST_F(Shields, StartFromStoredKeysClampedToTheirRange) {
         const char* text;
     };
     const Row rows[] = {{40, false, true, "40.0%"}, {0, true, false, "0.0%"}, {100, false, false, "100.0%"},
-                        {100, false, false, "100.0%"}, {0, false, true, "0.0%"}};
-    for (int i = 0; i < 5; ++i) {
+                        {100, false, false, "100.0%"}, {0, false, true, "0.0%"}, {60, false, true, "60.0%"}};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(segments[i]->GetCurrentHealth(), rows[i].health);
         EXPECT_EQ(segments[i]->isDestroyed, rows[i].destroyed);
@@ -128,9 +143,12 @@ TEST_F(Shields, ContactCostsFiveOpensGameOverFirstThenHurtsTheIntruder) {
     Build({"A"});
     Joined();
     Intruder* enemy = MakeIntruder();
+    engine::Haptics::ClearRecorded();
     segments[0]->OnTriggerEnter2D(*last);
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 0);
     EXPECT_TRUE(segments[0]->isDestroyed);
+    EXPECT_EQ(HitSounds(), 2) << "the hit sound, and once more as it breaks";
+    EXPECT_TRUE(Flashing(0));
     EXPECT_EQ(Sprite(0), broken);
     EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 0);
     EXPECT_EQ(Prefs::GetInt("Shield_Destroyed_A", -1), 1);
@@ -140,11 +158,19 @@ TEST_F(Shields, ContactCostsFiveOpensGameOverFirstThenHurtsTheIntruder) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(total->text(), "SHIELDS AT 0%");
     EXPECT_TRUE(h().log().Contains(engine::LogLevel::Info, "Game Over"));
+    int lose = 0;
+    for (const auto& r : engine::AudioSystem::Of(h().rt())->recorded()) lose += r.source == "Lose" ? 1 : 0;
+    EXPECT_EQ(lose, 1);
 
     // Destroyed: the next contact passes through.
     Intruder* second = MakeIntruder();
+    engine::Time::SetTimeScale(1.0f);
+    h().Seconds(0.5);  // the flash has died down
+    ASSERT_FALSE(Flashing(0));
     segments[0]->OnTriggerEnter2D(*last);
     EXPECT_TRUE(second->hits.empty());
+    EXPECT_EQ(HitSounds(), 2) << "a destroyed segment is silent";
+    EXPECT_FALSE(Flashing(0));
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 0);
 }
 
@@ -152,8 +178,14 @@ TEST_F(Shields, ColliderWithoutDamageInterfaceStillCostsFive) {
     Build({"A", "B"});
     Joined();
     MakeIntruder(/*damageable=*/false);
+    engine::Haptics::ClearRecorded();
     segments[0]->OnTriggerEnter2D(*last);
     EXPECT_EQ(segments[0]->GetCurrentHealth(), 95);
+    EXPECT_EQ(HitSounds(), 1);
+    EXPECT_TRUE(Flashing(0));
+    EXPECT_FALSE(Flashing(1));
+    EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 95) << "saved with the hit";
+    EXPECT_EQ(Prefs::GetInt("Shield_Destroyed_A", -1), 0);
     EXPECT_TRUE(segments[0]->isRestorationActive);
     EXPECT_EQ(Text(0), "95.0%");
     h().Seconds(0.12);
@@ -199,6 +231,25 @@ TEST_P(ShieldHeal, ArithmeticInSinglePrecision) {
 INSTANTIATE_TEST_SUITE_P(Factors, ShieldHeal,
                          ::testing::Values(HealRow{1.5f, 8, 38, 75}, HealRow{1.2f, 6, 31, 61}, HealRow{1.0f, 5, 25, 50}));
 
+TEST_F(Shields, ATickHealsAShareOfTheMaximumAndATextlessSegmentStillShowsItsBreak) {
+    Prefs::SetInt("Shield_Health_A", 20);
+    Build({"A", "B"});
+    segments[0]->maxHealth = 200;
+    segments[0]->Init();
+    segments[1]->shieldHealthTm = nullptr;
+    h().Frames(1);
+    h().Seconds(4.9);
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 20) << "a tick every 5 s";
+    h().Seconds(0.15);
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 30) << "5 % of 200";
+    EXPECT_EQ(Text(0), "15.0%");
+    EXPECT_EQ(Prefs::GetInt("Shield_Health_A", -1), 30);
+    EXPECT_FLOAT_EQ(manager->GetTotalHealthPercentage(), 65.0f) << "the mean of health / 100, whatever the maximum";
+    segments[1]->TakeDamage(100);
+    EXPECT_TRUE(segments[1]->isDestroyed);
+    EXPECT_EQ(Sprite(1), broken) << "the break shows without a text";
+}
+
 TEST_F(Shields, HitKeepsTheTickTimingQuickRestoreRestartsIt) {
     Prefs::SetInt("Shield_Health_A", 50);
     Prefs::SetInt("Shield_Health_B", 50);
@@ -231,12 +282,31 @@ TEST_F(Shields, JoinOnceAfterHalfASecondAndShowTheMean) {
     manager->UpdateTotalHealthPercentage();
     EXPECT_EQ(total->text(), "SHIELDS AT 0%");
     EXPECT_FALSE(battle.ui->gameOverPopup->activeSelf()) << "an empty list is no game over";
-    Joined();
+    h().Seconds(0.08);
     ASSERT_EQ(manager->shields.size(), 3u) << "initialised at creation and on enable, listed once";
+    EXPECT_EQ(total->text(), "SHIELDS AT 0%") << "the total follows a tenth of a second later";
+    h().Seconds(0.08);
+    EXPECT_EQ(total->text(), "SHIELDS AT 50%");
     EXPECT_EQ(manager->shields[0].Get(), segments[0]);
     EXPECT_FLOAT_EQ(manager->GetTotalHealthPercentage(), 50.0f);
-    EXPECT_EQ(total->text(), "SHIELDS AT 50%");
     EXPECT_TRUE(segments[2]->isDestroyed) << "one segment alive: the others stay as they were";
+    // Enabled again, a segment asks to join again and is still listed once.
+    segments[1]->gameObject().SetActive(false);
+    segments[1]->gameObject().SetActive(true);
+    h().Seconds(0.6);
+    EXPECT_EQ(manager->shields.size(), 3u);
+}
+
+TEST_F(Shields, OneHealthPointIsAlive) {
+    Prefs::SetInt("Shield_Health_A", 1);
+    Prefs::SetInt("Shield_Health_B", 0);
+    Prefs::SetInt("Shield_Destroyed_B", 1);
+    Build({"A", "B"});
+    Joined();
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 1) << "no restore: the row is not down";
+    EXPECT_FLOAT_EQ(manager->GetTotalHealthPercentage(), 0.5f);
+    EXPECT_EQ(total->text(), "SHIELDS AT 1%");
+    EXPECT_FALSE(battle.ui->gameOverPopup->activeSelf()) << "above 0 is no game over";
 }
 
 TEST_F(Shields, BattleStartingWithTheWholeRowDownBringsEverySegmentBack) {

@@ -74,6 +74,17 @@ TEST_F(Drag, TheShipMovesByTheFingersTravelWherever) {
     tc->touchSensitivity = 2.0f;
     Touch(0, TouchPhase::Moved, 500);
     EXPECT_NEAR(X(), 1.5187f, 1e-3f);
+
+    // A cancelled touch ends the drag like a lifted one.
+    for (TouchPhase end : {TouchPhase::Ended, TouchPhase::Canceled}) {
+        Touch(0, TouchPhase::Began, 300);
+        EXPECT_TRUE(tc->isDragging);
+        Touch(0, end, 300);
+        EXPECT_FALSE(tc->isDragging) << static_cast<int>(end);
+        const float before = X();
+        Touch(0, TouchPhase::Moved, 400);
+        EXPECT_FLOAT_EQ(X(), before) << static_cast<int>(end);
+    }
 }
 
 TEST_F(Drag, ClampedToTheBounds) {

@@ -29,7 +29,12 @@ struct Snaps : ::testing::Test {
 TEST_F(Snaps, ThirtyDegreesEverySecondEachInATenthOfASecond) {
     h.Seconds(0.95);
     EXPECT_LT(Off(gun->transform().rotation(), 0), 1e-3f);
-    h.Seconds(0.1);  // 1.05 s: inside the first snap
+    while (!gun->isSnapping && h.rt().frameTime < 2.0) h.Frames(1);
+    EXPECT_NEAR(h.rt().frameTime, 1.0, 0.02);
+    // Eased in and out: a sixth of the snap's time turns it 7 % of the way, not a sixth.
+    const float k = 1.0f / 6.0f;
+    EXPECT_NEAR(Z(gun->transform()), 30.0f * (3 * k * k - 2 * k * k * k), 0.5f);
+    h.Frames(2);
     EXPECT_TRUE(gun->isSnapping);
     EXPECT_GT(Z(gun->transform()), 1.0f);
     EXPECT_LT(Z(gun->transform()), 29.0f);
@@ -96,7 +101,10 @@ struct Sweep : ::testing::Test {
     kdtest::Harness h;
     Player_Systems::HelperShip* helper = nullptr;
     void SetUp() override {
-        helper = h.rt().CreateGameObject("HelperShip")->AddComponent<Player_Systems::HelperShip>();
+        // Under a turned mount: the sweep is relative to it.
+        engine::GameObject* mount = h.rt().CreateGameObject("Mount");
+        mount->transform().SetRotation(engine::Euler(0, 0, 40));
+        helper = h.rt().CreateGameObject("HelperShip", &mount->transform())->AddComponent<Player_Systems::HelperShip>();
         helper->rotationSpeed = 100.0f;
         helper->minAngle = -10.0f;
         helper->maxAngle = 10.0f;
@@ -111,6 +119,7 @@ TEST_F(Sweep, BoundsAreHitExactlyAndTheSweepTurnsBack) {
     EXPECT_FLOAT_EQ(helper->currentAngle, 10.0f);
     EXPECT_EQ(helper->direction, -1);
     EXPECT_LT(Off(helper->transform().localRotation(), 10), 1e-3f);
+    EXPECT_LT(Off(helper->transform().rotation(), 50), 1e-3f);
     h.rt().Frame(0.1);
     EXPECT_NEAR(helper->currentAngle, 0.0f, 1e-3f);
     h.rt().Frame(0.3);

@@ -1,6 +1,11 @@
 // Ship upgrades: prices and values, the buttons' state and texts, the purchase and what it stores.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
+
+#include "content/audio/AudioRig.h"
+#include "game/Tutorial_Systems/ButtonTutorial.h"
+
 #include <limits>
 #include <string>
 #include <tuple>
@@ -118,6 +123,7 @@ struct Upgrades : ::testing::Test {
     void Build(std::vector<UpgradeConfig> configs, std::vector<ShipUpgradeType> buttonTypes, bool withManager = true) {
         engine::Runtime::BuildScope build(h.rt());
         h.rt().CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
+        content::BuildAudio(h.rt());
         coins = h.rt().CreateGameObject("Coins")->AddComponent<Treasury_Systems::CoinsManager>();
         auto* canvas = h.rt().CreateGameObjectWith<engine::RectTransform>("Canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -144,6 +150,8 @@ struct Upgrades : ::testing::Test {
 
 TEST_F(Upgrades, FreshStartShowsLevelOneAndTheBaseValues) {
     Build(Six(), {ShipUpgradeType::DamageRate, ShipUpgradeType::HealFactor});
+    h.Frames(1);
+    EXPECT_FALSE(buttons[0]->button->interactable()) << "refreshed at the start, before the wallet has loaded";
     WithCoins(0);
     EXPECT_EQ(buttons[0]->levelText->text(), "Level 1/100");
     EXPECT_EQ(buttons[0]->costText->text(), "$125");
@@ -154,6 +162,11 @@ TEST_F(Upgrades, FreshStartShowsLevelOneAndTheBaseValues) {
     EXPECT_EQ(ship->currentDamageRate, 1);
     EXPECT_FLOAT_EQ(ship->currentFireRate, 1.0f);
     EXPECT_FLOAT_EQ(ship->currentHealFactor, 1.0f);
+    // Enabled again, the ship takes the levels as they are then.
+    ship->gameObject().SetActive(false);
+    manager->GetUpgradeConfig(ShipUpgradeType::DamageRate)->currentLevel = 100;
+    ship->gameObject().SetActive(true);
+    EXPECT_EQ(ship->currentDamageRate, 100);
 }
 
 TEST_F(Upgrades, ButtonFollowsTheBalanceAtThePriceAndOneCoinBelow) {
@@ -178,28 +191,62 @@ TEST_F(Upgrades, ButtonFollowsTheBalanceAtThePriceAndOneCoinBelow) {
 TEST_F(Upgrades, PurchaseOrderAndWhatIsStored) {
     Prefs::SetInt(ShipUpgradeManager::SaveKey(ShipUpgradeType::DamageRate), 2);
     Build({Config(ShipUpgradeType::DamageRate, 125, 1, 100)}, {ShipUpgradeType::DamageRate});
-    WithCoins(1000);
+    WithCoins(138 + 149);  // after the purchase one coin short of the next step
     std::vector<std::string> seen;
+    auto sounds = [&] {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == "UpgradeSkill" ? 1 : 0;
+        return std::to_string(n);
+    };
     coins->OnCoinsChanged.AddListener([&] {
         seen.push_back("coins level=" + std::to_string(manager->upgradeConfigs[0].currentLevel) +
-                       " text=" + buttons[0]->levelText->text());
+                       " text=" + buttons[0]->levelText->text() + " sound=" + sounds());
     });
     manager->OnUpgradeApplied.AddListener([&](ShipUpgradeType type, int level) {
         seen.push_back("applied " + std::to_string(static_cast<int>(type)) + " " + std::to_string(level) +
                        " stored=" + std::to_string(Prefs::GetInt("ShipUpgrade_DamageRate", -1)) +
-                       " text=" + buttons[0]->levelText->text());
+                       " text=" + buttons[0]->levelText->text() + " sound=" + sounds() +
+                       " interactable=" + std::to_string(buttons[0]->button->interactable()));
     });
     buttons[0]->button->Press();
     const std::vector<std::string> expected = {
-        "coins level=2 text=Level 2/100",  // the wallet tells first, with the old level
-        "applied 2 3 stored=3 text=Level 3/100",
+        "coins level=2 text=Level 2/100 sound=0",  // the wallet tells first, with the old level
+        // The sound comes before the event; the buttons are refreshed for the new level after it.
+        "applied 2 3 stored=3 text=Level 3/100 sound=1 interactable=1",
     };
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(coins->GetCoins(), 1000 - 138);
-    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 1000 - 138);
+    EXPECT_FALSE(buttons[0]->button->interactable()) << "149 coins, 150 asked";
+    EXPECT_EQ(coins->GetCoins(), 149);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 149);
     EXPECT_EQ(buttons[0]->costText->text(), "$150");
     // 1 + 99 * 2/99 = 3
     EXPECT_EQ(ship->currentDamageRate, 3) << "the implementer listens to the purchase";
+}
+
+TEST_F(Upgrades, TheHintPointsAtTheTutorialButtonOnlyOnceItCanBePaid) {
+    Build({Config(ShipUpgradeType::DamageRate, 125, 1, 100), Config(ShipUpgradeType::AimSpeed, 100, 5, 20)},
+          {ShipUpgradeType::DamageRate, ShipUpgradeType::AimSpeed});
+    Tutorial_Systems::ButtonTutorial* hint;
+    {
+        engine::Runtime::BuildScope build(h.rt());
+        auto* g = h.rt().CreateGameObjectWith<engine::RectTransform>("Hint");
+        hint = g->AddComponent<Tutorial_Systems::ButtonTutorial>();
+        hint->uiTouchIcon = h.rt().CreateGameObjectWith<engine::RectTransform>("Icon", &g->transform())
+                                ->GetComponent<engine::RectTransform>();
+    }
+    Management_Systems::References::ButtonTutorial = hint;
+    buttons[0]->isTutorialBtn = true;
+    Prefs::SetInt(GameDataKeys::CoinsKey, 110);  // the hint's 135 is only for a lower stored balance
+    h.Seconds(0.52);
+    ASSERT_EQ(coins->GetCoins(), 135) << "the hint shows: its balance";
+    EXPECT_EQ(hint->upgradeBtn.Get(), buttons[0]->button.Get());
+    coins->RemoveCoins(20);  // 115: only the other button can be paid
+    hint->upgradeBtn = nullptr;
+    coins->AddCoins(0);
+    EXPECT_FALSE(hint->upgradeBtn) << "not while the tutorial button cannot be pressed";
+    buttons[0]->isTutorialBtn = false;
+    coins->AddCoins(100);  // both can be paid, neither is the tutorial button
+    EXPECT_FALSE(hint->upgradeBtn) << "only the tutorial button calls the hint";
 }
 
 TEST_F(Upgrades, RefusedPurchaseChangesNothing) {

@@ -2,7 +2,10 @@
 
 #include <climits>
 
+#include "content/audio/AudioRig.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "engine/tween/Tween.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
 #include "engine/ui/Graphic.h"
@@ -23,6 +26,7 @@ struct Wallets : ::testing::Test {
     void Build(bool withTutorial = false) {
         engine::Runtime::BuildScope build(h.rt());
         h.rt().CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
+        content::BuildAudio(h.rt());
         coins = h.rt().CreateGameObject("Coins")->AddComponent<CoinsManager>();
         gems = h.rt().CreateGameObject("Gems")->AddComponent<GemsManager>();
         coinBar = h.rt().CreateGameObject("CoinBar")->AddComponent<CoinBar>();
@@ -30,6 +34,12 @@ struct Wallets : ::testing::Test {
         if (withTutorial) h.rt().CreateGameObject("Tutorial")->AddComponent<Tutorial_Systems::ButtonTutorial>();
     }
     void Loaded() { h.Seconds(0.52); }  // Start runs in the first frame
+    // Plays of the coins sound so far.
+    int CoinSounds() {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == "Coins" ? 1 : 0;
+        return n;
+    }
     int changes = 0;
     kdtest::Harness h;
     CoinsManager* coins = nullptr;
@@ -44,7 +54,10 @@ TEST_F(Wallets, LoadsHalfASecondAfterStartShowsTheBalanceAndTellsListeners) {
     coins->OnCoinsChanged.AddListener([this] { ++changes; });
     h.Frames(1);
     EXPECT_EQ(coins->coins, 0);
-    Loaded();
+    h.Seconds(0.45);
+    EXPECT_EQ(coins->coins, 0) << "not before half a second";
+    EXPECT_EQ(changes, 0);
+    h.Seconds(0.07);
     EXPECT_EQ(coins->GetCoins(), 40);
     EXPECT_EQ(coins->previousCoins, 40);
     EXPECT_EQ(coins->coinBar.Get(), coinBar) << "the first bar of the scene";
@@ -60,14 +73,17 @@ TEST_F(Wallets, RemovalTable) {
     coins->OnCoinsChanged.AddListener([this] { ++changes; });
     Loaded();
     changes = 0;
+    const int sounds = CoinSounds();
     coins->RemoveCoins(51);
     EXPECT_EQ(coins->coins, 50);
     EXPECT_EQ(changes, 0);
+    EXPECT_EQ(CoinSounds(), sounds) << "a refused removal is silent";
     coins->RemoveCoins(50);
     EXPECT_EQ(coins->coins, 0);
     EXPECT_EQ(coins->previousCoins, 50);
     EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 0);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(CoinSounds(), sounds + 1);
     h.Seconds(1.1);
     EXPECT_EQ(coinBar->shownText(), "0") << "the count ran down";
 }
@@ -76,13 +92,27 @@ TEST_F(Wallets, CounterRoundsHalvesToEvenAndRestartsFromTheLastBalance) {
     Prefs::SetInt(GameDataKeys::CoinsKey, 10);
     Build();
     Loaded();
-    coins->AddCoins(1);
-    // 10 -> 11 shows 10 until the eased fraction passes one half.
-    for (int frame = 0; frame < 70; ++frame) {
-        int shown = std::stoi(coinBar->shownText());
-        EXPECT_TRUE(shown == 10 || shown == 11);
-        h.Frames(1);
+    // Quarter-second frames put the count exactly on t = 0.5 (k = 0.5) in its second step: 10.5
+    // shows the even 10 and 12.5 the even 12, where rounding away from zero shows 11 and 13.
+    struct Count {
+        int amount;
+        const char* shown[4];  // at once, then after each of three frames
+    } counts[] = {
+        {1, {"10", "10", "11", "11"}},   // 10 -> 11
+        {2, {"11", "12", "13", "13"}},   // 11 -> 13: 12 exactly at the half
+        {-1, {"13", "12", "12", "12"}},  // 13 -> 12
+    };
+    h.rt().Frame(0.25);  // the count's first step, at once, takes the last frame's step
+    for (const Count& c : counts) {
+        if (c.amount > 0) coins->AddCoins(c.amount);
+        else coins->RemoveCoins(-c.amount);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(coinBar->shownText(), c.shown[i]) << "counting by " << c.amount << ", step " << i;
+            h.rt().Frame(0.25);
+        }
     }
+    coins->AddCoins(-1);  // back to 11
+    h.Seconds(1.1);
     EXPECT_EQ(coinBar->shownText(), "11");
 
     coins->AddCoins(89);  // 100
@@ -115,10 +145,14 @@ TEST_F(Wallets, AddingZeroSavesRaisesAndLeavesTheBarShowingTheBalance) {
     Loaded();
     coins->OnCoinsChanged.AddListener([this] { ++changes; });
     coins->AddCoins(100);
+    EXPECT_EQ(CoinSounds(), 1);
     h.Seconds(0.3);
     coins->AddCoins(0);
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(CoinSounds(), 1) << "no count, no sound";
     EXPECT_EQ(coinBar->shownText(), "100");
+    h.Frames(1);
+    EXPECT_EQ(coinBar->shownText(), "100") << "the running count stopped";
     h.Seconds(1);
     EXPECT_EQ(coinBar->shownText(), "100");
 }
@@ -218,12 +252,30 @@ TEST(CoinBarFlash, EachNewNumberFlashesUpAndBackAndADisabledBarStops) {
     EXPECT_NEAR(flash->alpha(), 0.25f, 0.02f);
     h.Seconds(0.1);
     EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f);
+    bar->SyncVisuals(42);
+    h.Seconds(0.05);
+    EXPECT_FLOAT_EQ(flash->alpha(), 0.0f) << "the same number again does not flash";
+    // A number during the fade back starts over: up to 0.25 again, then back.
+    bar->SyncVisuals(50);
+    h.Seconds(0.1);
+    ASSERT_LT(flash->alpha(), 0.2f);
+    bar->SyncVisuals(51);
+    for (int i = 0; i < 3; ++i) {
+        const float before = flash->alpha();
+        h.Frames(1);
+        EXPECT_GT(flash->alpha(), before) << "rising again, frame " << i;
+    }
+    h.Seconds(0.2);
+    EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f);
     bar->SyncVisuals(43);
+    engine::Tweens::Scale(flash->transform(), engine::Vector3(2, 2, 1), 1.0f);
     h.Seconds(0.03);
     bar->gameObject().SetActive(false);
     float frozen = flash->alpha();
+    const engine::Vector3 scale = flash->transform().localScale();
     h.Seconds(0.2);
     EXPECT_FLOAT_EQ(flash->alpha(), frozen) << "disabling kills the flash";
+    EXPECT_EQ(flash->transform().localScale(), scale) << "and what moves the flash image";
 }
 
 }  // namespace

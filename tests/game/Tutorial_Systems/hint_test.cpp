@@ -2,6 +2,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "game/Management_Systems/References.h"
 #include "game/Tutorial_Systems/ButtonTutorial.h"
@@ -46,7 +47,13 @@ TEST_F(Hint, FirstPressCompletesForGoodAndRemovesOnlyTheHintsListeners) {
     EXPECT_EQ(hint->uiTouchIcon->position(), button->transform().position());
     EXPECT_EQ(button->onClick.listenerCount(), 2) << "one hint listener per button";
 
+    engine::Transform& finger = *hint->uiTouchIcon->GetChild(0);
+    engine::Tweens::Scale(finger, engine::Vector3(2, 2, 1), 1.0f);  // the icon's own animation
+    h.Seconds(0.2);
     button->Press();
+    const engine::Vector3 scale = finger.localScale();
+    h.Seconds(0.3);
+    EXPECT_EQ(finger.localScale(), scale) << "the icon's tweens are killed";
     EXPECT_TRUE(hint->isTutorialCompleted);
     EXPECT_EQ(Prefs::GetInt(ButtonTutorial::TouchTutorialKey, 0), 1);
     EXPECT_FALSE(hint->gameObject().activeSelf());

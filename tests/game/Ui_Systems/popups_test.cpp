@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/Level_Systems/battle_fixture.h"
 
@@ -8,11 +12,24 @@ using battletest::Wave;
 
 namespace {
 
+// Stands in for the scene's input dispatcher.
+class FakeEventSystem : public engine::Component {};
+
 struct Popups : ::testing::Test, Battle {
     void SetUp() override {
         Build({Wave(100, 1000, {})});
+        events = h.rt().CreateGameObject("EventSystem")->AddComponent<FakeEventSystem>();
+        gm->eventSystem = events;
         h.Frames(1);
     }
+    void TearDown() override { engine::Time::SetTimeScale(1.0f); }
+    // Plays of the sound or music source of that name so far.
+    int Played(const std::string& source) {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == source ? 1 : 0;
+        return n;
+    }
+    FakeEventSystem* events = nullptr;
 };
 
 TEST_F(Popups, EachPausingPopupShowsItsNumberAndAnyHideResumes) {
@@ -39,7 +56,48 @@ TEST_F(Popups, EachPausingPopupShowsItsNumberAndAnyHideResumes) {
     EXPECT_FALSE(ui->gameOverPopup->activeSelf());
 }
 
+TEST_F(Popups, EachPausingPopupPausesAloneAndGameOverAlsoSwitchesTheMusic) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> show;
+        engine::GameObject* popup;
+        int uiTracks;  // plays of the interface music per show and per hide
+    } cases[] = {
+        {"level up", [this](bool on) { ui->ShowLevelUpPopup(on, 3); }, ui->levelUpPopup.Get(), 0},
+        {"level cleared", [this](bool on) { ui->ShowLevelClearedPopup(on, 3); }, ui->levelClearedPopup.Get(), 0},
+        {"game over", [this](bool on) { ui->ShowGameOverPopup(on, 3); }, ui->gameOverPopup.Get(), 1},
+    };
+    for (const Case& c : cases) {
+        const int tracks = Played("Music UI");
+        c.show(true);
+        EXPECT_TRUE(c.popup->activeSelf()) << c.what;
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << c.what;
+        EXPECT_TRUE(gm->cannotFire) << c.what;
+        EXPECT_TRUE(events->enabled()) << c.what << ": the interface stays usable";
+        h.Frames(1);
+        EXPECT_EQ(Played("Music UI"), tracks + c.uiTracks) << c.what;
+        c.show(false);
+        EXPECT_FALSE(c.popup->activeSelf()) << c.what;
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
+        EXPECT_FALSE(gm->cannotFire) << c.what;
+        h.Seconds(2);  // the music's fade
+        EXPECT_EQ(Played("Music UI"), tracks + 2 * c.uiTracks) << c.what << ": also when hidden";
+    }
+}
+
+TEST_F(Popups, TheWayHomeResumesFirstThenLoadsTheHomeScene) {
+    ui->ShowGameOverPopup(true, 0);
+    ui->GoToHomeScene();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    h.Frames(1);
+    EXPECT_EQ(h.rt().activeSceneName(), "Home");
+}
+
 TEST_F(Popups, NoCashAndUpgradesPanelDoNotPause) {
+    ui->ShowNoCashPopup(true);
+    EXPECT_EQ(Played("WarningPanel"), 1);
+    ui->ShowNoCashPopup(false);
+    EXPECT_EQ(Played("WarningPanel"), 1) << "hiding is silent";
     ui->ShowNoCashPopup(true);
     ui->OpenUpgradesPanel();
     EXPECT_TRUE(ui->noCashPopup->activeSelf());
