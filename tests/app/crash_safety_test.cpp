@@ -76,6 +76,16 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
         std::ofstream script(dir / "script.txt");
         for (int s = 1; s < 2000; ++s) script << "at " << s << "s click \"BoosterButton1\"\n";
     }
+    {
+        // A ship with upgrades wins its waves quickly, also in a sanitized build.
+        engine::Prefs::UseFileStore((dir / "data").string());
+        for (const char* upgrade : {"AimSpeed", "PdcCount", "DamageRate", "FireRate", "CriticalChance", "HealFactor"}) {
+            engine::Prefs::SetInt(std::string("ShipUpgrade_") + upgrade, 30);
+        }
+        engine::Prefs::Save();
+        engine::Prefs::Shutdown();
+        engine::Prefs::UseMemoryStore();
+    }
     auto capture = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(capture);
     std::mt19937 rng(1717);
