@@ -116,7 +116,9 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         r.h.Frames(1);
         // With nothing to hit, the bomb is gone by the end of its explosion's frame.
         ASSERT_TRUE(!bombRef || bombRef->hasExploded());
-        if (c.enemies == 0) EXPECT_FALSE(object);
+        if (c.enemies == 0) {
+            EXPECT_FALSE(object);
+        }
         const double at = engine::Time::timeAsDouble();
         r.h.Seconds(1.0);
         std::vector<double> times;

@@ -65,7 +65,9 @@ TEST(BoosterScheduler, ACycleWaitsItsCooldownThenStaysOnItsDurationWithDrawsInOr
     const double again = NextSwitch(b, laser, true, 60);
     EXPECT_NEAR(again - off, 31.15 * f3, 0.02) << "every cycle draws fresh factors";
     for (int i = 0; i < 5; ++i) {
-        if (b.effects[static_cast<std::size_t>(i)] != laser) EXPECT_FALSE(b.effects[static_cast<std::size_t>(i)]->activeSelf());
+        if (b.effects[static_cast<std::size_t>(i)] != laser) {
+            EXPECT_FALSE(b.effects[static_cast<std::size_t>(i)]->activeSelf());
+        }
     }
 }
 

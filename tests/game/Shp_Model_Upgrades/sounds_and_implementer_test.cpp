@@ -123,7 +123,9 @@ struct ImplementerRig {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             bool rowOn = rows[i][0]->activeSelf();
             EXPECT_EQ(rows[i][1]->activeSelf(), rowOn);
-            if (rowOn) EXPECT_EQ(static_cast<int>(i), on) << "rows go on from the first";
+            if (rowOn) {
+                EXPECT_EQ(static_cast<int>(i), on) << "rows go on from the first";
+            }
             on += rowOn;
         }
         return on;
