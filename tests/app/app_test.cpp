@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "engine/core/Prefs.h"
+#include "support/Files.h"
 #include "support/Program.h"
 
 namespace {
@@ -146,22 +147,11 @@ TEST(Program, HelpAndVersion) {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return {};
-    std::string s;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
+using kdtest::SeedStore;
+using kdtest::SetAllUpgrades;
 
-void WriteFile(const std::filesystem::path& p, const std::string& text) {
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
+std::string ReadFile(const std::filesystem::path& p) { return kdtest::ReadText(p); }
+void WriteFile(const std::filesystem::path& p, const std::string& text) { kdtest::WriteText(p, text); }
 
 TEST(EndToEnd, AFreshRunPlaysTheFirstWaveToItsEnd) {
     auto dir = FreshDir("wave0");
@@ -305,11 +295,7 @@ int EntryPixels(const std::string& png) {
 TEST(EndToEnd, AScriptedPlayerGoesFromHomeToTheShipModelAndBuysAPowerLevelWithStoredGems) {
     auto dir = FreshDir("shipmodel");
     // The store as a previous run left it: 600 gems, no power level bought yet.
-    engine::Prefs::UseFileStore(dir.string());
-    engine::Prefs::SetInt("Key-Gems-03-KESTREL DRIFT", 600);
-    engine::Prefs::Save();
-    engine::Prefs::Shutdown();
-    engine::Prefs::UseMemoryStore();
+    SeedStore(dir, [] { engine::Prefs::SetInt("Key-Gems-03-KESTREL DRIFT", 600); });
 
     auto script = dir.string() + "-script.txt";
     auto shot = dir.string() + "-shot.png";
@@ -389,15 +375,11 @@ TEST(EndToEnd, ALaterDayWithEveryKindOfGroupAndAMothershipBossEndsInAWonOrLostWa
     {
         // A store that has reached day 20: its wave brings every kind of group, and the ship
         // has the upgrades a player reaching it buys, so it holds past both popups.
-        engine::Prefs::UseFileStore(dir.string());
-        engine::Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 19);
-        for (const char* upgrade : {"AimSpeed", "PdcCount", "DamageRate", "FireRate", "CriticalChance", "HealFactor"}) {
-            engine::Prefs::SetInt(std::string("ShipUpgrade_") + upgrade, 20);
-        }
-        engine::Prefs::SetInt("TouchTutorialCompleted-0001547861455465", 1);
-        engine::Prefs::Save();
-        engine::Prefs::Shutdown();
-        engine::Prefs::UseMemoryStore();
+        SeedStore(dir, [] {
+            engine::Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 19);
+            SetAllUpgrades(20);
+            engine::Prefs::SetInt("TouchTutorialCompleted-0001547861455465", 1);
+        });
     }
     auto shot = dir.string() + "-shot.png";
     // The day's two booster popups pause the battle; the script picks from each. The first is

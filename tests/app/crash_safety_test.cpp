@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -78,13 +79,7 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     }
     {
         // A ship with upgrades wins its waves quickly, also in a sanitized build.
-        engine::Prefs::UseFileStore((dir / "data").string());
-        for (const char* upgrade : {"AimSpeed", "PdcCount", "DamageRate", "FireRate", "CriticalChance", "HealFactor"}) {
-            engine::Prefs::SetInt(std::string("ShipUpgrade_") + upgrade, 30);
-        }
-        engine::Prefs::Save();
-        engine::Prefs::Shutdown();
-        engine::Prefs::UseMemoryStore();
+        kdtest::SeedStore(dir / "data", [] { kdtest::SetAllUpgrades(30); });
     }
     auto capture = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(capture);

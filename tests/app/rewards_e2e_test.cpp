@@ -15,6 +15,7 @@
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
 #include "game/Reward_Systems/DailyReward.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ struct HomeRun : ::testing::Test {
         if (!HasFailure() && !(keep && *keep == '1')) fs::remove_all(dir);
     }
     // Keys stored before the program starts.
-    void Seed(const std::function<void()>& write) {
-        Prefs::UseFileStore(dir.string());
-        write();
-        Prefs::Save();
-        Prefs::Shutdown();
-        Prefs::UseMemoryStore();
-    }
+    void Seed(const std::function<void()>& write) { kdtest::SeedStore(dir, write); }
     // Plays Home with the script; the store is then read back into this process.
     std::string Play(const std::string& script, double seconds, double shotAt) {
         std::ofstream(dir / "input.txt") << script;

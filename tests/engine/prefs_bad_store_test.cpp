@@ -17,6 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "support/Files.h"
 
 namespace engine {
 namespace {
@@ -24,14 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using kdtest::ReadText;
+using kdtest::WriteText;
 
 int CountStartingWith(const fs::path& dir, const std::string& prefix) {
     int n = 0;

@@ -1,4 +1,5 @@
 #include "engine/core/Prefs.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -33,14 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using kdtest::ReadText;
+using kdtest::WriteText;
 
 // Files whose name starts with `prefix` in `dir`.
 std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
