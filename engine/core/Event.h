@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -36,12 +36,7 @@ public:
         if (listeners_.empty()) return;
         std::vector<Entry> snapshot = listeners_;
         for (const Entry& e : snapshot) {
-            if (!e.Alive()) continue;
-            try {
-                e.fn(args...);
-            } catch (const std::exception& ex) {
-                Log::Error("{0} (in an event listener)", ex.what());
-            }
+            if (e.Alive()) Guarded(GuardWording::kWithin, "an event listener", {}, [&] { e.fn(args...); });
         }
     }
 

@@ -1,9 +1,9 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -12,7 +12,6 @@ namespace engine {
 RoutineScheduler* RoutineScheduler::current = nullptr;
 
 namespace {
-void LogRoutineError(const char* what) { Log::Error("{0}", what); }
 RoutineWait MakeWait(RoutineWait::Kind kind) {
     RoutineWait w;
     w.kind = kind;
@@ -31,12 +30,11 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::
 }
 
 void Routine::promise_type::unhandled_exception() {
+    // Thrown again inside the guard, so that a step's failure is logged like any other call's.
     try {
-        throw;
-    } catch (const std::exception& e) {
-        LogRoutineError(e.what());
+        Guarded(GuardWording::kBare, "a routine", {}, [] { throw; });
     } catch (...) {
-        LogRoutineError("unknown error in a routine");
+        Log::Error("unknown error in a routine");
     }
     // The whole routine ends, not only the part that failed.
     if (entry) entry->stopped = true;
@@ -211,14 +209,13 @@ void RoutineScheduler::Run(std::uint64_t frame, double gameTime, double realTime
             case RoutineWait::Kind::Until:
             case RoutineWait::Kind::While:
                 if (frame > w.frame) {
-                    try {
-                        bool holds = w.condition ? w.condition() : true;
-                        ready = w.kind == RoutineWait::Kind::Until ? holds : !holds;
-                    } catch (const std::exception& ex) {
-                        Log::Error("{0}", ex.what());
+                    bool holds = true;
+                    auto check = [&] { holds = w.condition(); };
+                    if (w.condition && !Guarded(GuardWording::kBare, "a routine's wait", {}, check)) {
                         Finish(e);
                         continue;
                     }
+                    ready = w.kind == RoutineWait::Kind::Until ? holds : !holds;
                 }
                 break;
             case RoutineWait::Kind::Routine: ready = !IsRunning(w.routineId); break;

@@ -1,7 +1,6 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -26,15 +25,9 @@ std::vector<std::string>& BuildListStore() {
     return v;
 }
 
-template <class F>
-inline void Call(F&& f, const char* what, const Component& c) {
-    try {
-        f();
-    } catch (const MissingReferenceError& e) {
-        Log::Error("{0} (in {1} of '{2}')", e.what(), what, c.name());
-    } catch (const std::exception& e) {
-        Log::Error("{0} failed on '{1}': {2}", what, c.name(), e.what());
-    }
+// One of a component's entry points, named in the log with its object.
+void Enter(Component& c, void (Component::*method)(), const char* what) {
+    Guarded(GuardWording::kStepOn, what, c, [&] { (c.*method)(); });
 }
 
 }  // namespace
@@ -106,16 +99,6 @@ Runtime& Runtime::Current() {
 }
 
 Runtime* Runtime::CurrentOrNull() { return g_current; }
-
-void Runtime::Guard(const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const MissingReferenceError& e) {
-        Log::Error("{0} (in {1})", e.what(), what);
-    } catch (const std::exception& e) {
-        Log::Error("{0} failed: {1}", what, e.what());
-    }
-}
 
 GameObject* Runtime::CreateGameObject(const std::string& name, Transform* parent) {
     return Create(name, std::make_unique<Transform>(), parent);
@@ -194,7 +177,7 @@ void Runtime::AwakeAndEnable(Component& c) {
     if (!g.activeInHierarchy_ || !g.live_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        Call([&] { c.Awake(); }, "Awake", c);
+        Enter(c, &Component::Awake, "Awake");
     }
     if (c.enabled_ && !c.enabledCalled_ && g.activeInHierarchy_) EnableComponent(c);
 }
@@ -203,7 +186,7 @@ void Runtime::EnableComponent(Component& c) {
     if (c.enabledCalled_ || c.dead_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        Call([&] { c.Awake(); }, "Awake", c);
+        Enter(c, &Component::Awake, "Awake");
         if (!c.enabled_ || !c.gameObject_->activeInHierarchy_ || c.enabledCalled_) return;
     }
     c.enabledCalled_ = true;
@@ -211,13 +194,13 @@ void Runtime::EnableComponent(Component& c) {
         c.startQueued_ = true;
         pendingStarts_.push_back(&c);
     }
-    Call([&] { c.OnEnable(); }, "OnEnable", c);
+    Enter(c, &Component::OnEnable, "OnEnable");
 }
 
 void Runtime::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    Call([&] { c.OnDisable(); }, "OnDisable", c);
+    Enter(c, &Component::OnDisable, "OnDisable");
     routines_.StopAll(c);
 }
 
@@ -266,11 +249,7 @@ GameObject* Runtime::Build(const TemplateRef& templ, const std::function<void(Ga
     }
     GameObject* root = nullptr;
     BuildScope scope(*this);
-    try {
-        root = (*builder)(*this);
-    } catch (const std::exception& e) {
-        Log::Error("Instantiate '{0}' failed: {1}", templ.name(), e.what());
-    }
+    Guarded(GuardWording::kNamed, "Instantiate", templ.name(), [&] { root = (*builder)(*this); });
     // Placed before the scope ends, so Awake and OnEnable see the final placement.
     if (root) place(*root);
     return root;
@@ -341,7 +320,7 @@ void Runtime::DestroyNow(GameObject& g, std::vector<GameObject*>& freed) {
         Component* c = g.components_[i].get();
         if (c == g.transform_) continue;
         DisableComponent(*c);
-        if (c->awoken_ && !c->dead_) Call([&] { c->OnDestroy(); }, "OnDestroy", *c);
+        if (c->awoken_ && !c->dead_) Enter(*c, &Component::OnDestroy, "OnDestroy");
         c->dead_ = true;
         routines_.StopAll(*c);
     }
@@ -360,7 +339,7 @@ void Runtime::ProcessDestroys() {
         for (Component* c : cbatch) {
             if (c->dead_ || c->gameObject_->freeing_) continue;
             DisableComponent(*c);
-            if (c->awoken_) Call([&] { c->OnDestroy(); }, "OnDestroy", *c);
+            if (c->awoken_) Enter(*c, &Component::OnDestroy, "OnDestroy");
             c->dead_ = true;
             routines_.StopAll(*c);
             freedComponents.push_back(c);
@@ -405,7 +384,7 @@ void Runtime::FlushStarts() {
             c->startQueued_ = false;
             if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
             c->started_ = true;
-            Call([&] { c->Start(); }, "Start", *c);
+            Enter(*c, &Component::Start, "Start");
         }
     }
 }
@@ -415,14 +394,7 @@ void Runtime::RunPass(void (Component::*method)(), const char* what) {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (!c->started_ || !c->enabledCalled_ || c->dead_) continue;
-        try {
-            (c->*method)();
-        } catch (const MissingReferenceError& e) {
-            Log::Error("{0} (in {1} of '{2}')", e.what(), what, c->name());
-        } catch (const std::exception& e) {
-            Log::Error("{0} failed on '{1}': {2}", what, c->name(), e.what());
-        }
+        if (c->started_ && c->enabledCalled_ && !c->dead_) Enter(*c, method, what);
     }
 }
 
@@ -440,11 +412,7 @@ void Runtime::RunSubsystems(FramePhase phase, float dt) {
     for (std::size_t i = 0; i < subsystems_.size(); ++i) {
         auto& [system, phases] = subsystems_[i];
         if (std::find(phases.begin(), phases.end(), phase) == phases.end()) continue;
-        try {
-            system->Run(phase, dt);
-        } catch (const std::exception& e) {
-            Log::Error("{0}", e.what());
-        }
+        Guarded(GuardWording::kBare, "", {}, [&] { system->Run(phase, dt); });
     }
 }
 
@@ -487,11 +455,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
     Prefs::SaveNow();
     activeScene_ = name;
     BuildScope scope(*this);
-    try {
-        it->second(*this);
-    } catch (const std::exception& e) {
-        Log::Error("Building scene '{0}' failed: {1}", name, e.what());
-    }
+    Guarded(GuardWording::kNamed, "Building scene", name, [&] { it->second(*this); });
 }
 
 void Runtime::DoSceneLoad() {
@@ -503,7 +467,7 @@ void Runtime::DoSceneLoad() {
 void Runtime::ApplicationQuit() {
     std::vector<Component*> list = behaviours_;
     for (Component* c : list) {
-        if (!c->dead_ && c->awoken_) Call([&] { c->OnApplicationQuit(); }, "OnApplicationQuit", *c);
+        if (!c->dead_ && c->awoken_) Enter(*c, &Component::OnApplicationQuit, "OnApplicationQuit");
     }
 }
 

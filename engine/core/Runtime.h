@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -183,8 +184,11 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
-    // Calls `fn`, logging a MissingReferenceError or other error and carrying on.
-    static void Guard(const char* what, const std::function<void()>& fn);
+    // Calls `fn`, logging a MissingReferenceError or other error (naming `what`) and carrying on.
+    template <class F>
+    static void Guard(const char* what, F&& fn) {
+        Guarded(GuardWording::kStep, what, {}, fn);
+    }
 
     // Time state
     float timeScale = 1.0f;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Renderer.h"
@@ -690,14 +690,7 @@ void Deliver(GameObject& target, const char* what, F&& call) {
     const std::size_t n = target.components().size();
     for (std::size_t i = 0; i < n && keep.IsAlive() && i < target.components().size(); ++i) {
         Component* comp = target.components()[i].get();
-        if (!comp->isActiveAndEnabled()) continue;
-        try {
-            call(*comp);
-        } catch (const MissingReferenceError& e) {
-            Log::Error("{0} (in {1} of '{2}')", e.what(), what, comp->name());
-        } catch (const std::exception& e) {
-            Log::Error("{0} failed on '{1}': {2}", what, comp->name(), e.what());
-        }
+        if (comp->isActiveAndEnabled()) Guarded(GuardWording::kStepOn, what, *comp, [&] { call(*comp); });
     }
 }
 

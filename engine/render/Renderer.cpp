@@ -119,10 +119,12 @@ void Renderer::BuildFrame() {
     clear_ = Palette::Void;
 
     // One failure to draw is logged once per thing, not every frame.
-    auto failed = [this](const void* what, const std::string& name, const char* error) {
-        if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
-        reported_.push_back(what);
-        Log::Error("Drawing '{0}' failed: {1}", name, error);
+    auto collect = [this](const void* what, std::string_view name, auto&& fn) {
+        CatchErrors(fn, [&](const std::exception& e, bool) {
+            if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+            reported_.push_back(what);
+            Log::Error(GuardWording::kNamed.failed, e.what(), "Drawing", name);
+        });
     };
 
     Camera* camera = Camera::main();
@@ -137,20 +139,12 @@ void Renderer::BuildFrame() {
             if (!r || !r->isActiveAndEnabled()) continue;
             const GameObject& g = r->gameObject();
             if (&g.runtime() != &runtime_ || g.layer() < 0 || g.layer() > 31 || !(mask & (1u << g.layer()))) continue;
-            try {
-                r->Collect(list_, context_);
-            } catch (const std::exception& e) {
-                failed(r, g.name(), e.what());
-            }
+            collect(r, g.name(), [&] { r->Collect(list_, context_); });
         }
     }
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         DrawSource* source = sources_[i];
-        try {
-            source->Collect(list_, context_);
-        } catch (const std::exception& e) {
-            failed(source, "a draw source", e.what());
-        }
+        collect(source, "a draw source", [&] { source->Collect(list_, context_); });
     }
     list_.Sort();
     built_ = true;

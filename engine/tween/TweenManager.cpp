@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -20,6 +20,9 @@ namespace {
 constexpr float kTolerance = 1e-5f;
 // A sequence crossing more loops than this in one step skips the callbacks of the ones between.
 constexpr int kMaxLoopWalk = 1000;
+
+// How a failing getter, setter or callback reads in the log.
+constexpr GuardWording kTweenWording{"{0} (in {1} of a tween on '{2}')", "Tween {1} failed on '{2}': {0}"};
 
 struct RegistryEntry {
     Runtime* runtime;
@@ -263,14 +266,7 @@ void TweenManager::From(Record& r, bool relative) {
 
 template <class F>
 bool TweenManager::Guarded(Record& r, const char* where, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const MissingReferenceError& e) {
-        Log::Error("{0} (in {1} of a tween on '{2}')", e.what(), where, TargetName(r));
-    } catch (const std::exception& e) {
-        Log::Error("Tween {0} failed on '{1}': {2}", where, TargetName(r), e.what());
-    }
+    if (engine::Guarded(kTweenWording, where, [&r] { return TargetName(r); }, f)) return true;
     KillRecord(Top(r), false);
     return false;
 }

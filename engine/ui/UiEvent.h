@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -50,11 +51,7 @@ public:
                 Log::Error("An interface event listener's target has been destroyed; the listener is skipped");
                 continue;
             }
-            try {
-                e.fn(args...);
-            } catch (const std::exception& ex) {
-                Log::Error("{0} (in an interface event listener)", ex.what());
-            }
+            Guarded(GuardWording::kWithin, "an interface event listener", {}, [&] { e.fn(args...); });
         }
     }
 

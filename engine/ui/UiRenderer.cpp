@@ -1,6 +1,6 @@
 #include "engine/ui/UiRenderer.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Text.h"
@@ -19,11 +19,7 @@ void InterfaceDrawSource::Collect(DrawList& list, const RenderContext& context) 
         item.sortingOrder = e.sortingOrder;
         ctx.canvasScale = e.root->scaleFactor();
         Graphic* g = e.graphic;
-        try {
-            g->Draw(list, item, mesh_, ctx, e.alpha);
-        } catch (const std::exception& ex) {
-            Log::Error("Drawing '{0}' failed: {1}", g->gameObject().name(), ex.what());
-        }
+        Guarded(GuardWording::kNamed, "Drawing", g->gameObject(), [&] { g->Draw(list, item, mesh_, ctx, e.alpha); });
     }
 }
 
