@@ -207,14 +207,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkDirty();
     GameObject& g = gameObject();
-    bool nowActive = g.activeSelf_ && (!parent_ || parent_->gameObject().activeInHierarchy_);
-    if (nowActive != g.activeInHierarchy_) {
-        if (nowActive) {
-            g.runtime_->Activate(g);
-        } else {
-            g.runtime_->Deactivate(g);
-        }
-    }
+    g.runtime_->UpdateActiveInHierarchy(g, true);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -294,24 +287,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy_;
-    bool nowActive = value && parentActive;
-    if (nowActive == activeInHierarchy_) return;
-    if (!live_) {
-        // Still being built: only record the state.
-        std::vector<GameObject*> tree;
-        runtime_->CollectHierarchy(*this, tree);
-        for (GameObject* g : tree) {
-            g->activeInHierarchy_ = g->activeSelf_ && (!g->transform_->parent() ||
-                                                       g->transform_->parent()->gameObject().activeInHierarchy_);
-        }
-        return;
-    }
-    if (nowActive) {
-        runtime_->Activate(*this);
-    } else {
-        runtime_->Deactivate(*this);
-    }
+    // Still being built: only record the state.
+    runtime_->UpdateActiveInHierarchy(*this, live_);
 }
 
 }  // namespace engine

@@ -268,6 +268,11 @@ private:
     friend class Component;
     GameObject(Runtime& runtime, std::string name, std::unique_ptr<Transform> transform);
     void Attach(std::unique_ptr<Component> component);
+    // The activeness rule: active itself, and a root or under a parent active in the hierarchy.
+    bool HierarchyActive() const {
+        const Transform* p = transform_->parent_;
+        return activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    }
 
     Runtime* runtime_;
     std::string name_;

@@ -25,6 +25,9 @@ std::vector<std::string>& BuildListStore() {
     return v;
 }
 
+// Sums of frame steps land a hair short of exact ends; routines and tweens use the same tolerance.
+constexpr double kTimeTolerance = 1e-5;
+
 // One of a component's entry points, named in the log with its object.
 void Enter(Component& c, void (Component::*method)(), const char* what) {
     Guarded(GuardWording::kStepOn, what, c, [&] { (c.*method)(); });
@@ -112,7 +115,7 @@ GameObject* Runtime::Create(const std::string& name, std::unique_ptr<Transform> 
     if (parent) {
         g->transform_->parent_ = parent;
         parent->children_.push_back(g->transform_);
-        g->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+        g->activeInHierarchy_ = g->HierarchyActive();
     }
     if (building_ > 0) {
         built_.push_back(g);
@@ -157,12 +160,39 @@ void Runtime::EndBuild() {
     for (Component* c : comps) AwakeAndEnable(*c);
 }
 
-void Runtime::RefreshActiveFlags(GameObject& root) {
+// Brings the tree's flags in line with the activeness rule; returns the objects whose flag changed.
+std::vector<GameObject*> Runtime::RefreshActiveFlags(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectHierarchy(root, tree);
+    std::vector<GameObject*> changed;
     for (GameObject* g : tree) {
-        Transform* p = g->transform_->parent_;
-        g->activeInHierarchy_ = g->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+        const bool active = g->HierarchyActive();
+        if (active != g->activeInHierarchy_) changed.push_back(g);
+        g->activeInHierarchy_ = active;
+    }
+    return changed;
+}
+
+// After `root` was switched or moved: when that changed whether it is active in the hierarchy,
+// refreshes its tree and, with `callbacks`, runs Awake/OnEnable or OnDisable on the components
+// of the objects that switched that way.
+void Runtime::UpdateActiveInHierarchy(GameObject& root, bool callbacks) {
+    const bool on = root.HierarchyActive();
+    if (on == root.activeInHierarchy_) return;
+    std::vector<GameObject*> switched = RefreshActiveFlags(root);
+    if (!callbacks) return;
+    std::erase_if(switched, [on](const GameObject* g) { return g->activeInHierarchy_ != on; });
+    for (GameObject* g : switched) {
+        // Index loop: a callback may add components.
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c == g->transform_ || g->activeInHierarchy_ != on) continue;
+            if (on) {
+                AwakeAndEnable(*c);
+            } else {
+                DisableComponent(*c);
+            }
+        }
     }
 }
 
@@ -204,41 +234,12 @@ void Runtime::DisableComponent(Component& c) {
     routines_.StopAll(c);
 }
 
-void Runtime::Activate(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectHierarchy(root, tree);
-    std::vector<GameObject*> turnedOn;
-    for (GameObject* g : tree) {
-        Transform* p = g->transform_->parent_;
-        bool active = g->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
-        if (active && !g->activeInHierarchy_) turnedOn.push_back(g);
-        g->activeInHierarchy_ = active;
-    }
-    for (GameObject* g : turnedOn) {
-        // Index loop: a callback may add components.
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (c != g->transform_ && g->activeInHierarchy_) AwakeAndEnable(*c);
-        }
-    }
-}
-
-void Runtime::Deactivate(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectHierarchy(root, tree);
-    std::vector<GameObject*> turnedOff;
-    for (GameObject* g : tree) {
-        Transform* p = g->transform_->parent_;
-        bool active = g->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
-        if (!active && g->activeInHierarchy_) turnedOff.push_back(g);
-        g->activeInHierarchy_ = active;
-    }
-    for (GameObject* g : turnedOff) {
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (c != g->transform_ && !g->activeInHierarchy_) DisableComponent(*c);
-        }
-    }
+// A component's last callbacks; it is dead from here on, and its memory goes at the end of the pass.
+void Runtime::TearDown(Component& c) {
+    DisableComponent(c);
+    if (c.awoken_ && !c.dead_) Enter(c, &Component::OnDestroy, "OnDestroy");
+    c.dead_ = true;
+    routines_.StopAll(c);
 }
 
 GameObject* Runtime::Build(const TemplateRef& templ, const std::function<void(GameObject&)>& place) {
@@ -318,11 +319,7 @@ void Runtime::DestroyNow(GameObject& g, std::vector<GameObject*>& freed) {
     for (Transform* c : children) DestroyNow(c->gameObject(), freed);
     for (std::size_t i = 0; i < g.components_.size(); ++i) {
         Component* c = g.components_[i].get();
-        if (c == g.transform_) continue;
-        DisableComponent(*c);
-        if (c->awoken_ && !c->dead_) Enter(*c, &Component::OnDestroy, "OnDestroy");
-        c->dead_ = true;
-        routines_.StopAll(*c);
+        if (c != g.transform_) TearDown(*c);
     }
     g.transform_->dead_ = true;
     freed.push_back(&g);
@@ -338,10 +335,7 @@ void Runtime::ProcessDestroys() {
         std::vector<Component*> freedComponents;
         for (Component* c : cbatch) {
             if (c->dead_ || c->gameObject_->freeing_) continue;
-            DisableComponent(*c);
-            if (c->awoken_) Enter(*c, &Component::OnDestroy, "OnDestroy");
-            c->dead_ = true;
-            routines_.StopAll(*c);
+            TearDown(*c);
             freedComponents.push_back(c);
         }
         for (GameObject* g : batch) DestroyNow(*g, freed);
@@ -509,19 +503,22 @@ void Runtime::Frame(double realDelta) {
     RunSubsystems(FramePhase::Render, deltaTime);
 
     // End of the frame: timed and deferred destroys, then a pending scene load.
-    if (!timedDestroys_.empty()) {
-        std::vector<TimedDestroy> due;
-        auto it = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(), [&](const TimedDestroy& d) {
-            return !(d.object.IsAlive() && time + 1e-5 >= d.at) && d.object.IsAlive();
-        });
-        for (auto j = it; j != timedDestroys_.end(); ++j) {
-            if (GameObject* g = j->object.Get()) Destroy(g);
-        }
-        timedDestroys_.erase(it, timedDestroys_.end());
-    }
+    RunTimedDestroys();
     ProcessDestroys();
     if (!pendingScene_.empty()) DoSceneLoad();
     RunSubsystems(FramePhase::EndOfFrame, deltaTime);
+}
+
+// Queues the timed destroys that are due; those still waiting keep their order, and those
+// whose object went some other way are dropped.
+void Runtime::RunTimedDestroys() {
+    if (timedDestroys_.empty()) return;
+    auto waiting = [this](const TimedDestroy& d) { return d.object.IsAlive() && !(time + kTimeTolerance >= d.at); };
+    auto done = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(), waiting);
+    for (auto j = done; j != timedDestroys_.end(); ++j) {
+        if (GameObject* g = j->object.Get()) Destroy(g);
+    }
+    timedDestroys_.erase(done, timedDestroys_.end());
 }
 
 }  // namespace engine

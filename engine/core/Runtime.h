@@ -209,16 +209,17 @@ private:
 
     GameObject* Create(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent);
     GameObject* Build(const TemplateRef& templ, const std::function<void(GameObject&)>& place);
-    void RefreshActiveFlags(GameObject& root);
+    std::vector<GameObject*> RefreshActiveFlags(GameObject& root);
+    void UpdateActiveInHierarchy(GameObject& root, bool callbacks);
     void AwakeAndEnable(Component& c);
-    void Activate(GameObject& root);  // runs Awake/OnEnable for what became active
-    void Deactivate(GameObject& root);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    void TearDown(Component& c);
     void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
     void FlushStarts();
     void RunPass(void (Component::*method)(), const char* what);
     void ProcessDestroys();
+    void RunTimedDestroys();
     void DestroyNow(GameObject& object, std::vector<GameObject*>& freed);
     void DoSceneLoad();
     void UnloadScene();
