@@ -35,6 +35,11 @@ void Enter(Component& c, void (Component::*method)(), const char* what) {
 
 }  // namespace
 
+std::size_t detail::NextSingleIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 // ---------------------------------------------------------------- Time
 
 float Time::deltaTime() { return Runtime::Current().deltaTime; }
@@ -89,9 +94,14 @@ Runtime::~Runtime() {
     UnloadScene();
     routines_.Clear();
     objects_.clear();
-    // Owned subsystems go last, newest first, once nothing can call them any more.
+    // Owned subsystems go last, newest first, once nothing can call them any more. Each leaves
+    // the vector before it goes, so one that a destructor adds still goes too.
     subsystems_.clear();
-    while (!owned_.empty()) owned_.pop_back();
+    while (!owned_.empty()) {
+        singles_.clear();
+        std::unique_ptr<Subsystem> last = std::move(owned_.back());
+        owned_.pop_back();
+    }
     g_current = previous_;
     RoutineScheduler::current = previousScheduler_;
 }

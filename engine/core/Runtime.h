@@ -40,6 +40,16 @@ public:
     virtual void OnSceneUnloaded() {}
 };
 
+namespace detail {
+// A small index per subsystem type, handed out on first use (see Runtime::Single).
+std::size_t NextSingleIndex();
+template <class T>
+std::size_t SingleIndex() {
+    static const std::size_t index = NextSingleIndex();
+    return index;
+}
+}  // namespace detail
+
 using ObjectBuilder = std::function<GameObject*(Runtime&)>;
 
 // A named object template, built fresh on each instantiation.
@@ -181,6 +191,21 @@ public:
         return nullptr;
     }
     void RemoveSubsystem(Subsystem* system);
+    // The one subsystem of type T that a module keeps in the runtime, found by an index rather
+    // than a search (the tween module looks its manager up on every call); null until set.
+    template <class T>
+    T* Single() const {
+        const std::size_t i = detail::SingleIndex<T>();
+        return i < singles_.size() ? static_cast<T*>(singles_[i]) : nullptr;
+    }
+    // Keeps `system` as the single T, running in `phases`, and destroys it after every object is gone.
+    template <class T>
+    T& SetSingle(std::unique_ptr<T> system, std::initializer_list<FramePhase> phases) {
+        const std::size_t i = detail::SingleIndex<T>();
+        if (singles_.size() <= i) singles_.resize(i + 1, nullptr);
+        singles_[i] = system.get();
+        return *AddOwnedSubsystem(std::move(system), phases);
+    }
 
     RoutineScheduler& routines() { return routines_; }
 
@@ -238,6 +263,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::pair<Subsystem*, std::vector<FramePhase>>> subsystems_;
     std::vector<std::unique_ptr<Subsystem>> owned_;
+    std::vector<Subsystem*> singles_;  // by detail::SingleIndex; each one is in owned_ too
     RoutineScheduler routines_;
     RoutineScheduler* previousScheduler_ = nullptr;
     Runtime* previous_ = nullptr;

@@ -55,7 +55,7 @@ enum class TweenCallback : std::uint8_t { Start, Update, Complete, Kill };
 
 // co_await tween.WaitForCompletion(): resumes once the tween has completed or was killed.
 struct [[nodiscard]] TweenAwaiter {
-    TweenManager* manager = nullptr;
+    Ref<TweenManager> manager;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
     bool await_ready() const noexcept;
@@ -83,13 +83,13 @@ public:
     TweenAwaiter WaitForCompletion() const { return {manager_, slot_, generation_}; }
 
     // 0 for an empty handle; see Tweens::IsActiveId.
-    std::uint64_t id() const { return manager_ ? (std::uint64_t{generation_} << 32) | slot_ : 0; }
+    std::uint64_t id() const { return generation_ != 0 ? (std::uint64_t{generation_} << 32) | slot_ : 0; }
     bool operator==(const TweenHandle& o) const {
         return manager_ == o.manager_ && slot_ == o.slot_ && generation_ == o.generation_;
     }
 
 protected:
-    TweenHandle(TweenManager* manager, std::uint32_t slot, std::uint32_t generation)
+    TweenHandle(Ref<TweenManager> manager, std::uint32_t slot, std::uint32_t generation)
         : manager_(manager), slot_(slot), generation_(generation) {}
     void SetEaseImpl(Ease ease) const;
     void SetCurveImpl(const AnimationCurve& curve) const;
@@ -102,7 +102,7 @@ protected:
     void SetCallbackImpl(TweenCallback which, std::function<void()> fn) const;
     void SetPausedImpl(bool paused) const;
 
-    TweenManager* manager_ = nullptr;
+    Ref<TweenManager> manager_;  // empty once its runtime is gone
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 

@@ -24,17 +24,6 @@ constexpr int kMaxLoopWalk = 1000;
 // How a failing getter, setter or callback reads in the log.
 constexpr GuardWording kTweenWording{"{0} (in {1} of a tween on '{2}')", "Tween {1} failed on '{2}': {0}"};
 
-struct RegistryEntry {
-    Runtime* runtime;
-    std::unique_ptr<TweenManager> manager;
-};
-
-// Never freed: handles and routine waits keep pointing at their manager after its runtime ended.
-std::vector<RegistryEntry>& Registry() {
-    static auto* registry = new std::vector<RegistryEntry>();
-    return *registry;
-}
-
 bool Alive(const TweenManager::Record& r, std::uint32_t generation) {
     return r.state == State::Alive && r.generation == generation;
 }
@@ -97,16 +86,13 @@ struct DepthScope {
 TweenManager::TweenManager(Runtime& runtime) : runtime_(&runtime) {}
 
 TweenManager& TweenManager::Install(Runtime& runtime) {
-    for (RegistryEntry& e : Registry()) {
-        if (e.runtime == &runtime) {
-            e.manager->EnsureRegistered();
-            return *e.manager;
-        }
-    }
-    std::unique_ptr<TweenManager> manager(new TweenManager(runtime));
-    runtime.AddSubsystem(manager.get(), {FramePhase::Tweens});
-    Registry().push_back({&runtime, std::move(manager)});
-    return *Registry().back().manager;
+    if (TweenManager* m = runtime.Single<TweenManager>()) return *m;
+    return runtime.SetSingle(std::unique_ptr<TweenManager>(new TweenManager(runtime)), {FramePhase::Tweens});
+}
+
+const std::string& TweenManager::name() const {
+    static const std::string kName = "TweenManager";
+    return kName;
 }
 
 TweenManager* TweenManager::Current() {
@@ -116,16 +102,6 @@ TweenManager* TweenManager::Current() {
         return nullptr;
     }
     return &Install(*runtime);
-}
-
-// The runtime has no end-of-life notice for its subsystems, and a new one may be built at a
-// dead one's address: after a load that left nothing (which a runtime's end also is), join
-// the runtime at this address again. Removing first keeps a live registration single.
-void TweenManager::EnsureRegistered() {
-    if (!needsRegistration_ || depth_ != 0) return;
-    needsRegistration_ = false;
-    runtime_->RemoveSubsystem(this);
-    runtime_->AddSubsystem(this, {FramePhase::Tweens});
 }
 
 // ---------------------------------------------------------------- records
@@ -154,7 +130,8 @@ TweenManager::Record* TweenManager::Live(std::uint32_t slot, std::uint32_t gener
 }
 
 TweenManager::Record* TweenManager::RecordOf(const detail::TweenHandle& h) {
-    return h.manager_ ? h.manager_->Live(h.slot_, h.generation_) : nullptr;
+    TweenManager* m = h.manager_.Get();
+    return m ? m->Live(h.slot_, h.generation_) : nullptr;
 }
 
 TweenManager::Record& TweenManager::Top(Record& r) {
@@ -216,14 +193,14 @@ Tween TweenManager::CreateTween(TweenValueKind kind, detail::TweenGetter get, de
     r.set = std::move(set);
     r.end = end;
     r.duration = CleanDuration(duration, "Tween duration");
-    return Tween(this, r.slot, r.generation);
+    return Tween(Ref<TweenManager>(this), r.slot, r.generation);
 }
 
 Sequence TweenManager::CreateSequence() {
     Record& r = Allocate();
     r.ease = Ease::Linear;
     r.sequence = std::make_unique<detail::SequenceData>();
-    return Sequence(this, r.slot, r.generation);
+    return Sequence(Ref<TweenManager>(this), r.slot, r.generation);
 }
 
 Tween TweenManager::CreateDelayedCall(float seconds, std::function<void()> fn, Object* owner, bool realTime) {
@@ -232,7 +209,7 @@ Tween TweenManager::CreateDelayedCall(float seconds, std::function<void()> fn, O
     r.onComplete = std::move(fn);
     r.realTime = realTime;
     SetTarget(r, owner);
-    return Tween(this, r.slot, r.generation);
+    return Tween(Ref<TweenManager>(this), r.slot, r.generation);
 }
 
 void TweenManager::SetTarget(Record& r, Object* target) {
@@ -287,7 +264,6 @@ void TweenManager::Invoke(Record& r, std::function<void()>& fn, const char* wher
 
 void TweenManager::Run(FramePhase phase, float dt) {
     if (phase != FramePhase::Tweens) return;
-    needsRegistration_ = false;  // the runtime is running us: we are registered
     const float realDt = runtime_->unscaledDeltaTime;
     {
         DepthScope scope(depth_);
@@ -570,7 +546,6 @@ void TweenManager::OnSceneUnloaded() {
         Record& r = At(active_[i]);
         if (r.state == State::Alive && r.parent == kNoTween && (nothingLeft || TargetGone(r))) KillRecord(r, false);
     }
-    if (nothingLeft && depth_ == 0) needsRegistration_ = true;
     Sweep();
 }
 
@@ -609,7 +584,7 @@ void TweenManager::AddToSequence(const detail::TweenHandle& sequence, const deta
     const char* what = names[static_cast<int>(mode)];
     Record* s = SequenceForEdit(sequence, what);
     if (!s) return;
-    Record* c = child.manager_ == this ? Live(child.slot_, child.generation_) : nullptr;
+    Record* c = child.manager_.Get() == this ? Live(child.slot_, child.generation_) : nullptr;
     if (!c) {
         Log::Error("Sequence {0}: the tween is empty, has ended or belongs to another runtime", what);
         return;
@@ -682,9 +657,8 @@ namespace detail {
 bool TweenAwaiter::await_ready() const noexcept { return !manager || !manager->IsActive(slot, generation); }
 
 void TweenAwaiter::await_suspend(Routine::Handle caller) const noexcept {
-    TweenManager* m = manager;
     std::uint32_t s = slot, g = generation;
-    WaitUntil([m, s, g] { return !m->IsActive(s, g); }).await_suspend(caller);
+    WaitUntil([m = manager, s, g] { return !m || !m->IsActive(s, g); }).await_suspend(caller);
 }
 
 bool TweenHandle::IsActive() const { return manager_ && manager_->IsActive(slot_, generation_); }
@@ -717,14 +691,14 @@ void TweenHandle::Kill(bool complete) const {
 }
 
 void TweenHandle::SetEaseImpl(Ease ease) const {
-    if (TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetEase") : nullptr) {
+    if (TweenManager::Record* r = TweenManager::Editable(*this, "SetEase")) {
         r->ease = ease;
         r->curve.reset();
     }
 }
 
 void TweenHandle::SetCurveImpl(const AnimationCurve& curve) const {
-    TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetEase") : nullptr;
+    TweenManager::Record* r = TweenManager::Editable(*this, "SetEase");
     if (!r) return;
     if (curve.length() == 0) {
         Log::Warning("Tween SetEase: the animation curve has no keys; keeping the ease");
@@ -734,7 +708,7 @@ void TweenHandle::SetCurveImpl(const AnimationCurve& curve) const {
 }
 
 void TweenHandle::SetDelayImpl(float seconds) const {
-    TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetDelay") : nullptr;
+    TweenManager::Record* r = TweenManager::Editable(*this, "SetDelay");
     if (!r) return;
     if (r->started) {
         Log::Warning("Tween SetDelay: the tween has started already");
@@ -744,24 +718,24 @@ void TweenHandle::SetDelayImpl(float seconds) const {
 }
 
 void TweenHandle::SetLoopsImpl(int loops, LoopType type) const {
-    if (TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetLoops") : nullptr) {
+    if (TweenManager::Record* r = TweenManager::Editable(*this, "SetLoops")) {
         r->loops = loops < 0 ? -1 : std::max(loops, 1);
         r->loopType = type;
     }
 }
 
 void TweenHandle::SetUpdateImpl(bool realTime) const {
-    if (TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetUpdate") : nullptr) r->realTime = realTime;
+    if (TweenManager::Record* r = TweenManager::Editable(*this, "SetUpdate")) r->realTime = realTime;
 }
 
 void TweenHandle::SetTargetImpl(Object* target) const {
-    if (TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetTarget") : nullptr) {
+    if (TweenManager::Record* r = TweenManager::Editable(*this, "SetTarget")) {
         manager_->SetTarget(*r, target);
     }
 }
 
 void TweenHandle::SetRelativeImpl(bool relative) const {
-    TweenManager::Record* r = manager_ ? manager_->Editable(*this, "SetRelative") : nullptr;
+    TweenManager::Record* r = TweenManager::Editable(*this, "SetRelative");
     if (!r) return;
     if (r->started || r->fromSet) {
         Log::Warning("Tween SetRelative: set it before the tween starts (and before From)");
@@ -771,11 +745,11 @@ void TweenHandle::SetRelativeImpl(bool relative) const {
 }
 
 void TweenHandle::FromImpl(bool relative) const {
-    if (TweenManager::Record* r = manager_ ? manager_->Editable(*this, "From") : nullptr) manager_->From(*r, relative);
+    if (TweenManager::Record* r = TweenManager::Editable(*this, "From")) manager_->From(*r, relative);
 }
 
 void TweenHandle::SetCallbackImpl(TweenCallback which, std::function<void()> fn) const {
-    TweenManager::Record* r = manager_ ? manager_->Editable(*this, "callback") : nullptr;
+    TweenManager::Record* r = TweenManager::Editable(*this, "callback");
     if (!r) return;
     switch (which) {
         case TweenCallback::Start: r->onStart = std::move(fn); break;
@@ -789,7 +763,7 @@ void TweenHandle::SetCallbackImpl(TweenCallback which, std::function<void()> fn)
 }
 
 void TweenHandle::SetPausedImpl(bool paused) const {
-    if (TweenManager::Record* r = manager_ ? manager_->Editable(*this, paused ? "Pause" : "Play") : nullptr) {
+    if (TweenManager::Record* r = TweenManager::Editable(*this, paused ? "Pause" : "Play")) {
         r->paused = paused;
     }
 }

@@ -5,6 +5,9 @@
 // Records live in fixed-size chunks, so their addresses never move while a callback runs and
 // creates more tweens. A killed record gets a new generation at once (its handles go dead) and
 // is cleared at the end of the pass, when no callback of it can still be running.
+//
+// The runtime owns its manager and destroys it after its last object. Handles and routine
+// waits hold the manager as a Ref, so once it is gone they read as ended, like a dead tween's.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,13 +75,13 @@ struct TweenRecord {
 
 }  // namespace detail
 
-class TweenManager final : public Subsystem {
+class TweenManager final : public Subsystem, public Object {
 public:
     using Record = detail::TweenRecord;
     enum class AddMode { Append, Join, Insert, Prepend };
 
-    // Creates the runtime's manager and registers it for the tween phase; calling it again
-    // returns the same one. The manager stays valid for the whole program.
+    // Creates the runtime's manager, kept by the runtime and run in its tween phase; calling it
+    // again returns the same one.
     static TweenManager& Install(Runtime& runtime);
     // The current runtime's manager, installed on first use; null (after logging) with no runtime.
     static TweenManager* Current();
@@ -86,6 +89,7 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    const std::string& name() const override;
     void Run(FramePhase phase, float dt) override;
     // Kills the tweens whose targets are gone; a load that leaves no object at all (also the
     // runtime's end) kills every tween, quietly.
@@ -99,7 +103,7 @@ public:
     static Record* RecordOf(const detail::TweenHandle& handle);
     bool IsActive(std::uint32_t slot, std::uint32_t generation);
     // A live top-level record that may still be changed; warns (naming `what`) for a nested one.
-    Record* Editable(const detail::TweenHandle& handle, const char* what);
+    static Record* Editable(const detail::TweenHandle& handle, const char* what);
     Tween CreateTween(detail::TweenValueKind kind, detail::TweenGetter get, detail::TweenSetter set,
                       const Vector4& end, float duration);
     Sequence CreateSequence();
@@ -123,7 +127,6 @@ private:
     const Record& At(std::uint32_t slot) const { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     Record& Allocate();
     Record& Top(Record& r);
-    void EnsureRegistered();
     void Sweep();
 
     void Step(Record& r, float gameDt, float realDt);
@@ -153,7 +156,6 @@ private:
     std::vector<std::uint32_t> dead_;    // killed records waiting to be cleared
     int depth_ = 0;                      // > 0 while a pass or a callback runs: no clearing then
     bool compact_ = false;               // active_ holds records that went into sequences
-    bool needsRegistration_ = false;     // the runtime may have been replaced at the same address
 };
 
 }  // namespace engine

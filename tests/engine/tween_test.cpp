@@ -844,6 +844,30 @@ TEST(TweenRuntimeTest, ANewRuntimeAtTheSameAddressGetsWorkingTweens) {
     }
 }
 
+// The manager goes with its runtime; the next one hands out the same slots and generations,
+// so only the handle's check on its own manager keeps an old handle off the new tweens.
+TEST(TweenRuntimeTest, AHandleFromAnEndedRuntimeLeavesTheNextRuntimesTweensAlone) {
+    std::optional<Runtime> rt;
+    rt.emplace();
+    float a = 0, b = 0;
+    Sequence oldSequence = Tweens::NewSequence();
+    Tween old = Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f);
+    rt.emplace();
+    Sequence freshSequence = Tweens::NewSequence().AppendInterval(1.0f);
+    Tween fresh = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f);
+    ASSERT_EQ(old.id(), fresh.id()) << "the new manager hands out the same slots and generations";
+    ASSERT_EQ(oldSequence.id(), freshSequence.id());
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_FALSE(old.IsPlaying());
+    EXPECT_EQ(old.Duration(), 0.0f);
+    old.SetDelay(5.0f).SetLoops(3).Pause();
+    old.Kill();
+    oldSequence.Append(fresh);
+    EXPECT_TRUE(fresh.IsActive());
+    rt->Frame(0.25);
+    EXPECT_NEAR(b, EaseValue(Ease::OutQuad, 0.25f), kEps) << "played on its own, undelayed, unpaused";
+}
+
 TEST(TweenRuntimeTest, WithoutARuntimeCallsAreLoggedNoOps) {
     auto log = std::make_shared<CaptureSink>();
     Log::AddSink(log);
