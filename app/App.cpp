@@ -271,7 +271,7 @@ int Run(int argc, const char* const* argv) {
         auto last = std::chrono::steady_clock::now();
         while (!runtime.quitRequested()) {
             if (o.frames >= 0 && frame >= o.frames) break;
-            if (o.seconds >= 0 && runtime.unscaledTime + step * 0.5 > o.seconds) break;
+            if (o.seconds >= 0 && runtime.unscaledTime() + step * 0.5 > o.seconds) break;
             double delta = step;
             if (!o.headless) {
                 parts.renderer->PumpEvents([&](const SDL_Event& e) { parts.input->HandleEvent(e); });
@@ -281,11 +281,11 @@ int Run(int argc, const char* const* argv) {
                 last = now;
                 if (delta <= 0) delta = step;
             }
-            if (!o.screenshot.empty() && !screenshotTaken && ScreenshotAfter(o, frame, runtime.unscaledTime + delta, step))
+            if (!o.screenshot.empty() && !screenshotTaken && ScreenshotAfter(o, frame, runtime.unscaledTime() + delta, step))
                 parts.renderer->BuildNextFrame();
             runtime.Frame(delta);
             ++frame;
-            if (o.screenshotAt >= 0 && runtime.unscaledTime + step * 0.5 >= o.screenshotAt) takeScreenshot();
+            if (o.screenshotAt >= 0 && runtime.unscaledTime() + step * 0.5 >= o.screenshotAt) takeScreenshot();
         }
         takeScreenshot();
         runtime.ApplicationQuit();

@@ -182,7 +182,7 @@ struct ShipBattle {
         const bool groups = c == Case::Mixed;
         const bool withBoosters = c == Case::Boosters;
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
-        rt.fixedDeltaTime = kStep;
+        rt.SetFixedDeltaTime(kStep);
         content::SetUpLayers();
         content::RegisterPlayerTemplates();
         if (groups || withBoosters) content::RegisterEnemyTemplates();

@@ -25,9 +25,9 @@ void BM_RoutinePass10k(benchmark::State& state) {
     GameObject* g = rt.CreateGameObject("sleepers");
     auto* s = g->AddComponent<Sleeper>();
     for (int i = 0; i < 10000; ++i) s->StartCoroutine(s->Sleep(1e6f));
-    std::uint64_t frame = rt.frameCount;
+    std::uint64_t frame = rt.frameCount();
     for (auto _ : state) {
-        rt.routines().Run(++frame, rt.time, rt.unscaledTime);
+        rt.routines().Run(++frame, rt.time(), rt.unscaledTime());
     }
 }
 BENCHMARK(BM_RoutinePass10k)->Unit(benchmark::kMicrosecond);

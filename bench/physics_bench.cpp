@@ -53,7 +53,7 @@ public:
     float phase = 0;
     Rigidbody2D* body = nullptr;  // set: moved by velocity instead
     void Update() override {
-        const float t = static_cast<float>(Runtime::Current().time) + phase;
+        const float t = static_cast<float>(Runtime::Current().time()) + phase;
         if (body) {
             body->SetVelocity({std::cos(t * 1.3f) * 0.6f, std::cos(t * 0.9f) * 0.3f});
         } else {
@@ -91,7 +91,7 @@ struct Battle {
     std::vector<ParticleSystem*> guns;
 
     Battle(bool kinematic, bool enemiesIgnoreEachOther) {
-        rt.fixedDeltaTime = kStep;
+        rt.SetFixedDeltaTime(kStep);
         LayerMask::SetLayerName(8, "Enemy");
         Physics2D::IgnoreLayerCollision(8, 8, enemiesIgnoreEachOther);
         {

@@ -20,7 +20,7 @@ std::vector<AudioSystem*>& Installed() {
 }  // namespace
 
 AudioSystem::AudioSystem(Runtime& rt, std::unique_ptr<AudioDevice> device, std::string description)
-    : rt_(rt), device_(std::move(device)), description_(std::move(description)), lastUnscaledTime_(rt.unscaledTime) {}
+    : rt_(rt), device_(std::move(device)), description_(std::move(description)), lastUnscaledTime_(rt.unscaledTime()) {}
 
 std::unique_ptr<AudioSystem> AudioSystem::Make(Runtime& rt, std::unique_ptr<AudioDevice> device,
                                                std::string description) {
@@ -102,15 +102,15 @@ void AudioSystem::Detach(AudioSource& source) {
 
 void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
     if (!recording_) return;
-    recorded_.push_back({source.name(), clip.name(), oneShot, volume, source.EffectivePitch(), rt_.unscaledTime});
+    recorded_.push_back({source.name(), clip.name(), oneShot, volume, source.EffectivePitch(), rt_.unscaledTime()});
 }
 
 void AudioSystem::Run(FramePhase phase, float) {
     if (phase == FramePhase::Input) {
         // Real time: audio goes on while the game is paused. Measured in double so that a
         // clip's end falls on the frame a test expects.
-        const double realDelta = rt_.unscaledTime - lastUnscaledTime_;
-        lastUnscaledTime_ = rt_.unscaledTime;
+        const double realDelta = rt_.unscaledTime() - lastUnscaledTime_;
+        lastUnscaledTime_ = rt_.unscaledTime();
         for (std::size_t i = 0; i < active_.size();) {
             AudioSource* s = active_[i];
             s->Advance(realDelta);

@@ -42,17 +42,17 @@ std::size_t detail::NextSingleIndex() {
 
 // ---------------------------------------------------------------- Time
 
-float Time::deltaTime() { return Runtime::Current().deltaTime; }
-float Time::unscaledDeltaTime() { return Runtime::Current().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(Runtime::Current().time); }
-float Time::unscaledTime() { return static_cast<float>(Runtime::Current().unscaledTime); }
-double Time::timeAsDouble() { return Runtime::Current().time; }
-double Time::unscaledTimeAsDouble() { return Runtime::Current().unscaledTime; }
-float Time::timeScale() { return Runtime::Current().timeScale; }
-void Time::SetTimeScale(float scale) { Runtime::Current().timeScale = std::max(0.0f, scale); }
-float Time::fixedDeltaTime() { return Runtime::Current().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float step) { Runtime::Current().fixedDeltaTime = std::max(1e-4f, step); }
-std::uint64_t Time::frameCount() { return Runtime::Current().frameCount; }
+float Time::deltaTime() { return Runtime::Current().deltaTime(); }
+float Time::unscaledDeltaTime() { return Runtime::Current().unscaledDeltaTime(); }
+float Time::time() { return static_cast<float>(Runtime::Current().time()); }
+float Time::unscaledTime() { return static_cast<float>(Runtime::Current().unscaledTime()); }
+double Time::timeAsDouble() { return Runtime::Current().time(); }
+double Time::unscaledTimeAsDouble() { return Runtime::Current().unscaledTime(); }
+float Time::timeScale() { return Runtime::Current().timeScale(); }
+void Time::SetTimeScale(float scale) { Runtime::Current().SetTimeScale(scale); }
+float Time::fixedDeltaTime() { return Runtime::Current().fixedDeltaTime(); }
+void Time::SetFixedDeltaTime(float step) { Runtime::Current().SetFixedDeltaTime(step); }
+std::uint64_t Time::frameCount() { return Runtime::Current().frameCount(); }
 
 // ---------------------------------------------------------------- Templates and scenes
 
@@ -112,6 +112,10 @@ Runtime& Runtime::Current() {
 }
 
 Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+void Runtime::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+void Runtime::SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = std::max(1e-4f, seconds); }
+void Runtime::SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = std::max(1e-4f, seconds); }
 
 GameObject* Runtime::CreateGameObject(const std::string& name, Transform* parent) {
     return Create(name, std::make_unique<Transform>(), parent);
@@ -284,7 +288,7 @@ GameObject* Runtime::Instantiate(const TemplateRef& templ, const Vector3& positi
 void Runtime::Destroy(GameObject* object, float delay) {
     if (!object || object->freeing_) return;
     if (delay > 0.0f) {
-        timedDestroys_.push_back({Ref<GameObject>(object), time + delay});
+        timedDestroys_.push_back({Ref<GameObject>(object), time_ + delay});
         return;
     }
     if (object->destroyQueued_) return;
@@ -476,54 +480,54 @@ void Runtime::ApplicationQuit() {
 }
 
 void Runtime::Frame(double realDelta) {
-    ++frameCount;
-    unscaledDeltaTime = static_cast<float>(realDelta);
-    unscaledTime += realDelta;
-    float capped = static_cast<float>(std::min(realDelta, static_cast<double>(maximumDeltaTime)));
-    deltaTime = capped * timeScale;
-    time += deltaTime;
-    frameTime = time;
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(realDelta);
+    unscaledTime_ += realDelta;
+    float capped = static_cast<float>(std::min(realDelta, static_cast<double>(maximumDeltaTime_)));
+    deltaTime_ = capped * timeScale_;
+    time_ += deltaTime_;
+    frameTime_ = time_;
 
-    RunSubsystems(FramePhase::Input, deltaTime);
+    RunSubsystems(FramePhase::Input, deltaTime_);
     FlushStarts();
 
-    if (timeScale > 0.0f) {
-        fixedAccumulator_ += deltaTime;
-        const float frameDelta = deltaTime;
-        while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime) {
-            fixedAccumulator_ -= fixedDeltaTime;
-            fixedTime_ += fixedDeltaTime;
-            inFixedStep = true;
-            time = fixedTime_;
-            deltaTime = fixedDeltaTime;
+    if (timeScale_ > 0.0f) {
+        fixedAccumulator_ += deltaTime_;
+        const float frameDelta = deltaTime_;
+        while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_) {
+            fixedAccumulator_ -= fixedDeltaTime_;
+            fixedTime_ += fixedDeltaTime_;
+            inFixedStep_ = true;
+            time_ = fixedTime_;
+            deltaTime_ = fixedDeltaTime_;
             FlushStarts();
-            RunSubsystems(FramePhase::FixedStep, fixedDeltaTime);
+            RunSubsystems(FramePhase::FixedStep, fixedDeltaTime_);
             RunPass(&Component::FixedUpdate, "FixedUpdate");
         }
-        inFixedStep = false;
-        time = frameTime;
-        deltaTime = frameDelta;
+        inFixedStep_ = false;
+        time_ = frameTime_;
+        deltaTime_ = frameDelta;
     }
 
     FlushStarts();
     RunPass(&Component::Update, "Update");
-    routines_.Run(frameCount, time, unscaledTime);
-    RunSubsystems(FramePhase::Tweens, deltaTime);
+    routines_.Run(frameCount_, time_, unscaledTime_);
+    RunSubsystems(FramePhase::Tweens, deltaTime_);
     RunPass(&Component::LateUpdate, "LateUpdate");
-    RunSubsystems(FramePhase::Render, deltaTime);
+    RunSubsystems(FramePhase::Render, deltaTime_);
 
     // End of the frame: timed and deferred destroys, then a pending scene load.
     RunTimedDestroys();
     ProcessDestroys();
     if (!pendingScene_.empty()) DoSceneLoad();
-    RunSubsystems(FramePhase::EndOfFrame, deltaTime);
+    RunSubsystems(FramePhase::EndOfFrame, deltaTime_);
 }
 
 // Queues the timed destroys that are due; those still waiting keep their order, and those
 // whose object went some other way are dropped.
 void Runtime::RunTimedDestroys() {
     if (timedDestroys_.empty()) return;
-    auto waiting = [this](const TimedDestroy& d) { return d.object.IsAlive() && !(time + kTimeTolerance >= d.at); };
+    auto waiting = [this](const TimedDestroy& d) { return d.object.IsAlive() && !(time_ + kTimeTolerance >= d.at); };
     auto done = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(), waiting);
     for (auto j = done; j != timedDestroys_.end(); ++j) {
         if (GameObject* g = j->object.Get()) Destroy(g);

@@ -215,17 +215,23 @@ public:
         Guarded(GuardWording::kStep, what, {}, fn);
     }
 
-    // Time state
-    float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    double time = 0;
-    double unscaledTime = 0;
-    double frameTime = 0;  // the frame's time, while `time` may be a fixed step's
-    std::uint64_t frameCount = 0;
-    bool inFixedStep = false;
+    // Time, in seconds. `time` is a fixed step's while one runs, else the frame's (`frameTime`).
+    float timeScale() const { return timeScale_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double frameTime() const { return frameTime_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    // 0 freezes game time; a negative scale counts as 0.
+    void SetTimeScale(float scale);
+    // The physics step; at least 1e-4 s.
+    void SetFixedDeltaTime(float seconds);
+    // The longest frame step game time takes, however long the frame really was; at least 1e-4 s.
+    void SetMaximumDeltaTime(float seconds);
 
 private:
     friend class GameObject;
@@ -272,6 +278,16 @@ private:
     std::vector<GameObject*> built_;
     double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
+    float timeScale_ = 1.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    double frameTime_ = 0;
+    std::uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
     std::string activeScene_;
     std::string pendingScene_;
     bool quitRequested_ = false;

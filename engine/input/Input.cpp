@@ -150,7 +150,7 @@ void InputSystem::Reset() {
 
 void InputSystem::Run(FramePhase phase, float) {
     if (phase != FramePhase::Input) return;
-    const std::uint64_t frame = runtime_ ? runtime_->frameCount : Time::frameCount();
+    const std::uint64_t frame = runtime_ ? runtime_->frameCount() : Time::frameCount();
     // A feed may remove itself while running.
     for (std::size_t i = 0; i < feeds_.size(); ++i) {
         InputFeed* f = feeds_[i];
@@ -243,7 +243,7 @@ bool InputSystem::ApplyMouse(const Pending& e, bool (&changed)[3]) {
 void InputSystem::Apply() {
     // Touches that ended last frame are gone; the rest hold still until an event moves them.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    const double now = runtime_ ? runtime_->unscaledTime : Time::unscaledTimeAsDouble();
+    const double now = runtime_ ? runtime_->unscaledTime() : Time::unscaledTimeAsDouble();
     const float dt = static_cast<float>(now - lastTime_);
     lastTime_ = now;
     for (Touch& t : touches_) {

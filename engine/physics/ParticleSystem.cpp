@@ -388,7 +388,7 @@ void ParticleSystem::Simulate(float dt, const StepContext& context) {
 
 void ParticleSystem::Prewarm() {
     const Runtime* rt = Runtime::CurrentOrNull();
-    const float step = rt ? rt->fixedDeltaTime : 0.02f;
+    const float step = rt ? rt->fixedDeltaTime() : 0.02f;
     StepContext context;
     context.collide = false;
     const Vector2 g = Physics2D::gravity();

@@ -114,8 +114,8 @@ void Renderer::BuildFrame() {
     context_ = RenderContext{};
     context_.width = Screen::width();
     context_.height = Screen::height();
-    context_.time = runtime_.frameTime;
-    context_.unscaledTime = runtime_.unscaledTime;
+    context_.time = runtime_.frameTime();
+    context_.unscaledTime = runtime_.unscaledTime();
     clear_ = Palette::Void;
 
     // One failure to draw is logged once per thing, not every frame.

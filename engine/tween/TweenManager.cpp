@@ -264,7 +264,7 @@ void TweenManager::Invoke(Record& r, std::function<void()>& fn, const char* wher
 
 void TweenManager::Run(FramePhase phase, float dt) {
     if (phase != FramePhase::Tweens) return;
-    const float realDt = runtime_->unscaledDeltaTime;
+    const float realDt = runtime_->unscaledDeltaTime();
     {
         DepthScope scope(depth_);
         // Tweens created during the pass start in the next one.

@@ -198,14 +198,14 @@ TEST_F(AudioSourceTest, PitchChangesApplyToVoicesAlreadyPlaying) {
 
 TEST_F(AudioSourceTest, AudioRunsOnRealTimeWhileTheGameIsPaused) {
     AudioSource* s = MakeSource(Clip(4410));
-    rt.timeScale = 0.0f;
+    rt.SetTimeScale(0.0f);
     s->Play();
     Frames(3);
     EXPECT_NEAR(s->time(), 3 * kStep, 1e-6);
     Frames(3);
     EXPECT_FALSE(s->isPlaying());
     // A long frame counts in full for audio, though game time is capped.
-    rt.timeScale = 1.0f;
+    rt.SetTimeScale(1.0f);
     s->clip = Clip(44100);
     s->Play();
     rt.Frame(0.5);

@@ -94,7 +94,7 @@ TEST(InputScriptPlay, EventsLandOnTheirFramesAndClicksReachButtons) {
         button = g->AddComponent<Button>();
     }
     std::vector<std::uint64_t> clickFrames;
-    button->onClick.AddListener([&] { clickFrames.push_back(rt.frameCount); });
+    button->onClick.AddListener([&] { clickFrames.push_back(rt.frameCount()); });
     auto capture = std::make_shared<CaptureSink>();
     Log::AddSink(capture);
 
@@ -107,7 +107,7 @@ TEST(InputScriptPlay, EventsLandOnTheirFramesAndClicksReachButtons) {
                                 "at 5f click \"Nobody\"\n"
                                 "at 6f tap 540 960\n",
                                 1.0f / 60, error));
-    script.Start(input, rt.frameCount);
+    script.Start(input, rt.frameCount());
     std::vector<TouchPhase> phases;
     for (int i = 0; i < 8; ++i) {
         rt.Frame(1.0 / 60);

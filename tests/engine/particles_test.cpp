@@ -31,7 +31,7 @@ public:
 struct Particles : ::testing::Test {
     void SetUp() override {
         // 1/64 s steps are exact in binary, so emission counts come out exact.
-        rt.fixedDeltaTime = 1.0f / 64.0f;
+        rt.SetFixedDeltaTime(1.0f / 64.0f);
         Physics2D::ResetSettings();
     }
     void Seconds(float s) {
@@ -196,11 +196,11 @@ TEST_F(Particles, FrozenWhileTheTimeScaleIsZeroAndWhilePaused) {
     Seconds(0.25f);
     const int count = ps->particleCount();
     const float z = ps->particles()[0].position.z;
-    rt.timeScale = 0.0f;
+    rt.SetTimeScale(0.0f);
     Seconds(1.0f);
     EXPECT_EQ(ps->particleCount(), count);
     EXPECT_EQ(ps->particles()[0].position.z, z);
-    rt.timeScale = 1.0f;
+    rt.SetTimeScale(1.0f);
     ps->Pause();
     Seconds(0.5f);
     EXPECT_EQ(ps->particleCount(), count);

@@ -49,7 +49,7 @@ struct Physics : ::testing::Test {
     }
     // One frame of exactly one fixed step.
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) rt.Frame(rt.fixedDeltaTime);
+        for (int i = 0; i < steps; ++i) rt.Frame(rt.fixedDeltaTime());
     }
     template <class C, class... A>
     C* Make(const std::string& name, Vector2 at, int layer, A&&... args) {

@@ -389,16 +389,16 @@ TEST_F(Formation, ADiveHeadsStraightDownForOneToThreeSeconds) {
     GridSpaceship& ship = Ship(0);
     const float floorY = 1.0f - f->screenBounds.y + f->spaceshipHeight / 2;
     const float startX = ship.transform().position().x, startY = ship.transform().position().y;
-    const double began = h.rt().frameTime;
+    const double began = h.rt().frameTime();
     float lastTargetY = startY;
-    while (f->FlightData(ship)->IsPerformingDownwardMovement && h.rt().frameTime - began < 4) {
+    while (f->FlightData(ship)->IsPerformingDownwardMovement && h.rt().frameTime() - began < 4) {
         const auto* d = f->FlightData(ship);
         EXPECT_FLOAT_EQ(d->CurrentTarget.x, f->ClampToScreenBounds({startX, 0, 0}).x);
         EXPECT_LE(d->CurrentTarget.y, lastTargetY + 1e-4f) << "only down";
         lastTargetY = d->CurrentTarget.y;
         h.Frames(1);
     }
-    const double lasted = h.rt().frameTime - began;
+    const double lasted = h.rt().frameTime() - began;
     EXPECT_GE(lasted, 1.0 - 1e-3);
     EXPECT_LE(lasted, 3.0 + 2.0 / 60);
     EXPECT_NEAR(lastTargetY, floorY, (startY - floorY) * 0.03f) << "the target ends at the box's bottom";

@@ -74,8 +74,8 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
     Build({Wave(30, 5, {"test-group"}), Wave(30, 5, {"test-group"})}, {0}, {-1});
     h.Frames(1);
     EXPECT_TRUE(gm->cannotFire) << "locked from the intro's start";
-    while (Played(h.rt(), "DayInfo") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
-    EXPECT_NEAR(h.rt().frameTime, 0.5, 0.02) << "the snap intro comes with the loading";
+    while (Played(h.rt(), "DayInfo") == 0 && h.rt().frameTime() < 1.0) h.Frames(1);
+    EXPECT_NEAR(h.rt().frameTime(), 0.5, 0.02) << "the snap intro comes with the loading";
     EXPECT_EQ(intro->shipTransform->localPosition(), intro->endPosShip);
     EXPECT_EQ(intro->shipTransform->localScale(), intro->endScaleShip);
     EXPECT_EQ(intro->cityTransform->localPosition(), intro->endPosCity);
@@ -107,7 +107,7 @@ TEST_F(Intro, ZoomIntroMovesInTwoStagesThenShowsThePanel) {
     intro->endScaleCity = {2, 2, 1};
     intro->endScaleShield = {3, 3, 1};
     intro->endPosShield = {0, -5, 0};
-    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime() < 1.0) h.Frames(1);
     EXPECT_EQ(Played(h.rt(), "NewCityEntry"), 1) << "at once";
     EXPECT_TRUE(h.log().Contains("Player unlocked a new city at level 0"));
     engine::Vector3 shipStart = intro->shipTransform->localPosition();
@@ -150,7 +150,7 @@ TEST_F(Intro, AResumeDuringTheIntroClearsTheLockEarlyAndDisablingCutsItOff) {
 
 TEST_F(Intro, ASecondIntroCutsTheFirstOffWithoutItsSoundsOrItsWaveStart) {
     Build({Wave(30, 5, {"test-group"})}, {0}, {-1});
-    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime < 1.0) h.Frames(1);
+    while (Played(h.rt(), "NewCityEntry") == 0 && h.rt().frameTime() < 1.0) h.Frames(1);
     h.Seconds(0.3);  // inside the zoom's first stage
     intro->HardIn();
     EXPECT_EQ(intro->shieldTransform->localPosition(), intro->endPosShield);

@@ -85,7 +85,7 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
     h.Seconds(0.52);
     spawner->StartWave();
     h.Seconds(0.25);
-    double lastGone = h.rt().frameTime;  // none alive at the start
+    double lastGone = h.rt().frameTime();  // none alive at the start
     int made = 0;
     engine::Ref<engine::GameObject> alive;
     bool goneSeen = true;
@@ -95,7 +95,7 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
         EXPECT_LE(ChildrenNamed("TestLoner"), 1);
         engine::GameObject* loner = spawner->currentOneAtATimeEnemy.Get();
         if (loner && loner != alive.Get()) {
-            double gap = h.rt().frameTime - lastGone;
+            double gap = h.rt().frameTime() - lastGone;
             EXPECT_GE(gap, 2.5 - 1e-3);
             EXPECT_LE(gap, 6.5 + 0.5 + 2.0 / 60);
             shortest = std::min(shortest, gap);
@@ -106,7 +106,7 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
         }
         if (made > 0 && !alive && !goneSeen) {
             goneSeen = true;
-            lastGone = h.rt().frameTime;
+            lastGone = h.rt().frameTime();
         }
         if (alive) goneSeen = false;
     }

@@ -29,8 +29,8 @@ struct Snaps : ::testing::Test {
 TEST_F(Snaps, ThirtyDegreesEverySecondEachInATenthOfASecond) {
     h.Seconds(0.95);
     EXPECT_LT(Off(gun->transform().rotation(), 0), 1e-3f);
-    while (!gun->isSnapping && h.rt().frameTime < 2.0) h.Frames(1);
-    EXPECT_NEAR(h.rt().frameTime, 1.0, 0.02);
+    while (!gun->isSnapping && h.rt().frameTime() < 2.0) h.Frames(1);
+    EXPECT_NEAR(h.rt().frameTime(), 1.0, 0.02);
     // Eased in and out: a sixth of the snap's time turns it 7 % of the way, not a sixth.
     const float k = 1.0f / 6.0f;
     EXPECT_NEAR(Z(gun->transform()), 30.0f * (3 * k * k - 2 * k * k * k), 0.5f);

@@ -162,7 +162,7 @@ TEST_F(Wheel, TheEndSoundNeedsAFrameBeyondThreeQuarters) {
     Open();
     // 0.4 s in frames of 0.3 s: r is 0, then exactly 0.75, then the spin is over.
     FixDraws(0.4f, 300.0f);
-    rt().maximumDeltaTime = 1.0f;
+    rt().SetMaximumDeltaTime(1.0f);
     rt().Frame(0.3);  // the spin's first step uses this frame's time
     spinner->StartSpin();
     rt().Frame(0.3);
