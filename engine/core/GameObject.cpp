@@ -287,7 +287,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    // Still being built: only record the state.
+    // One still being built only records the state: its callbacks come when the build ends.
     runtime_->UpdateActiveInHierarchy(*this, live_);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -36,7 +37,7 @@ void Enter(Component& c, void (Component::*method)(), const char* what) {
 }  // namespace
 
 std::size_t detail::NextSingleIndex() {
-    static std::size_t next = 0;
+    static std::atomic<std::size_t> next{0};
     return next++;
 }
 
