@@ -60,7 +60,7 @@ auto GuardName(const F& name) {
 
 // Runs `fn()`, logging a failure in `wording` and carrying on. Returns whether `fn` returned normally.
 template <class F, class On = std::string_view>
-bool Guarded(const GuardWording& wording, std::string_view step, const On& on, F&& fn) {
+bool Guarded(const GuardWording& wording, const char* step, const On& on, F&& fn) {
     return CatchErrors(fn, [&](const std::exception& e, bool missing) {
         Log::Error(missing ? wording.missing : wording.failed, e.what(), step, detail::GuardName(on));
     });

@@ -403,7 +403,9 @@ void Runtime::RunPass(void (Component::*method)(), const char* what) {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enabledCalled_ && !c->dead_) Enter(*c, method, what);
+        if (!c->started_ || !c->enabledCalled_ || c->dead_) continue;
+        // Guarded here rather than through Enter, so that the per-frame loop keeps the call inline.
+        Guarded(GuardWording::kStepOn, what, *c, [&] { (c->*method)(); });
     }
 }
 
