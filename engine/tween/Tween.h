@@ -53,9 +53,19 @@ using TweenGetter = std::function<Vector4()>;
 using TweenSetter = std::function<void(const Vector4&)>;
 enum class TweenCallback : std::uint8_t { Start, Update, Complete, Kill };
 
+// A tween's manager as its slot and generation in the object table: the check a Ref makes, in
+// two plain words, so that a handle stays as small and as cheap to copy as its record's id.
+struct TweenManagerId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    // Null once the manager (with its runtime) is gone.
+    TweenManager* Get() const;
+    bool operator==(const TweenManagerId&) const = default;
+};
+
 // co_await tween.WaitForCompletion(): resumes once the tween has completed or was killed.
 struct [[nodiscard]] TweenAwaiter {
-    Ref<TweenManager> manager;
+    TweenManagerId manager;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
     bool await_ready() const noexcept;
@@ -89,7 +99,7 @@ public:
     }
 
 protected:
-    TweenHandle(Ref<TweenManager> manager, std::uint32_t slot, std::uint32_t generation)
+    TweenHandle(TweenManagerId manager, std::uint32_t slot, std::uint32_t generation)
         : manager_(manager), slot_(slot), generation_(generation) {}
     void SetEaseImpl(Ease ease) const;
     void SetCurveImpl(const AnimationCurve& curve) const;
@@ -102,7 +112,7 @@ protected:
     void SetCallbackImpl(TweenCallback which, std::function<void()> fn) const;
     void SetPausedImpl(bool paused) const;
 
-    Ref<TweenManager> manager_;  // empty once its runtime is gone
+    TweenManagerId manager_;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 

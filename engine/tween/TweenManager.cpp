@@ -193,14 +193,14 @@ Tween TweenManager::CreateTween(TweenValueKind kind, detail::TweenGetter get, de
     r.set = std::move(set);
     r.end = end;
     r.duration = CleanDuration(duration, "Tween duration");
-    return Tween(Ref<TweenManager>(this), r.slot, r.generation);
+    return Tween(Id(), r.slot, r.generation);
 }
 
 Sequence TweenManager::CreateSequence() {
     Record& r = Allocate();
     r.ease = Ease::Linear;
     r.sequence = std::make_unique<detail::SequenceData>();
-    return Sequence(Ref<TweenManager>(this), r.slot, r.generation);
+    return Sequence(Id(), r.slot, r.generation);
 }
 
 Tween TweenManager::CreateDelayedCall(float seconds, std::function<void()> fn, Object* owner, bool realTime) {
@@ -209,7 +209,7 @@ Tween TweenManager::CreateDelayedCall(float seconds, std::function<void()> fn, O
     r.onComplete = std::move(fn);
     r.realTime = realTime;
     SetTarget(r, owner);
-    return Tween(Ref<TweenManager>(this), r.slot, r.generation);
+    return Tween(Id(), r.slot, r.generation);
 }
 
 void TweenManager::SetTarget(Record& r, Object* target) {
@@ -654,14 +654,27 @@ void TweenManager::AddCallback(const detail::TweenHandle& sequence, std::functio
 
 namespace detail {
 
-bool TweenAwaiter::await_ready() const noexcept { return !manager || !manager->IsActive(slot, generation); }
+TweenManager* TweenManagerId::Get() const {
+    return static_cast<TweenManager*>(ObjectTable::At(slot, generation));
+}
+
+bool TweenAwaiter::await_ready() const noexcept {
+    TweenManager* m = manager.Get();
+    return !m || !m->IsActive(slot, generation);
+}
 
 void TweenAwaiter::await_suspend(Routine::Handle caller) const noexcept {
     std::uint32_t s = slot, g = generation;
-    WaitUntil([m = manager, s, g] { return !m || !m->IsActive(s, g); }).await_suspend(caller);
+    WaitUntil([id = manager, s, g] {
+        TweenManager* m = id.Get();
+        return !m || !m->IsActive(s, g);
+    }).await_suspend(caller);
 }
 
-bool TweenHandle::IsActive() const { return manager_ && manager_->IsActive(slot_, generation_); }
+bool TweenHandle::IsActive() const {
+    TweenManager* m = manager_.Get();
+    return m && m->IsActive(slot_, generation_);
+}
 
 bool TweenHandle::IsPlaying() const {
     TweenManager::Record* r = TweenManager::RecordOf(*this);
@@ -687,7 +700,7 @@ int TweenHandle::CompletedLoops() const {
 }
 
 void TweenHandle::Kill(bool complete) const {
-    if (manager_) manager_->Kill(*this, complete);
+    if (TweenManager* m = manager_.Get()) m->Kill(*this, complete);
 }
 
 void TweenHandle::SetEaseImpl(Ease ease) const {
@@ -730,7 +743,7 @@ void TweenHandle::SetUpdateImpl(bool realTime) const {
 
 void TweenHandle::SetTargetImpl(Object* target) const {
     if (TweenManager::Record* r = TweenManager::Editable(*this, "SetTarget")) {
-        manager_->SetTarget(*r, target);
+        manager_.Get()->SetTarget(*r, target);
     }
 }
 
@@ -745,7 +758,7 @@ void TweenHandle::SetRelativeImpl(bool relative) const {
 }
 
 void TweenHandle::FromImpl(bool relative) const {
-    if (TweenManager::Record* r = TweenManager::Editable(*this, "From")) manager_->From(*r, relative);
+    if (TweenManager::Record* r = TweenManager::Editable(*this, "From")) manager_.Get()->From(*r, relative);
 }
 
 void TweenHandle::SetCallbackImpl(TweenCallback which, std::function<void()> fn) const {
@@ -776,35 +789,35 @@ Tween MakeTween(TweenValueKind kind, TweenGetter get, TweenSetter set, const Vec
 }  // namespace detail
 
 Sequence Sequence::Append(const detail::TweenHandle& tween) const {
-    if (manager_) manager_->AddToSequence(*this, tween, TweenManager::AddMode::Append, 0.0f);
+    if (TweenManager* m = manager_.Get()) m->AddToSequence(*this, tween, TweenManager::AddMode::Append, 0.0f);
     return *this;
 }
 Sequence Sequence::Join(const detail::TweenHandle& tween) const {
-    if (manager_) manager_->AddToSequence(*this, tween, TweenManager::AddMode::Join, 0.0f);
+    if (TweenManager* m = manager_.Get()) m->AddToSequence(*this, tween, TweenManager::AddMode::Join, 0.0f);
     return *this;
 }
 Sequence Sequence::Insert(float atTime, const detail::TweenHandle& tween) const {
-    if (manager_) manager_->AddToSequence(*this, tween, TweenManager::AddMode::Insert, atTime);
+    if (TweenManager* m = manager_.Get()) m->AddToSequence(*this, tween, TweenManager::AddMode::Insert, atTime);
     return *this;
 }
 Sequence Sequence::Prepend(const detail::TweenHandle& tween) const {
-    if (manager_) manager_->AddToSequence(*this, tween, TweenManager::AddMode::Prepend, 0.0f);
+    if (TweenManager* m = manager_.Get()) m->AddToSequence(*this, tween, TweenManager::AddMode::Prepend, 0.0f);
     return *this;
 }
 Sequence Sequence::AppendInterval(float seconds) const {
-    if (manager_) manager_->AddInterval(*this, seconds, false);
+    if (TweenManager* m = manager_.Get()) m->AddInterval(*this, seconds, false);
     return *this;
 }
 Sequence Sequence::PrependInterval(float seconds) const {
-    if (manager_) manager_->AddInterval(*this, seconds, true);
+    if (TweenManager* m = manager_.Get()) m->AddInterval(*this, seconds, true);
     return *this;
 }
 Sequence Sequence::AppendCallback(std::function<void()> fn) const {
-    if (manager_) manager_->AddCallback(*this, std::move(fn), true, 0.0f);
+    if (TweenManager* m = manager_.Get()) m->AddCallback(*this, std::move(fn), true, 0.0f);
     return *this;
 }
 Sequence Sequence::InsertCallback(float atTime, std::function<void()> fn) const {
-    if (manager_) manager_->AddCallback(*this, std::move(fn), false, atTime);
+    if (TweenManager* m = manager_.Get()) m->AddCallback(*this, std::move(fn), false, atTime);
     return *this;
 }
 

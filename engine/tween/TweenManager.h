@@ -7,7 +7,8 @@
 // is cleared at the end of the pass, when no callback of it can still be running.
 //
 // The runtime owns its manager and destroys it after its last object. Handles and routine
-// waits hold the manager as a Ref, so once it is gone they read as ended, like a dead tween's.
+// waits know the manager by its slot and generation in the object table, as a Ref does, so
+// once it is gone they read as ended, like a dead tween's.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -125,6 +126,7 @@ private:
     explicit TweenManager(Runtime& runtime);
     Record& At(std::uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     const Record& At(std::uint32_t slot) const { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    detail::TweenManagerId Id() const { return {slot(), detail::ObjectTable::Generation(slot())}; }
     Record& Allocate();
     Record& Top(Record& r);
     void Sweep();
