@@ -181,7 +181,8 @@ void BuildMainGameplay(engine::Runtime& rt) {
         effects->mainCanvas = canvasObject->GetComponent<engine::Canvas>();
     }
 
-    // Top: the wave bar and the coins.
+    // Top: the wave bar and the coins, on a shade that dims the enemies under them.
+    BuildHudShade(rt, canvas);
     engine::Image* frame = ui::Panel(rt, "WaveBar", canvas, {0.5f, 1}, {-110, -90}, {640, 56}, "ui_bar_frame", engine::Color::White());
     engine::Image* fill = ui::Panel(rt, "Fill", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {624, 40}, "ui_bar_fill", engine::Color::White());
     fill->type = engine::ImageType::Filled;

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "content/BattleParts.h"
 #include "content/Layers.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace content {
 
@@ -93,6 +96,20 @@ void RegisterCity(int index) {
     engine::Sprites::Register("city_" + std::to_string(index), d);
 }
 
+// The shade behind the top of the interface: dark where the wave bar and the booster slots
+// sit, fading out below them, so enemies coming in under them dim and the texts stay readable.
+void RegisterHudShade() {
+    engine::SpriteDef d;
+    d.width = 8;
+    d.height = 120;
+    constexpr float solid = 80;  // the rows down to the slots' stars; the rest fades
+    const Color dark = P::Void.WithAlpha(0.72f);
+    d.shapes.push_back(ShapeOp::Box({4, solid * 0.5f}, {8, solid}, 0, Paint::Solid(dark)));
+    d.shapes.push_back(ShapeOp::Box({4, solid + (120 - solid) * 0.5f}, {8, 120 - solid}, 0,
+                                    Paint::Linear(dark, {4, solid}, dark.WithAlpha(0.0f), {4, 120})));
+    engine::Sprites::Register("hud_shade", d);
+}
+
 // Moves down at a steady pace and goes away below the screen.
 class DrifterMotion : public engine::Component {
 public:
@@ -108,12 +125,19 @@ public:
 void RegisterBattleArt() {
     RegisterStarfield();
     for (int i = 0; i < 10; ++i) RegisterCity(i);
+    RegisterHudShade();
     engine::SpriteDef d;
     d.width = d.height = 64;
     d.shapes.push_back(ShapeOp::RegularPolygon(d.centre(), 22, 4, 90, Paint::Solid(P::Magenta.WithAlpha(0.25f)))
                            .WithOutline(P::Magenta, 3)
                            .WithGlow(P::Magenta.WithAlpha(0.6f), 6));
     engine::Sprites::Register("drifter", d);
+}
+
+engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {
+    engine::Image* shade = ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -240}, {1080, 480}, "hud_shade", Color::White());
+    shade->raycastTarget = false;
+    return shade;
 }
 
 void RegisterDrifter() {
