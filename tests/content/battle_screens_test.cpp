@@ -1,21 +1,29 @@
 // What the player sees of the battle's interface, measured on the drawn pixels: no false 0
 // before the delayed loads, the drawing order of panels and popups, the boss warning, the
-// upgrade cards' contrast and the city's own skyline.
+// upgrade cards' contrast, the city's own skyline, and the late days' enemies: the top
+// interface readable over them, the formations' rows and the boss each with a look of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "content/Layers.h"
+#include "content/enemies/EnemyParts.h"
+#include "content/enemies/Enemies.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Prefs.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
@@ -281,6 +289,125 @@ TEST(BattleScreens, EachCityShowsItsOwnSkyline) {
             EXPECT_EQ(city->GetComponent<engine::SpriteRenderer>()->sprite(), engine::Sprites::Get(c.sprite)) << "at " << t << " s";
         }
     }
+}
+
+// ---------------------------------------------------------------- late days' enemies
+
+namespace GF = Enemy_Systems::Enemy_Grid_Formation_Systems;
+
+// A box of `half` world units around a world point, on the screen.
+Box AroundWorld(kdtest::Harness& h, engine::Vector3 at, float half) {
+    const engine::RenderContext& c = h.renderer().context();
+    const engine::Vector3 lo = c.Project(at + engine::Vector3(-half, half, 0));
+    const engine::Vector3 hi = c.Project(at + engine::Vector3(half, -half, 0));
+    auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::lround(v)), 0, n); };
+    return {clampTo(lo.x, c.width), clampTo(lo.y, c.height), clampTo(hi.x, c.width), clampTo(hi.y, c.height)};
+}
+
+TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::LevelKey, 49);
+    engine::Prefs::SetInt(GameDataKeys::CoinsKey, 1450);
+    h.Load("Main Gameplay");
+    h.Seconds(1);  // the balance is loaded; the first enemies are not in yet
+    const Screen clear = Take(h);
+    // Day 50's column of shapes, packed under the wave bar, the booster slots and the balance.
+    for (float y = 3.0f; y < 9.8f; y += 0.35f)
+        for (float x = -5.2f; x < 5.3f; x += 0.35f) {
+            engine::GameObject* g = content::SpriteObject(h.rt(), "Crowd", "enemy_shape_hex", content::Layers::Enemy, 6);
+            g->transform().SetPosition({x, y, 0});
+        }
+    const Screen crowded = Take(h);
+    if (const char* d = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(d) + "/crowd.png");
+    const Box bar = crowded.Of(*ObjectNamed("WaveBar")->GetComponent<engine::Image>());
+    const int inset = (bar.y1 - bar.y0) / 3;  // inside the rim and the round end
+    const Box track{(bar.x0 + bar.x1) / 2, bar.y0 + inset, bar.x1 - 2 * inset, bar.y1 - inset};  // still to fill
+    EXPECT_LT(Difference(crowded, clear, track), 30) << "the wave bar's empty track stays dark over the enemies";
+    EXPECT_GT(Difference(crowded, clear, AroundWorld(h, {0, 3.5f, 0}, 0.3f)), 100) << "the crowd shows in full below the interface";
+    EXPECT_GE(TextContrast(crowded, crowded.Of(*TextNamed(h, "Amount"))), 4.5);
+    // The booster slots' labels have no plate of their own: the shade keeps the crowd behind them faint.
+    int slots = 0;
+    for (engine::Text* t : engine::FindObjectsByType<engine::Text>()) {
+        if (t->gameObject().name() != "Level" || OnACard(t->gameObject())) continue;
+        SCOPED_TRACE(t->transform().parent()->gameObject().name());
+        EXPECT_LT(Difference(crowded, clear, crowded.Of(*t)), 200) << "the enemies behind a slot's level show faintly";
+        ++slots;
+    }
+    EXPECT_EQ(slots, 5);
+}
+
+// The formation's ships once each has been given its look.
+std::vector<GF::GridSpaceship*> ShipsOf(const GF::SpaceshipFormationSystem& f) {
+    std::vector<GF::GridSpaceship*> out;
+    for (const auto& ref : f.spaceships)
+        if (auto* s = ref.Get()) out.push_back(s);
+    return out;
+}
+
+std::string SpriteOf(const GF::GridSpaceship* ship) {
+    const engine::SpriteRef sprite = ship->gameObject().GetComponent<engine::SpriteRenderer>()->sprite();
+    return sprite ? sprite.Get()->name : "";
+}
+
+TEST(BattleScreens, FormationRowsFlyTheirOwnShipsAndTheBossItsOwnLook) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::LevelKey, 4);  // day 5, a boss formation's day
+    h.Load("Main Gameplay");
+    h.Frames(2);
+    auto* spawner = References::WaveSpawner.Get();
+    ASSERT_NE(spawner, nullptr);
+    engine::GameObject* regular = h.rt().Instantiate(content::EnemyTemplates::GridFormation, {0, 10.5f, 0}, engine::Identity(),
+                                                     &spawner->transform());
+    engine::GameObject* boss = h.rt().Instantiate(content::EnemyTemplates::GridFormation, {0, 10.5f, 0}, engine::Identity(),
+                                                  &spawner->transform());
+    spawner->currentBoss = boss;
+    h.Seconds(3.3);  // seven ships each: a whole row and the next one's first two
+    const auto ships = ShipsOf(*regular->GetComponent<GF::SpaceshipFormationSystem>());
+    const auto bosses = ShipsOf(*boss->GetComponent<GF::SpaceshipFormationSystem>());
+    ASSERT_GE(ships.size(), 7u);
+    ASSERT_GE(bosses.size(), 7u);
+    const int columns = regular->GetComponent<GF::SpaceshipFormationSystem>()->columns;
+    for (int i = 1; i < columns; ++i) EXPECT_EQ(SpriteOf(ships[i]), SpriteOf(ships[0])) << "one look along a row";
+    EXPECT_NE(SpriteOf(ships[columns]), SpriteOf(ships[0])) << "the next row flies another ship";
+    for (const auto* b : bosses) EXPECT_EQ(SpriteOf(b), SpriteOf(bosses[0])) << "the boss's ships all look alike";
+    EXPECT_NE(SpriteOf(bosses[0]), SpriteOf(ships[0]));
+    EXPECT_NE(SpriteOf(bosses[0]), SpriteOf(ships[columns]));
+    // Drawing only: what bullets meet and what they must take stays the same.
+    EXPECT_EQ(bosses[0]->gameObject().GetComponent<engine::CircleCollider2D>()->radius(),
+              ships[0]->gameObject().GetComponent<engine::CircleCollider2D>()->radius());
+    EXPECT_EQ(bosses[0]->health, ships[0]->health);
+
+    // On the screen: one of each, side by side on an empty patch of sky.
+    const Screen before = Take(h);
+    const engine::Vector3 left{-2.2f, 0.5f, 0}, right{2.2f, 0.5f, 0};
+    bosses[0]->transform().SetPosition(left);
+    ships[0]->transform().SetPosition(right);
+    const Screen after = Take(h);
+    if (const char* d = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(d) + "/boss.png");
+    // How much of a ship's box it draws, and how red it is: the mean of red minus blue over
+    // its pixels (the boss's red is about 160, magenta about 40, the cockpits' white 0).
+    struct Seen {
+        int drawn = 0;
+        double redness = 0;
+    };
+    auto look = [&](const engine::Vector3& at) {
+        Seen seen;
+        const Box b = AroundWorld(h, at, 0.9f);
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                if (Difference(after, before, {x, y, x + 1, y + 1}) < 40) continue;
+                const std::uint32_t p = after.At(x, y);
+                ++seen.drawn;
+                seen.redness += static_cast<int>((p >> 24) & 255) - static_cast<int>((p >> 8) & 255);
+            }
+        seen.redness /= std::max(1, seen.drawn);
+        return seen;
+    };
+    const Seen bossSeen = look(left), shipSeen = look(right);
+    ASSERT_GT(shipSeen.drawn, 100);
+    EXPECT_GT(bossSeen.redness, 50) << "the boss is red";
+    EXPECT_LT(shipSeen.redness, 30) << "a day-5 ship is not";
+    EXPECT_GT(bossSeen.drawn, 3 * shipSeen.drawn / 2) << "the boss looks bigger";
 }
 
 }  // namespace
