@@ -98,16 +98,17 @@ void RegisterCity(int index) {
 
 // The shade behind the top of the interface: dark where the wave bar and the booster slots
 // sit, fading out below them, so enemies coming in under them dim and the texts stay readable.
+// The dark band is a plain quad (the cheapest fill to blend); only its fading edge is a sprite.
+const Color kHudShade = P::Void.WithAlpha(0.72f);
+constexpr float kHudShadeSolid = 340;  // canvas units from the top: down to the slots' stars
+constexpr float kHudShadeFade = 140;
+
 void RegisterHudShade() {
     engine::SpriteDef d;
-    d.width = 8;
-    d.height = 120;
-    constexpr float solid = 80;  // the rows down to the slots' stars; the rest fades
-    const Color dark = P::Void.WithAlpha(0.72f);
-    d.shapes.push_back(ShapeOp::Box({4, solid * 0.5f}, {8, solid}, 0, Paint::Solid(dark)));
-    d.shapes.push_back(ShapeOp::Box({4, solid + (120 - solid) * 0.5f}, {8, 120 - solid}, 0,
-                                    Paint::Linear(dark, {4, solid}, dark.WithAlpha(0.0f), {4, 120})));
-    engine::Sprites::Register("hud_shade", d);
+    d.width = 4;
+    d.height = 32;
+    d.shapes.push_back(ShapeOp::Box(d.centre(), {4, 32}, 0, Paint::Linear(kHudShade, {2, 0}, kHudShade.WithAlpha(0.0f), {2, 32})));
+    engine::Sprites::Register("hud_shade_fade", d);
 }
 
 // Moves down at a steady pace and goes away below the screen.
@@ -135,9 +136,12 @@ void RegisterBattleArt() {
 }
 
 engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {
-    engine::Image* shade = ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -240}, {1080, 480}, "hud_shade", Color::White());
-    shade->raycastTarget = false;
-    return shade;
+    engine::Image* band = ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -kHudShadeSolid * 0.5f}, {1080, kHudShadeSolid}, "", kHudShade);
+    band->raycastTarget = false;
+    engine::Image* fade = ui::Panel(rt, "Fade", &band->transform(), {0.5f, 0}, {0, -kHudShadeFade * 0.5f}, {1080, kHudShadeFade},
+                                    "hud_shade_fade", Color::White());
+    fade->raycastTarget = false;
+    return band;
 }
 
 void RegisterDrifter() {
