@@ -146,7 +146,8 @@ void RegisterGridShipSprites() {
         d.pixelsPerUnit = 80;
         d.shapes.push_back(ShapeOp::Polygon({{36, 4}, {50, 18}, {68, 14}, {66, 44}, {52, 64}, {36, 54}, {20, 64},
                                              {6, 44}, {4, 14}, {22, 18}},
-                                            Paint::Radial(P::Red.WithAlpha(0.75f), P::Red.WithAlpha(0.35f), {36, 30}, 34))
+                                            Paint::Radial(P::Red.WithAlpha(0.75f), P::Red.WithAlpha(0.35f), {36, 30},
+                                                          34))
                                .WithOutline(P::White, 3)
                                .WithGlow(P::Red.WithAlpha(0.8f), 6));
         d.shapes.push_back(ShapeOp::Line({{14, 20}, {12, 4}}, 3, Paint::Solid(P::Amber)));
@@ -160,8 +161,10 @@ void RegisterGridShipSprites() {
         d.width = d.height = 112;
         d.pixelsPerUnit = 80;
         const Vector2 c = d.centre();
-        d.shapes.push_back(ShapeOp::Circle(c, 54, Paint::Radial(P::Red.WithAlpha(0.55f), P::Red.WithAlpha(0.0f), c, 54)));
-        d.shapes.push_back(ShapeOp::Ring(c, 46, 3, Paint::Solid(P::Red.WithAlpha(0.9f))).WithGlow(P::Amber.WithAlpha(0.5f), 4));
+        d.shapes.push_back(
+            ShapeOp::Circle(c, 54, Paint::Radial(P::Red.WithAlpha(0.55f), P::Red.WithAlpha(0.0f), c, 54)));
+        d.shapes.push_back(
+            ShapeOp::Ring(c, 46, 3, Paint::Solid(P::Red.WithAlpha(0.9f))).WithGlow(P::Amber.WithAlpha(0.5f), 4));
         s.bossHalo = engine::Sprites::Register("enemy_gridship_boss_halo", d);
     }
 }

@@ -115,7 +115,8 @@ void RegisterSprites() {
                                             Paint::Radial(P::Nebula.WithAlpha(0.92f), t.colour.WithAlpha(0.6f), c, r))
                                .WithOutline(rim, 2.5f)
                                .WithGlow(t.colour.WithAlpha(0.65f), 3));
-        d.shapes.push_back(ShapeOp::Polygon(Corners(c, r * 0.4f, t.sides, t.rotation), Paint::Solid(t.core ? P::White : t.colour)));
+        d.shapes.push_back(
+            ShapeOp::Polygon(Corners(c, r * 0.4f, t.sides, t.rotation), Paint::Solid(t.core ? P::White : t.colour)));
         engine::Sprites::Register(t.name, d);
     }
     {  // An arc-wave orb: a small white core in a magenta ring.
@@ -152,7 +153,8 @@ GameObject* SnakeSegmentTemplate(engine::Runtime& rt) {
 }
 
 GameObject* MothershipTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::Mothership, "enemy_mothership", Layers::Enemy, 4);
+    // Over the other enemies (6), so the boss reads in a crowd; its ships leave from under it.
+    GameObject* g = SpriteObject(rt, T::Mothership, "enemy_mothership", Layers::Enemy, 8);
     g->AddComponent<engine::BoxCollider2D>(Vector2(2.6f, 0.9f))->SetIsTrigger(true);
     AddHitFlash(g);
     auto* m = g->AddComponent<ES::Mothership_Systems::Mothership>();
@@ -164,7 +166,7 @@ GameObject* MothershipTemplate(engine::Runtime& rt) {
 }
 
 GameObject* SmallShipTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::SmallShip, "enemy_smallship", Layers::Enemy, 5);
+    GameObject* g = SpriteObject(rt, T::SmallShip, "enemy_smallship", Layers::Enemy, 7);
     AddHitCircle(g, 0.22f);
     AddHitFlash(g);
     g->AddComponent<ES::Mothership_Systems::SmallSpaceship>()->maxHealth = SmallShipHealth;
@@ -219,7 +221,8 @@ std::vector<Spot> DiamondSpots() {
     const Vector2 tips[] = {{0, 1.8f}, {1.8f, 0}, {0, -1.8f}, {-1.8f, 0}};
     for (int side = 0; side < 4; ++side) {
         for (int k = 0; k < 3; ++k) {
-            out.push_back({engine::Lerp(tips[side], tips[(side + 1) % 4], static_cast<float>(k) / 3.0f), "enemy_shape_triangle"});
+            const Vector2 at = engine::Lerp(tips[side], tips[(side + 1) % 4], static_cast<float>(k) / 3.0f);
+            out.push_back({at, "enemy_shape_triangle"});
         }
     }
     out.push_back({{0, 0}, "enemy_shape_triangle_core"});

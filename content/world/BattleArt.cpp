@@ -100,14 +100,17 @@ void RegisterCity(int index) {
 // sit, fading out below them, so enemies coming in under them dim and the texts stay readable.
 // The dark band is a plain quad (the cheapest fill to blend); only its fading edge is a sprite.
 const Color kHudShade = P::Void.WithAlpha(0.72f);
-constexpr float kHudShadeSolid = 340;  // canvas units from the top: down to the slots' stars
-constexpr float kHudShadeFade = 140;
+// Canvas units from the top: dark down to the slots' levels, clear again by the top of the
+// boss mothership (it holds at 0.8 of the view's height), so the boss is hardly dimmed.
+constexpr float kHudShadeSolid = 300;
+constexpr float kHudShadeFade = 60;
 
 void RegisterHudShade() {
     engine::SpriteDef d;
     d.width = 4;
     d.height = 32;
-    d.shapes.push_back(ShapeOp::Box(d.centre(), {4, 32}, 0, Paint::Linear(kHudShade, {2, 0}, kHudShade.WithAlpha(0.0f), {2, 32})));
+    d.shapes.push_back(
+        ShapeOp::Box(d.centre(), {4, 32}, 0, Paint::Linear(kHudShade, {2, 0}, kHudShade.WithAlpha(0.0f), {2, 32})));
     engine::Sprites::Register("hud_shade_fade", d);
 }
 
@@ -136,10 +139,11 @@ void RegisterBattleArt() {
 }
 
 engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {
-    engine::Image* band = ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -kHudShadeSolid * 0.5f}, {1080, kHudShadeSolid}, "", kHudShade);
+    engine::Image* band =
+        ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -kHudShadeSolid * 0.5f}, {1080, kHudShadeSolid}, "", kHudShade);
     band->raycastTarget = false;
-    engine::Image* fade = ui::Panel(rt, "Fade", &band->transform(), {0.5f, 0}, {0, -kHudShadeFade * 0.5f}, {1080, kHudShadeFade},
-                                    "hud_shade_fade", Color::White());
+    engine::Image* fade = ui::Panel(rt, "Fade", &band->transform(), {0.5f, 0}, {0, -kHudShadeFade * 0.5f},
+                                    {1080, kHudShadeFade}, "hud_shade_fade", Color::White());
     fade->raycastTarget = false;
     return band;
 }

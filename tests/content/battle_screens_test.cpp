@@ -304,6 +304,11 @@ Box AroundWorld(kdtest::Harness& h, engine::Vector3 at, float half) {
     return {clampTo(lo.x, c.width), clampTo(lo.y, c.height), clampTo(hi.x, c.width), clampTo(hi.y, c.height)};
 }
 
+// One still enemy sprite of day 50's shape holders.
+void Crowd(kdtest::Harness& h, engine::Vector3 at) {
+    content::SpriteObject(h.rt(), "Crowd", "enemy_shape_hex", content::Layers::Enemy, 6)->transform().SetPosition(at);
+}
+
 TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
     kdtest::Harness h;
     engine::Prefs::SetInt(GameDataKeys::LevelKey, 49);
@@ -314,8 +319,7 @@ TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
     // Day 50's column of shapes, packed under the wave bar, the booster slots and the balance.
     for (float y = 3.0f; y < 9.8f; y += 0.35f)
         for (float x = -5.2f; x < 5.3f; x += 0.35f) {
-            engine::GameObject* g = content::SpriteObject(h.rt(), "Crowd", "enemy_shape_hex", content::Layers::Enemy, 6);
-            g->transform().SetPosition({x, y, 0});
+            Crowd(h, {x, y, 0});
         }
     const Screen crowded = Take(h);
     if (const char* d = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(d) + "/crowd.png");
@@ -323,7 +327,8 @@ TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
     const int inset = (bar.y1 - bar.y0) / 3;  // inside the rim and the round end
     const Box track{(bar.x0 + bar.x1) / 2, bar.y0 + inset, bar.x1 - 2 * inset, bar.y1 - inset};  // still to fill
     EXPECT_LT(Difference(crowded, clear, track), 30) << "the wave bar's empty track stays dark over the enemies";
-    EXPECT_GT(Difference(crowded, clear, AroundWorld(h, {0, 3.5f, 0}, 0.3f)), 100) << "the crowd shows in full below the interface";
+    EXPECT_GT(Difference(crowded, clear, AroundWorld(h, {0, 3.5f, 0}, 0.3f)), 100)
+        << "the crowd shows in full below the interface";
     EXPECT_GE(TextContrast(crowded, crowded.Of(*TextNamed(h, "Amount"))), 4.5);
     // The booster slots' labels have no plate of their own: the shade keeps the crowd behind them faint.
     int slots = 0;
@@ -356,10 +361,11 @@ TEST(BattleScreens, FormationRowsFlyTheirOwnShipsAndTheBossItsOwnLook) {
     h.Frames(2);
     auto* spawner = References::WaveSpawner.Get();
     ASSERT_NE(spawner, nullptr);
-    engine::GameObject* regular = h.rt().Instantiate(content::EnemyTemplates::GridFormation, {0, 10.5f, 0}, engine::Identity(),
-                                                     &spawner->transform());
-    engine::GameObject* boss = h.rt().Instantiate(content::EnemyTemplates::GridFormation, {0, 10.5f, 0}, engine::Identity(),
-                                                  &spawner->transform());
+    const engine::Vector3 spawn{0, 10.5f, 0};
+    engine::GameObject* regular =
+        h.rt().Instantiate(content::EnemyTemplates::GridFormation, spawn, engine::Identity(), &spawner->transform());
+    engine::GameObject* boss =
+        h.rt().Instantiate(content::EnemyTemplates::GridFormation, spawn, engine::Identity(), &spawner->transform());
     spawner->currentBoss = boss;
     h.Seconds(3.3);  // seven ships each: a whole row and the next one's first two
     const auto ships = ShipsOf(*regular->GetComponent<GF::SpaceshipFormationSystem>());
@@ -408,6 +414,29 @@ TEST(BattleScreens, FormationRowsFlyTheirOwnShipsAndTheBossItsOwnLook) {
     EXPECT_GT(bossSeen.redness, 50) << "the boss is red";
     EXPECT_LT(shipSeen.redness, 30) << "a day-5 ship is not";
     EXPECT_GT(bossSeen.drawn, 3 * shipSeen.drawn / 2) << "the boss looks bigger";
+}
+
+TEST(BattleScreens, TheMothershipShowsOverACrowd) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::LevelKey, 19);  // day 20, a mothership's day
+    h.Load("Main Gameplay");
+    h.Frames(2);
+    const engine::Vector3 at{0, 1.0f, 0};
+    for (float y = -0.6f; y <= 0.6f; y += 0.3f)
+        for (float x = -1.5f; x <= 1.5f; x += 0.3f)
+            Crowd(h, at + engine::Vector3(x, y, 0));
+    const Screen crowd = Take(h);
+    h.rt().Instantiate(content::EnemyTemplates::Mothership, at, engine::Identity());
+    const Screen boss = Take(h);
+    // The hull's upper deck beside the dome, where its red is brightest: red over the violet and blue hexes.
+    const Box hull = AroundWorld(h, at + engine::Vector3(0.7f, 0.15f, 0), 0.06f);
+    double redness = 0;
+    for (int y = hull.y0; y < hull.y1; ++y)
+        for (int x = hull.x0; x < hull.x1; ++x)
+            redness += static_cast<int>((boss.At(x, y) >> 24) & 255) - static_cast<int>((boss.At(x, y) >> 8) & 255);
+    redness /= std::max(1, (hull.x1 - hull.x0) * (hull.y1 - hull.y0));
+    EXPECT_GT(Difference(boss, crowd, hull), 60) << "the boss is drawn at all";
+    EXPECT_GT(redness, 60) << "the boss's red hull covers the enemies around it";
 }
 
 }  // namespace
