@@ -2,6 +2,7 @@
 // before the delayed loads, the drawing order of panels and popups, the boss warning, the
 // upgrade cards' contrast, the city's own skyline, and the late days' enemies: the top
 // interface readable over them, the formations' rows and the boss each with a look of their own.
+// KD_SHOTS=DIR keeps the screens the popup, crowd and boss tests measure, to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,11 @@ Screen Take(kdtest::Harness& h) {
     h.renderer().BuildFrame();
     EXPECT_TRUE(h.renderer().ReadPixels(s.px, s.w, s.h));
     return s;
+}
+
+// With KD_SHOTS=DIR the screen just taken goes to DIR/NAME.png, to look at.
+void SaveIfAsked(kdtest::Harness& h, const std::string& name) {
+    if (const char* dir = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(dir) + "/" + name + ".png");
 }
 
 double Channel(std::uint32_t p, int shift) {
@@ -200,6 +206,7 @@ TEST(BattleScreens, PopupsCoverTheHintAndThePanel) {
         popup->SetActive(true);
         h.Seconds(1.5);  // flown in
         const Screen with = Take(h);
+        SaveIfAsked(h, popup->name());
         icon->gameObject().SetActive(false);
         h.Frames(1);
         const Screen without = Take(h);
@@ -322,7 +329,7 @@ TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
             Crowd(h, {x, y, 0});
         }
     const Screen crowded = Take(h);
-    if (const char* d = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(d) + "/crowd.png");
+    SaveIfAsked(h, "crowd");
     const Box bar = crowded.Of(*ObjectNamed("WaveBar")->GetComponent<engine::Image>());
     const int inset = (bar.y1 - bar.y0) / 3;  // inside the rim and the round end
     const Box track{(bar.x0 + bar.x1) / 2, bar.y0 + inset, bar.x1 - 2 * inset, bar.y1 - inset};  // still to fill
@@ -389,7 +396,7 @@ TEST(BattleScreens, FormationRowsFlyTheirOwnShipsAndTheBossItsOwnLook) {
     bosses[0]->transform().SetPosition(left);
     ships[0]->transform().SetPosition(right);
     const Screen after = Take(h);
-    if (const char* d = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(d) + "/boss.png");
+    SaveIfAsked(h, "boss");
     // How much of a ship's box it draws, and how red it is: the mean of red minus blue over
     // its pixels (the boss's red is about 160, magenta about 40, the cockpits' white 0).
     struct Seen {
