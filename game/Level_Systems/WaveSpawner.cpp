@@ -59,7 +59,7 @@ void WaveSpawner::WriteLevel(int level) {
 }
 
 engine::Routine WaveSpawner::LoadProgressAfterDelay() {
-    co_await engine::WaitForSeconds(0.5f);
+    co_await engine::WaitForSeconds(References::StartUpDelay);
     LoadProgress();
 }
 
