@@ -9,7 +9,6 @@
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Prefs.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
