@@ -33,7 +33,7 @@ struct RendererOptions {
     RenderMode mode = RenderMode::Headless;
     int width = 540;  // the window's size in points, or the headless target's in pixels
     int height = 960;
-    std::string title = "Kestrel Drift";
+    std::string title{};  // the window's title: the program names itself
     bool vsync = true;
 };
 
