@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -89,10 +88,8 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), drawSource_(*
     queryResults_.reserve(256);
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    // The runtime destroys its subsystems after every object; a renderer may outlive us.
-    if (Renderer* renderer = Renderer::Current()) renderer->RemoveSource(&drawSource_);
-}
+// The draw source leaves every renderer it was shown in as it goes.
+PhysicsWorld::~PhysicsWorld() = default;
 
 b2World& PhysicsWorld::World() {
     if (!world_) {
@@ -166,7 +163,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
 
 void PhysicsWorld::ShowParticles() {
     // The renderer keeps one copy of a source; a renderer made after the world finds it here.
-    if (Renderer* renderer = Renderer::Current()) renderer->AddSource(&drawSource_);
+    if (DrawSourceHost* renderer = DrawSourceHost::Newest(*runtime_)) renderer->AddSource(&drawSource_);
 }
 
 void PhysicsWorld::AddParticleSystem(ParticleSystem& ps) {

@@ -15,28 +15,12 @@
 
 namespace engine {
 
-namespace {
-Renderer* g_first = nullptr;
-Renderer* g_last = nullptr;
-}  // namespace
-
-void ForgetSource(DrawSource* source) {
-    for (Renderer* r = g_first; r; r = r->next_) r->RemoveSource(source);
-}
-
-namespace detail {
-void ForgetDrawSource(DrawSource* source) { ForgetSource(source); }
-}  // namespace detail
-
 Renderer::Renderer(Runtime& runtime, RendererOptions options)
     : runtime_(runtime),
       options_(std::move(options)),
       mode_(options_.mode),
       clear_(Palette::Void),
       screenBefore_{Screen::width(), Screen::height()} {
-    prev_ = g_last;
-    (g_last ? g_last->next_ : g_first) = this;
-    g_last = this;
     if (mode_ == RenderMode::Window) {
         window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
         if (window_->ok()) {
@@ -63,12 +47,14 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
 
 Renderer::~Renderer() {
     runtime_.RemoveSubsystem(this);
-    (prev_ ? prev_->next_ : g_first) = next_;
-    (next_ ? next_->prev_ : g_last) = prev_;
-    if (!g_first) Screen::SetSize(screenBefore_[0], screenBefore_[1]);
+    while (!sources_.empty()) RemoveSource(sources_.back());
+    if (!runtime_.FindSubsystem<Renderer>()) Screen::SetSize(screenBefore_[0], screenBefore_[1]);
 }
 
-Renderer* Renderer::Current() { return g_last; }
+Renderer* Renderer::Current() {
+    const Runtime* runtime = Runtime::CurrentOrNull();
+    return runtime ? runtime->FindNewestSubsystem<Renderer>() : nullptr;
+}
 
 void Renderer::UpdateScreen() {
     if (window_) {
@@ -82,11 +68,16 @@ void Renderer::UpdateScreen() {
 }
 
 void Renderer::AddSource(DrawSource* source) {
-    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (!source || std::find(sources_.begin(), sources_.end(), source) != sources_.end()) return;
+    sources_.push_back(source);
+    source->hosts_.push_back(this);
 }
 
 void Renderer::RemoveSource(DrawSource* source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    auto it = std::find(sources_.begin(), sources_.end(), source);
+    if (it == sources_.end()) return;
+    sources_.erase(it);
+    std::erase(source->hosts_, static_cast<DrawSourceHost*>(this));
 }
 
 void Renderer::Run(FramePhase phase, float) {
