@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -186,15 +184,7 @@ bool Renderer::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& h
 }
 
 void Renderer::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) closeRequested_ = true;
-        if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == window_->windowId()) {
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
-        }
-        if (handler) handler(e);
-    }
+    PollSdlEvents(window_ ? window_->windowId() : 0, closeRequested_, [this] { UpdateScreen(); }, handler);
 }
 
 Vector2 Renderer::WindowToScreenPoint(float x, float y) const {
@@ -203,12 +193,7 @@ Vector2 Renderer::WindowToScreenPoint(float x, float y) const {
 }
 
 Vector2 Renderer::NormalizedToScreenPoint(float x, float y) const {
-    if (window_) {
-        int w = 1, h = 1;
-        SDL_Window* win = SDL_GetWindowFromID(window_->windowId());
-        if (win) SDL_GetWindowSize(win, &w, &h);
-        return window_->WindowToScreen(x * static_cast<float>(w), y * static_cast<float>(h));
-    }
+    if (window_) return window_->NormalizedToScreen(x, y);
     return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
 }
 
