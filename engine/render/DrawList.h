@@ -133,7 +133,7 @@ public:
     virtual void Collect(DrawList& list, const RenderContext& context) = 0;
 
 private:
-    friend class Renderer;
+    friend class DrawSourceHost;
     // The renderers that draw it. Each side keeps the link, so whichever goes first leaves
     // nothing dangling behind it.
     std::vector<DrawSourceHost*> hosts_;
@@ -152,6 +152,9 @@ public:
 
 protected:
     ~DrawSourceHost() = default;
+    // A host keeps the source's side of the link with these, as it adds and removes it.
+    void LinkTo(DrawSource& source) { source.hosts_.push_back(this); }
+    void UnlinkFrom(DrawSource& source) { std::erase(source.hosts_, this); }
 };
 
 // How a texture is sampled when drawn larger or smaller than its pixels.

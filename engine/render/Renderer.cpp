@@ -68,14 +68,14 @@ void Renderer::UpdateScreen() {
 void Renderer::AddSource(DrawSource* source) {
     if (!source || std::find(sources_.begin(), sources_.end(), source) != sources_.end()) return;
     sources_.push_back(source);
-    source->hosts_.push_back(this);
+    LinkTo(*source);
 }
 
 void Renderer::RemoveSource(DrawSource* source) {
     auto it = std::find(sources_.begin(), sources_.end(), source);
     if (it == sources_.end()) return;
     sources_.erase(it);
-    std::erase(source->hosts_, static_cast<DrawSourceHost*>(this));
+    UnlinkFrom(*source);
 }
 
 void Renderer::Run(FramePhase phase, float) {

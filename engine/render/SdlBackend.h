@@ -1,7 +1,8 @@
 #pragma once
 // The SDL back ends. Both draw a sorted DrawList with SDL_RenderGeometry: the window one
 // with the fastest SDL_Renderer the system offers, the off-screen one with SDL's software
-// renderer on a surface, which needs no window and no video driver.
+// renderer on a surface, which needs no window and no video driver. SDL's events are taken
+// here too.
 #include <cstdint>
 #include <functional>
 #include <memory>
