@@ -108,7 +108,7 @@ double MeanLuminance(const Screen& s, const Box& b) {
     return sum / std::max(1, (b.x1 - b.x0) * (b.y1 - b.y0));
 }
 
-engine::Text* TextNamed(kdtest::Harness& h, const std::string& name) {
+engine::Text* TextNamed(const std::string& name) {
     for (engine::Text* t : engine::FindObjectsByType<engine::Text>(true))
         if (t->gameObject().name() == name) return t;
     ADD_FAILURE() << "no text named " << name;
@@ -136,14 +136,14 @@ TEST(BattleScreens, NoFalseZeroBeforeTheDelayedLoads) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "at launch" : "after NEXT DAY");
         for (int f = 0; f < 90; ++f) {
-            const std::string shields = TextNamed(h, "ShieldsTotal")->text();
-            const std::string coins = TextNamed(h, "Amount")->text();
+            const std::string shields = TextNamed("ShieldsTotal")->text();
+            const std::string coins = TextNamed("Amount")->text();
             EXPECT_TRUE(shields.empty() || shields == "SHIELDS AT 100%") << "frame " << f << ": " << shields;
             EXPECT_TRUE(coins.empty() || coins == "1450") << "frame " << f << ": " << coins;
             h.Frames(1);
         }
-        EXPECT_EQ(TextNamed(h, "ShieldsTotal")->text(), "SHIELDS AT 100%") << "the loads have run";
-        EXPECT_EQ(TextNamed(h, "Amount")->text(), "1450");
+        EXPECT_EQ(TextNamed("ShieldsTotal")->text(), "SHIELDS AT 100%") << "the loads have run";
+        EXPECT_EQ(TextNamed("Amount")->text(), "1450");
         References::WaveSpawner->ReloadSameScene();
         h.Frames(1);
     }
@@ -160,7 +160,7 @@ TEST(BattleScreens, PanelCoversTheBattleButtonsButNotTheBalance) {
     const Screen open = Take(h);
     const Box button = open.Of(*ObjectNamed("UpgradesButton")->GetComponent<engine::Image>());
     EXPECT_LT(MeanLuminance(open, button), 0.5 * MeanLuminance(closed, button)) << "the UPGRADES button sits under the panel";
-    const Box coins = open.Of(*TextNamed(h, "Amount"));
+    const Box coins = open.Of(*TextNamed("Amount"));
     auto brightest = [&](const Screen& s) {
         double best = 0;
         for (int y = coins.y0; y < coins.y1; ++y)
