@@ -229,6 +229,7 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     engine::RendererOptions options;
     // Headless runs draw nothing; a screenshot builds its frame and draws it in software.
     options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
+    options.title = "Kestrel Drift";
     parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
     engine::AddInterfaceSources(*parts.renderer);
     return parts;
