@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
@@ -55,29 +57,131 @@ bool ParseInt(const std::string& text, long long& out, long long max) {
     return out >= 0 && out <= max;
 }
 
+// Sets `error` to what was wanted and what came instead; returns false for the caller to pass on.
+bool Reject(std::string& error, const std::string& wanted, const std::string& value) {
+    error = wanted + ", not '" + value + "'";
+    return false;
+}
+
+// How a flag changes the options; `value` is empty for a flag that takes none. On a bad value
+// it sets `error` and returns false.
+using ApplyFlag = bool (*)(Options& o, const std::string& value, std::string& error);
+
+template <bool Options::*field>
+bool SetSwitch(Options& o, const std::string&, std::string&) {
+    o.*field = true;
+    return true;
+}
+
+template <std::string Options::*field>
+bool SetText(Options& o, const std::string& value, std::string&) {
+    o.*field = value;
+    return true;
+}
+
+bool SetSeconds(Options& o, const std::string& v, std::string& error) {
+    return ParseDouble(v, o.seconds) ||
+           Reject(error, "--seconds takes a number of seconds from 0 to 10000000, such as 200 or 0.5", v);
+}
+
+bool SetFrames(Options& o, const std::string& v, std::string& error) {
+    return ParseInt(v, o.frames, kMaxFrames) ||
+           Reject(error, "--frames takes a whole number from 0 to 1000000000000", v);
+}
+
+bool SetDataDir(Options& o, const std::string& v, std::string& error) {
+    o.dataDir = v;
+    if (!v.empty()) return true;
+    error = "--data-dir takes a folder";
+    return false;
+}
+
+bool SetSeed(Options& o, const std::string& v, std::string& error) {
+    long long s = 0;
+    if (!ParseInt(v, s, 0xffffffffLL)) return Reject(error, "--seed takes a whole number from 0 to 4294967295", v);
+    o.seed = static_cast<std::uint32_t>(s);
+    return true;
+}
+
+bool SetScreenshotAt(Options& o, const std::string& v, std::string& error) {
+    return ParseDouble(v, o.screenshotAt) ||
+           Reject(error, "--screenshot-at takes a number of seconds from 0 to 10000000, such as 10 or 2.5", v);
+}
+
+bool SetLogLevel(Options& o, const std::string& v, std::string& error) {
+    const std::pair<const char*, engine::LogLevel> levels[] = {
+        {"info", engine::LogLevel::Info}, {"warning", engine::LogLevel::Warning}, {"error", engine::LogLevel::Error}};
+    for (const auto& [name, level] : levels) {
+        if (v == name) {
+            o.logLevel = level;
+            return true;
+        }
+    }
+    return Reject(error, "--log-level takes info, warning or error", v);
+}
+
+struct Flag {
+    const char* name;
+    const char* argument;  // its placeholder in --help; null for a flag that takes no value
+    const char* help;
+    ApplyFlag apply;
+    const char* shortName = nullptr;  // also accepted, not listed
+};
+
+// Every flag, in the order --help lists them: parsing and the help text both read this table,
+// so a flag cannot be accepted and go unlisted, or the other way round.
+const Flag kFlags[] = {
+    {"--headless", nullptr, "run with no window and no sound, as fast as possible, fixed frame step",
+     SetSwitch<&Options::headless>},
+    {"--seconds", "S", "stop after S seconds", SetSeconds},
+    {"--frames", "N", "stop after N frames", SetFrames},
+    {"--scene", "NAME", "start in this scene (default: the loading screen, as the game does)",
+     SetText<&Options::scene>},
+    {"--data-dir", "DIR", "where saved data lives (default $XDG_DATA_HOME/kestrel-drift)", SetDataDir},
+    {"--seed", "N", "seed of the random numbers", SetSeed},
+    {"--assets", "DIR", "another folder of data tables; files it lacks come from the built-in ones",
+     SetText<&Options::assets>},
+    {"--input", "FILE", "a timed script of touches and clicks", SetText<&Options::input>},
+    {"--screenshot", "FILE", "write a PNG of the screen (at the end, or at --screenshot-at S)",
+     SetText<&Options::screenshot>},
+    {"--screenshot-at", "S", "when to take the screenshot, in seconds", SetScreenshotAt},
+    {"--log-level", "LEVEL", "info, warning or error", SetLogLevel},
+    {"--help", nullptr, "this text", SetSwitch<&Options::help>, "-h"},
+    {"--version", nullptr, "the program's version", SetSwitch<&Options::version>},
+};
+
+// Whether a run stops after `framesRun` frames that took `elapsed` seconds of frame time: the
+// half step keeps a float sum just under a whole number of frames from running one more.
+bool RunIsOver(const Options& o, long long framesRun, double elapsed, double step) {
+    if (o.frames >= 0 && framesRun >= o.frames) return true;
+    return o.seconds >= 0 && elapsed + step * 0.5 > o.seconds;
+}
+
+const Flag* FindFlag(const std::string& arg) {
+    for (const Flag& flag : kFlags) {
+        if (arg == flag.name || (flag.shortName && arg == flag.shortName)) return &flag;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Usage() {
-    return "Usage: kestrel-drift [options]\n"
-           "  --headless             run with no window and no sound, as fast as possible, fixed frame step\n"
-           "  --seconds S            stop after S seconds\n"
-           "  --frames N             stop after N frames\n"
-           "  --scene NAME           start in this scene (default: the loading screen, as the game does)\n"
-           "  --data-dir DIR         where saved data lives (default $XDG_DATA_HOME/kestrel-drift)\n"
-           "  --seed N               seed of the random numbers\n"
-           "  --assets DIR           another folder of data tables; files it lacks come from the built-in ones\n"
-           "  --input FILE           a timed script of touches and clicks\n"
-           "  --screenshot FILE      write a PNG of the screen (at the end, or at --screenshot-at S)\n"
-           "  --screenshot-at S      when to take the screenshot, in seconds\n"
-           "  --log-level LEVEL      info, warning or error\n"
-           "  --help                 this text\n"
-           "  --version              the program's version\n";
+    // The column the help texts start at, wide enough for the longest flag with its placeholder.
+    constexpr std::size_t kHelpColumn = 23;
+    std::string text = "Usage: kestrel-drift [options]\n";
+    for (const Flag& flag : kFlags) {
+        std::string left = flag.name;
+        if (flag.argument) left = left + " " + flag.argument;
+        left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+        text += "  " + left + flag.help + "\n";
+    }
+    return text;
 }
 
 bool ScreenshotAfter(const Options& o, long long frame, double end, double step) {
     if (o.screenshotAt >= 0) return end + step * 0.5 >= o.screenshotAt;
-    if (o.frames >= 0 && frame + 1 >= o.frames) return true;
-    return o.seconds >= 0 && end + step * 0.5 > o.seconds;
+    return RunIsOver(o, frame + 1, end, step);
 }
 
 std::string DefaultDataDir() {
@@ -89,78 +193,21 @@ std::string DefaultDataDir() {
 std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--seconds") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, o.seconds)) {
-                error = "--seconds takes a number of seconds from 0 to 10000000, such as 200 or 0.5, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--frames") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.frames, kMaxFrames)) {
-                error = "--frames takes a whole number from 0 to 1000000000000, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
-        } else if (arg == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
-            if (o.dataDir.empty()) {
-                error = "--data-dir takes a folder";
-                return std::nullopt;
-            }
-        } else if (arg == "--seed") {
-            if (!value(v)) return std::nullopt;
-            long long s = 0;
-            if (!ParseInt(v, s, 0xffffffffLL)) {
-                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint32_t>(s);
-        } else if (arg == "--assets") {
-            if (!value(o.assets)) return std::nullopt;
-        } else if (arg == "--input") {
-            if (!value(o.input)) return std::nullopt;
-        } else if (arg == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
-        } else if (arg == "--screenshot-at") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, o.screenshotAt)) {
-                error = "--screenshot-at takes a number of seconds from 0 to 10000000, such as 10 or 2.5, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--log-level") {
-            if (!value(v)) return std::nullopt;
-            if (v == "info") {
-                o.logLevel = engine::LogLevel::Info;
-            } else if (v == "warning") {
-                o.logLevel = engine::LogLevel::Warning;
-            } else if (v == "error") {
-                o.logLevel = engine::LogLevel::Error;
-            } else {
-                error = "--log-level takes info, warning or error, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else {
+        const std::string arg = argv[i];
+        const Flag* flag = FindFlag(arg);
+        if (!flag) {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
+        std::string value;
+        if (flag->argument) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (!flag->apply(o, value, error)) return std::nullopt;
     }
     return o;
 }
@@ -182,19 +229,27 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     engine::RendererOptions options;
     // Headless runs draw nothing; a screenshot builds its frame and draws it in software.
     options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
+    options.title = "Kestrel Drift";
     parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
     engine::AddInterfaceSources(*parts.renderer);
     return parts;
 }
 
-int Run(int argc, const char* const* argv) {
-    std::string error;
-    std::optional<Options> parsed = ParseArgs(argc, argv, error);
-    if (!parsed) {
-        std::fprintf(stderr, "kestrel-drift: %s\n\n%s", error.c_str(), Usage().c_str());
-        return 2;
-    }
-    Options o = *parsed;
+namespace {
+
+// Seconds of one fixed frame: headless runs step by it and input scripts count in it.
+constexpr double kStep = 1.0 / 60.0;
+// The exit code for a bad command line, bad data or an unusable folder: nothing ran.
+constexpr int kBadStart = 2;
+
+// Says why the program cannot start; returns the exit code for it.
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "kestrel-drift: %s\n", why.c_str());
+    return kBadStart;
+}
+
+// --help and --version answer and stop; nullopt when the game is to run.
+std::optional<int> AnswerWithoutRunning(const Options& o) {
     if (o.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
@@ -203,95 +258,137 @@ int Run(int argc, const char* const* argv) {
         std::printf("kestrel-drift %s\n", KD_VERSION);
         return 0;
     }
-    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
-        std::fprintf(stderr, "kestrel-drift: --assets folder '%s' does not exist\n", o.assets.c_str());
-        return 2;
-    }
+    return std::nullopt;
+}
 
-    engine::Log::AddSink(engine::Log::TerminalSink());
-    engine::Log::SetMinimumLevel(o.logLevel);
-
-    // Data tables are checked before anything runs or is written.
+// The data tables and the starting scene, checked before anything runs or is written.
+std::optional<int> LoadContent(Options& o) {
     try {
         content::Register(o.assets);
     } catch (const engine::DataError& e) {
-        std::fprintf(stderr, "kestrel-drift: bad data: %s\n", e.what());
-        return 2;
+        return Refuse(std::string("bad data: ") + e.what());
     }
     if (o.scene.empty() && !engine::Scenes::BuildList().empty()) o.scene = engine::Scenes::BuildList().front();
-    if (!engine::Scenes::Has(o.scene)) {
-        std::fprintf(stderr, "kestrel-drift: there is no scene named '%s'\n", o.scene.c_str());
-        return 2;
-    }
+    if (!engine::Scenes::Has(o.scene)) return Refuse("there is no scene named '" + o.scene + "'");
+    return std::nullopt;
+}
 
-    const double step = 1.0 / 60.0;
-    engine::InputScript script;
-    if (!o.input.empty()) {
-        std::string scriptError;
-        if (!script.LoadFile(o.input, static_cast<float>(step), scriptError)) {
-            std::fprintf(stderr, "kestrel-drift: bad input script '%s': %s\n", o.input.c_str(), scriptError.c_str());
-            return 2;
-        }
-    }
+std::optional<int> LoadInputScript(const Options& o, engine::InputScript& script) {
+    if (o.input.empty()) return std::nullopt;
+    std::string error;
+    if (script.LoadFile(o.input, static_cast<float>(kStep), error)) return std::nullopt;
+    return Refuse("bad input script '" + o.input + "': " + error);
+}
 
+// The folder of saved data, made if missing; the store reads and writes there from now on.
+std::optional<int> OpenDataDir(Options& o) {
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "kestrel-drift: cannot use data folder '%s': %s\n", o.dataDir.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
+    if (ec) return Refuse("cannot use data folder '" + o.dataDir + "': " + ec.message());
     engine::Prefs::UseFileStore(o.dataDir);
+    return std::nullopt;
+}
 
-    std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
-    engine::Random::InitState(seed);
-
-    int exitCode = 0;
-    {
-        engine::Runtime runtime;
-        EngineParts parts = InstallEngine(runtime, EngineSetup{!o.headless});
-        Morrowgate::MGManager::CreateInstance(
-            runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
-
-        if (!o.input.empty()) script.Start(*parts.input, 1);
-
-        runtime.LoadSceneNow(o.scene);
-
-        bool screenshotTaken = false;
-        auto takeScreenshot = [&] {
-            if (o.screenshot.empty() || screenshotTaken) return;
-            screenshotTaken = true;
-            if (!parts.renderer->SavePng(o.screenshot)) {
-                engine::Log::Error("The screenshot could not be written to '{0}'", o.screenshot);
-                exitCode = 1;
-            }
-        };
-        long long frame = 0;
-        auto last = std::chrono::steady_clock::now();
-        while (!runtime.quitRequested()) {
-            if (o.frames >= 0 && frame >= o.frames) break;
-            if (o.seconds >= 0 && runtime.unscaledTime() + step * 0.5 > o.seconds) break;
-            double delta = step;
-            if (!o.headless) {
-                parts.renderer->PumpEvents([&](const SDL_Event& e) { parts.input->HandleEvent(e); });
-                if (parts.renderer->WindowCloseRequested()) break;
-                auto now = std::chrono::steady_clock::now();
-                delta = std::chrono::duration<double>(now - last).count();
-                last = now;
-                if (delta <= 0) delta = step;
-            }
-            if (!o.screenshot.empty() && !screenshotTaken && ScreenshotAfter(o, frame, runtime.unscaledTime() + delta, step))
-                parts.renderer->BuildNextFrame();
-            runtime.Frame(delta);
-            ++frame;
-            if (o.screenshotAt >= 0 && runtime.unscaledTime() + step * 0.5 >= o.screenshotAt) takeScreenshot();
-        }
-        takeScreenshot();
-        runtime.ApplicationQuit();
-        // The script feeds the input system, which goes with the runtime.
-        script.Stop();
+// Everything the run needs, in the order it is checked; nullopt when the game may start.
+std::optional<int> Prepare(Options& o, engine::InputScript& script) {
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
+        return Refuse("--assets folder '" + o.assets + "' does not exist");
     }
+    engine::Log::AddSink(engine::Log::TerminalSink());
+    engine::Log::SetMinimumLevel(o.logLevel);
+    if (auto code = LoadContent(o)) return code;
+    if (auto code = LoadInputScript(o, script)) return code;
+    return OpenDataDir(o);
+}
+
+// Takes the one screenshot the options ask for, at most once.
+class Screenshot {
+public:
+    Screenshot(const Options& o, engine::Renderer& renderer) : path_(o.screenshot), renderer_(renderer) {}
+    bool pending() const { return !path_.empty() && !taken_; }
+    bool failed() const { return failed_; }
+    void Take() {
+        if (!pending()) return;
+        taken_ = true;
+        if (renderer_.SavePng(path_)) return;
+        engine::Log::Error("The screenshot could not be written to '{0}'", path_);
+        failed_ = true;
+    }
+
+private:
+    std::string path_;
+    engine::Renderer& renderer_;
+    bool taken_ = false;
+    bool failed_ = false;
+};
+
+// Real seconds between frames in a window; a clock that did not move counts as one fixed frame.
+class WallClock {
+public:
+    double Lap() {
+        const auto now = std::chrono::steady_clock::now();
+        const double delta = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        return delta > 0 ? delta : kStep;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Frames until the game quits, the window closes or --frames / --seconds is reached.
+void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& parts, Screenshot& shot) {
+    long long frame = 0;
+    WallClock clock;
+    while (!runtime.quitRequested() && !RunIsOver(o, frame, runtime.unscaledTime(), kStep)) {
+        double delta = kStep;
+        if (!o.headless) {
+            parts.renderer->PumpEvents([&](const SDL_Event& e) { parts.input->HandleEvent(e); });
+            if (parts.renderer->WindowCloseRequested()) break;
+            delta = clock.Lap();
+        }
+        if (shot.pending() && ScreenshotAfter(o, frame, runtime.unscaledTime() + delta, kStep)) {
+            parts.renderer->BuildNextFrame();
+        }
+        runtime.Frame(delta);
+        ++frame;
+        if (o.screenshotAt >= 0 && runtime.unscaledTime() + kStep * 0.5 >= o.screenshotAt) shot.Take();
+    }
+}
+
+// One run of the game from its first scene to the quit; returns the exit code.
+int Play(const Options& o, engine::InputScript& script) {
+    engine::Runtime runtime;
+    EngineParts parts = InstallEngine(runtime, EngineSetup{!o.headless});
+    Morrowgate::MGManager::CreateInstance(
+        runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
+    if (!o.input.empty()) script.Start(*parts.input, 1);
+    runtime.LoadSceneNow(o.scene);
+    Screenshot shot(o, *parts.renderer);
+    RunFrames(o, runtime, parts, shot);
+    shot.Take();
+    runtime.ApplicationQuit();
+    // The script feeds the input system, which goes with the runtime.
+    script.Stop();
+    return shot.failed() ? 1 : 0;
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv) {
+    std::string error;
+    std::optional<Options> parsed = ParseArgs(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "kestrel-drift: %s\n\n%s", error.c_str(), Usage().c_str());
+        return kBadStart;
+    }
+    Options o = *parsed;
+    if (auto code = AnswerWithoutRunning(o)) return *code;
+    engine::InputScript script;
+    if (auto code = Prepare(o, script)) return *code;
+    engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
+    const int exitCode = Play(o, script);
     engine::Prefs::Shutdown();
     return exitCode;
 }

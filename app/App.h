@@ -32,6 +32,7 @@ struct Options {
 
 // Parses the command line; on a bad argument returns nullopt and sets `error`.
 std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string& error);
+// The --help text, written from the same table of flags the parser reads.
 std::string Usage();
 std::string DefaultDataDir();
 // Whether the screenshot is taken right after frame number `frame` (from 0), which ends at

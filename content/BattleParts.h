@@ -2,6 +2,10 @@
 // The pieces of the battle scene, each built by its own feature's content file.
 #include "engine/core/Runtime.h"
 
+namespace engine {
+class Image;
+}  // namespace engine
+
 namespace content {
 
 // Templates of the ship's side (hired guns, helper ships). Called once at start-up.
@@ -20,6 +24,9 @@ void BuildBattleEffects(engine::Runtime& rt, engine::Transform* parent);
 void BuildShields(engine::Runtime& rt, engine::Transform* parent);
 // The upgrades panel (inactive at start) under the battle canvas; returns its root object.
 engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* canvas);
+// The shade behind the wave bar and the booster slots, so enemies under them do not hide their
+// texts; build it before them, under the battle canvas.
+engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas);
 // The first-run hint under the battle canvas, or null.
 engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* canvas);
 

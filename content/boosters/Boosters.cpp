@@ -1,6 +1,8 @@
 #include "content/boosters/Boosters.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/Layers.h"
 #include "content/player/PlayerShip.h"
@@ -378,6 +380,66 @@ engine::GameObject* BuildRestore(engine::Runtime& rt, engine::Transform* shieldR
     return g;
 }
 
+// Resident slots: a row under the wave bar, one slot per type in type order.
+std::vector<engine::Ref<BM::ResidentBoosterSlot>> BuildResidentSlots(engine::Runtime& rt, engine::Transform* canvas) {
+    engine::RectTransform* row = ui::Fill(rt, "ResidentBoosters", canvas);
+    std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots;
+    for (int i = 0; i < BM::BoosterTypeCount; ++i) {
+        slots.emplace_back(BuildSlot(rt, row, static_cast<BoosterType>(i), -360.0f + 180.0f * i));
+    }
+    return slots;
+}
+
+// The selection popup with its three buttons, and the booster manager that shows it (inactive
+// when built).
+void BuildSelectionPopup(engine::Runtime& rt, engine::Transform* managers, engine::Transform* popupLayer,
+                         std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots) {
+    engine::RectTransform* popup = ui::Fill(rt, "BoosterSelectionPanel", popupLayer);
+    popup->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
+    engine::Image* panel = ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel", Color::White());
+    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber, true);
+    engine::Text* counter = ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Slate, true);
+    engine::RectTransform* buttons = ui::Rect(rt, "Buttons", &panel->transform(), {0.5f, 0.5f}, {0, -90}, {780, 700});
+    auto* group = buttons->gameObject().AddComponent<engine::CanvasGroup>();
+    // Flies in from below and pauses the battle while it shows.
+    ui::AddFlyIn(popup->gameObject(), {{panel->rectTransform(), {0, -1800}}});
+
+    auto* managerObject = rt.CreateGameObject("BoosterManager", managers);
+    auto* manager = managerObject->AddComponent<BM::BoosterManager>();
+    for (int i = 0; i < 3; ++i) {
+        manager->selectionButtons.emplace_back(BuildSelectionButton(rt, buttons, 220.0f - 220.0f * i, i + 1));
+    }
+    manager->residentSlots = std::move(slots);
+    manager->boosterSelectionPanel = &popup->gameObject();
+    manager->buttonsGroup = group;
+    manager->waveInfoText = counter;
+    popup->gameObject().SetActive(false);
+}
+
+// The jumping icon flies above everything, the popup included.
+void BuildJumpingIcons(engine::Runtime& rt, engine::Transform* managers, engine::Transform* popupLayer) {
+    engine::RectTransform* container = ui::Fill(rt, "BoosterIcons", popupLayer);
+    auto* sprites = rt.CreateGameObject("BoosterSpritesManager", managers)->AddComponent<BM::BoosterSpritesManager>();
+    for (int i = 0; i < BM::BoosterTypeCount; ++i) {
+        sprites->boosterSprites.push_back({static_cast<BoosterType>(i), engine::Sprites::Get(kIconNames[i])});
+    }
+    sprites->spriteContainer = container;
+}
+
+// The scheduler and its effects, all stored off.
+void BuildScheduler(engine::Runtime& rt, const BoosterScene& scene) {
+    auto* implementer = rt.CreateGameObject("BoosterImplementer", scene.managers)->AddComponent<BM::BoosterImplementer>();
+    implementer->hiredGuns = BuildHiredGuns(rt, scene.ship);
+    implementer->laserStrike = BuildLaser(rt, scene.ship);
+    implementer->lightningStrike = BuildLightning(rt);
+    implementer->neutronBombs = BuildBomber(rt, scene.ship);
+    implementer->restoreShields = BuildRestore(rt, scene.shieldRow);
+    for (auto* effect : {&implementer->hiredGuns, &implementer->laserStrike, &implementer->lightningStrike,
+                         &implementer->neutronBombs, &implementer->restoreShields}) {
+        (*effect)->SetActive(false);
+    }
+}
+
 }  // namespace
 
 void RegisterBoosterTemplates() {
@@ -398,56 +460,11 @@ void RegisterBoosterTemplates() {
 
 void BuildBoosters(engine::Runtime& rt, const BoosterScene& scene) {
     RegisterBoosterTemplates();
-
-    // Resident slots: a row under the wave bar.
-    engine::RectTransform* row = ui::Fill(rt, "ResidentBoosters", scene.canvas);
-    std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots;
-    for (int i = 0; i < BM::BoosterTypeCount; ++i) {
-        slots.emplace_back(BuildSlot(rt, row, static_cast<BoosterType>(i), -360.0f + 180.0f * i));
-    }
-
-    // The selection popup.
+    std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots = BuildResidentSlots(rt, scene.canvas);
     engine::Transform* popupLayer = scene.popups ? scene.popups : scene.canvas;
-    engine::RectTransform* popup = ui::Fill(rt, "BoosterSelectionPanel", popupLayer);
-    popup->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* panel = ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel", Color::White());
-    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber, true);
-    engine::Text* counter = ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Slate, true);
-    engine::RectTransform* buttons = ui::Rect(rt, "Buttons", &panel->transform(), {0.5f, 0.5f}, {0, -90}, {780, 700});
-    auto* group = buttons->gameObject().AddComponent<engine::CanvasGroup>();
-    // Flies in from below and pauses the battle while it shows.
-    ui::AddFlyIn(popup->gameObject(), {{panel->rectTransform(), {0, -1800}}});
-
-    auto* managerObject = rt.CreateGameObject("BoosterManager", scene.managers);
-    auto* manager = managerObject->AddComponent<BM::BoosterManager>();
-    for (int i = 0; i < 3; ++i) {
-        manager->selectionButtons.emplace_back(BuildSelectionButton(rt, buttons, 220.0f - 220.0f * i, i + 1));
-    }
-    manager->residentSlots = slots;
-    manager->boosterSelectionPanel = &popup->gameObject();
-    manager->buttonsGroup = group;
-    manager->waveInfoText = counter;
-    popup->gameObject().SetActive(false);
-
-    // The jumping icon flies above everything, the popup included.
-    engine::RectTransform* container = ui::Fill(rt, "BoosterIcons", popupLayer);
-    auto* sprites = rt.CreateGameObject("BoosterSpritesManager", scene.managers)->AddComponent<BM::BoosterSpritesManager>();
-    for (int i = 0; i < BM::BoosterTypeCount; ++i) {
-        sprites->boosterSprites.push_back({static_cast<BoosterType>(i), engine::Sprites::Get(kIconNames[i])});
-    }
-    sprites->spriteContainer = container;
-
-    // The scheduler and its effects, all stored off.
-    auto* implementer = rt.CreateGameObject("BoosterImplementer", scene.managers)->AddComponent<BM::BoosterImplementer>();
-    implementer->hiredGuns = BuildHiredGuns(rt, scene.ship);
-    implementer->laserStrike = BuildLaser(rt, scene.ship);
-    implementer->lightningStrike = BuildLightning(rt);
-    implementer->neutronBombs = BuildBomber(rt, scene.ship);
-    implementer->restoreShields = BuildRestore(rt, scene.shieldRow);
-    for (auto* effect : {&implementer->hiredGuns, &implementer->laserStrike, &implementer->lightningStrike,
-                         &implementer->neutronBombs, &implementer->restoreShields}) {
-        (*effect)->SetActive(false);
-    }
+    BuildSelectionPopup(rt, scene.managers, popupLayer, std::move(slots));
+    BuildJumpingIcons(rt, scene.managers, popupLayer);
+    BuildScheduler(rt, scene);
 }
 
 }  // namespace content

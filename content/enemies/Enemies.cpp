@@ -73,37 +73,143 @@ std::vector<Vector2> Lumpy(Vector2 c, const std::vector<float>& radii) {
     return pts;
 }
 
-// The grid ships' looks, one per city in turn: each city's formations fly their own colour
-// and hull, so late waves do not melt into one mass of identical arrows.
-struct GridShipLook {
-    const char* sprite;
-    Color body, trim;
-    std::vector<Vector2> hull;
+// The grid ships' looks. Each city flies its own pair of colours; within a formation each row
+// has its own hull and the rows take the two colours in turn, so a late wave reads as rows of
+// different ships and not as one mass of identical arrows. The hulls are drawn smaller than
+// their 72-pixel canvas (which the formation's spacing is measured from), leaving gaps between
+// neighbours. The day's boss formation flies a look of its own.
+struct GridShipScheme {
+    Color a, b;
 };
-const std::vector<GridShipLook>& GridShipLooks() {
-    static const std::vector<GridShipLook> looks = {
-        {"enemy_gridship", P::Magenta, P::Red, {{36, 6}, {64, 58}, {36, 46}, {8, 58}}},
-        {"enemy_gridship_delta", P::Amber, P::Red, {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}}},
-        {"enemy_gridship_dart", P::Lime, P::Cyan, {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}}},
-        {"enemy_gridship_wing", P::Violet, P::Magenta, {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}}},
+constexpr GridShipScheme kGridSchemes[] = {
+    {P::Magenta, P::Violet}, {P::Amber, P::Magenta}, {P::Blue, P::Amber}, {P::Violet, P::Blue}};
+constexpr int kGridSchemeCount = 4;
+// Corners in the 72 x 72 canvas, nose up (the ship's course).
+const std::vector<Vector2>& GridHull(int i) {
+    static const std::vector<Vector2> hulls[] = {
+        {{36, 6}, {64, 58}, {36, 46}, {8, 58}},                                                // arrow
+        {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}},                            // delta
+        {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}},                           // dart
+        {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}},       // wing
     };
-    return looks;
+    return hulls[i];
+}
+constexpr int kGridHullCount = 4;
+// How much of the canvas a hull spans: the rest is the gap to the next ship.
+constexpr float kGridHullScale = 0.82f;
+
+std::vector<Vector2> Scaled(const std::vector<Vector2>& pts, Vector2 about, float k) {
+    std::vector<Vector2> out;
+    for (const Vector2& p : pts) out.push_back(about + (p - about) * k);
+    return out;
 }
 
-void RegisterSprites() {
-    for (const GridShipLook& look : GridShipLooks()) {
-        // An arrowhead pointing up (its flight direction) with a white cockpit.
+engine::SpriteDef GridShipDef(const std::vector<Vector2>& hull, Color body, Color trim) {
+    engine::SpriteDef d;
+    d.width = d.height = 72;
+    d.pixelsPerUnit = 80;
+    const Vector2 c = d.centre();
+    d.shapes.push_back(ShapeOp::Polygon(Scaled(hull, c, kGridHullScale), Paint::Solid(body.WithAlpha(0.3f)))
+                           .WithOutline(body, 3)
+                           .WithGlow(body.WithAlpha(0.55f), 5));
+    d.shapes.push_back(ShapeOp::Line(Scaled({{18, 50}, {10, 62}}, c, kGridHullScale), 2.5f, Paint::Solid(trim)));
+    d.shapes.push_back(ShapeOp::Line(Scaled({{54, 50}, {62, 62}}, c, kGridHullScale), 2.5f, Paint::Solid(trim)));
+    d.shapes.push_back(ShapeOp::Circle({36, 32}, 4.5f, Paint::Solid(P::White)).WithGlow(trim.WithAlpha(0.7f), 4));
+    return d;
+}
+
+// The registered looks, kept so a ship picks its own without a name lookup.
+struct GridShipSprites {
+    engine::SpriteRef look[kGridSchemeCount][kGridHullCount][2];
+    engine::SpriteRef boss, bossHalo;
+};
+GridShipSprites& GridSprites() {
+    static GridShipSprites s;
+    return s;
+}
+
+void RegisterGridShipSprites() {
+    GridShipSprites& s = GridSprites();
+    for (int scheme = 0; scheme < kGridSchemeCount; ++scheme) {
+        for (int hull = 0; hull < kGridHullCount; ++hull) {
+            for (int colour = 0; colour < 2; ++colour) {
+                const GridShipScheme& k = kGridSchemes[scheme];
+                s.look[scheme][hull][colour] =
+                    engine::Sprites::Register(engine::Format("enemy_gridship_{0}_{1}_{2}", scheme, hull, colour),
+                                              GridShipDef(GridHull(hull), colour ? k.b : k.a, colour ? k.a : k.b));
+            }
+        }
+    }
+    {  // The boss: a red crab with side guns, a white rim and an amber core, on the same canvas.
         engine::SpriteDef d;
         d.width = d.height = 72;
         d.pixelsPerUnit = 80;
-        d.shapes.push_back(ShapeOp::Polygon(look.hull, Paint::Solid(look.body.WithAlpha(0.3f)))
-                               .WithOutline(look.body, 3)
-                               .WithGlow(look.body.WithAlpha(0.55f), 6));
-        d.shapes.push_back(ShapeOp::Line({{14, 52}, {4, 66}}, 2.5f, Paint::Solid(look.trim)));
-        d.shapes.push_back(ShapeOp::Line({{58, 52}, {68, 66}}, 2.5f, Paint::Solid(look.trim)));
-        d.shapes.push_back(ShapeOp::Circle({36, 30}, 5, Paint::Solid(P::White)).WithGlow(P::White.WithAlpha(0.6f), 4));
-        engine::Sprites::Register(look.sprite, d);
+        d.shapes.push_back(ShapeOp::Polygon({{36, 4}, {50, 18}, {68, 14}, {66, 44}, {52, 64}, {36, 54}, {20, 64},
+                                             {6, 44}, {4, 14}, {22, 18}},
+                                            Paint::Radial(P::Red.WithAlpha(0.75f), P::Red.WithAlpha(0.35f), {36, 30},
+                                                          34))
+                               .WithOutline(P::White, 3)
+                               .WithGlow(P::Red.WithAlpha(0.8f), 6));
+        d.shapes.push_back(ShapeOp::Line({{14, 20}, {12, 4}}, 3, Paint::Solid(P::Amber)));
+        d.shapes.push_back(ShapeOp::Line({{58, 20}, {60, 4}}, 3, Paint::Solid(P::Amber)));
+        d.shapes.push_back(ShapeOp::Circle({36, 32}, 8, Paint::Radial(P::White, P::Amber, {36, 32}, 8))
+                               .WithGlow(P::Amber.WithAlpha(0.8f), 5));
+        s.boss = engine::Sprites::Register("enemy_gridship_boss", d);
     }
+    {  // The boss's halo, drawn under it: a red glow and a ring wider than the ship.
+        engine::SpriteDef d;
+        d.width = d.height = 112;
+        d.pixelsPerUnit = 80;
+        const Vector2 c = d.centre();
+        d.shapes.push_back(
+            ShapeOp::Circle(c, 54, Paint::Radial(P::Red.WithAlpha(0.55f), P::Red.WithAlpha(0.0f), c, 54)));
+        d.shapes.push_back(
+            ShapeOp::Ring(c, 46, 3, Paint::Solid(P::Red.WithAlpha(0.9f))).WithGlow(P::Amber.WithAlpha(0.5f), 4));
+        s.bossHalo = engine::Sprites::Register("enemy_gridship_boss_halo", d);
+    }
+}
+
+// The current city (a city holds five days).
+int CurrentCity() {
+    const auto* spawner = Management_Systems::References::WaveSpawner.Get();
+    return spawner ? std::max(0, spawner->currentLevel) / 5 : 0;
+}
+
+// Gives a grid ship its drawing once its formation has counted it: the row's hull and colour,
+// or the boss's look when the formation is the day's boss. Drawing only: the collider, the
+// health and the sprite's size (the formation spaces its rows by it) stay as they are.
+class GridShipLook : public engine::Component {
+public:
+    void Start() override {
+        using Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship;
+        auto* ship = GetComponent<GridSpaceship>();
+        auto* renderer = GetComponent<engine::SpriteRenderer>();
+        auto* formation = ship ? ship->formation.Get() : nullptr;
+        if (!renderer || !formation) return;
+        const auto* spawner = Management_Systems::References::WaveSpawner.Get();
+        if (spawner && spawner->currentBoss.Get() == &formation->gameObject()) {
+            renderer->SetSprite(GridSprites().boss);
+            AddHalo(*renderer);
+            return;
+        }
+        const auto& ships = formation->spaceships;
+        const auto at = std::find_if(ships.begin(), ships.end(), [ship](const auto& s) { return s.Get() == ship; });
+        const int row = static_cast<int>(at - ships.begin()) / std::max(1, formation->columns);
+        const int city = CurrentCity();
+        renderer->SetSprite(GridSprites().look[city % kGridSchemeCount][(city + row) % kGridHullCount][row % 2]);
+    }
+
+private:
+    void AddHalo(const engine::SpriteRenderer& ship) {
+        GameObject* halo = gameObject().runtime().CreateGameObject("Halo", &transform());
+        halo->SetLayer(gameObject().layer());
+        auto* sr = halo->AddComponent<engine::SpriteRenderer>(GridSprites().bossHalo);
+        sr->sortingOrder = ship.sortingOrder - 1;
+    }
+};
+
+void RegisterSprites() {
+    RegisterGridShipSprites();
     {  // The asteroid: a lumpy slate rock with an amber rim and craters.
         engine::SpriteDef d;
         d.width = d.height = 96;
@@ -236,15 +342,17 @@ void RegisterTemplates() {
         return g;
     });
     engine::Templates::Register(T::GridSpaceship, [](Runtime& rt) {
-        // The current city's look (a city holds five days).
-        const auto* spawner = Management_Systems::References::WaveSpawner.Get();
-        const std::size_t city = static_cast<std::size_t>(spawner ? std::max(0, spawner->currentLevel) / 5 : 0);
-        const GridShipLook& look = GridShipLooks()[city % GridShipLooks().size()];
-        GameObject* g = SpriteObject(rt, T::GridSpaceship, look.sprite, Layers::Enemy, 6);
+        // The city's first look; GridShipLook gives the row's once the formation has counted the ship.
+        const int city = CurrentCity();
+        const engine::SpriteRef look = GridSprites().look[city % kGridSchemeCount][city % kGridHullCount][0];
+        GameObject* g = rt.CreateGameObject(T::GridSpaceship);
+        g->SetLayer(Layers::Enemy);
+        g->AddComponent<engine::SpriteRenderer>(look)->sortingOrder = 6;
         auto* col = g->AddComponent<engine::CircleCollider2D>(0.38f);
         col->SetIsTrigger(true);
         AddHitFlash(g);
         g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship>()->health = GridShipHealth;
+        g->AddComponent<GridShipLook>();
         return g;
     });
     engine::Templates::Register(T::Asteroid, [](Runtime& rt) {

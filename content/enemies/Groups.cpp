@@ -1,6 +1,7 @@
 // The snake, the mothership with its small ships, the shape holders and the arc wave: their
 // sprites and templates. Each kind has its own colour and outline so it reads at a glance:
-// lime cubes, a red hull with red darts, violet tiles, small magenta-ringed orbs.
+// lime cubes, a red hull with red darts, violet and blue hexes, magenta squares, amber
+// triangles, small magenta-ringed orbs.
 #include <cmath>
 #include <vector>
 
@@ -56,6 +57,19 @@ std::vector<Vector2> Corners(Vector2 c, float radius, int sides, float rotation)
     return pts;
 }
 
+struct Tile {
+    const char* name;
+    int sides;
+    float rotation;  // degrees of the first corner
+    engine::Color colour;
+    bool core;
+};
+const Tile kTiles[] = {
+    {"enemy_shape_hex", 6, 90, P::Violet, false},     {"enemy_shape_hex_alt", 6, 90, P::Blue, false},
+    {"enemy_shape_square", 4, 45, P::Magenta, false}, {"enemy_shape_square_core", 4, 45, P::Magenta, true},
+    {"enemy_shape_triangle", 3, 90, P::Amber, false}, {"enemy_shape_triangle_core", 3, 90, P::Amber, true},
+};
+
 void RegisterSprites() {
     {  // A snake segment: a lime cube with a dark inset and a bright core.
         engine::SpriteDef d = Canvas(48, 48);
@@ -66,11 +80,11 @@ void RegisterSprites() {
         d.shapes.push_back(ShapeOp::Circle(d.centre(), 4, Paint::Solid(P::White)));
         engine::Sprites::Register("enemy_snake_cube", d);
     }
-    {  // The mothership: a wide red hull with a dome, magenta windows and amber engines.
+    {  // The mothership: a wide red hull in the boss's white rim, a dome, magenta windows, amber engines.
         engine::SpriteDef d = Canvas(232, 120);
         d.shapes.push_back(ShapeOp::Polygon({{8, 62}, {40, 36}, {192, 36}, {224, 62}, {192, 90}, {40, 90}},
                                             Paint::Linear(P::Red.WithAlpha(0.9f), {116, 36}, P::Nebula, {116, 96}))
-                               .WithOutline(P::Red, 3)
+                               .WithOutline(P::White, 3)
                                .WithGlow(P::Red.WithAlpha(0.5f), 8));
         d.shapes.push_back(ShapeOp::Circle({116, 40}, 26, Paint::Radial(P::White, P::Magenta.WithAlpha(0.6f), {108, 32}, 28))
                                .WithOutline(P::Magenta, 2));
@@ -89,19 +103,20 @@ void RegisterSprites() {
                                .WithGlow(P::Red.WithAlpha(0.6f), 4));
         engine::Sprites::Register("enemy_smallship", d);
     }
-    // The three shapes: violet tiles with white rims.
-    struct Tile {
-        const char* name;
-        int sides;
-        float rotation;
-    };
-    for (const Tile& t : {Tile{"enemy_shape_hex", 6, 90}, Tile{"enemy_shape_square", 4, 45}, Tile{"enemy_shape_triangle", 3, 90}}) {
-        engine::SpriteDef d = Canvas(44, 44);
-        d.shapes.push_back(ShapeOp::Polygon(Corners(d.centre(), 19, t.sides, t.rotation),
-                                            Paint::Radial(P::Violet.WithAlpha(0.5f), P::Violet, d.centre(), 20))
-                               .WithOutline(P::White, 2)
-                               .WithGlow(P::Violet.WithAlpha(0.7f), 5));
-        d.shapes.push_back(ShapeOp::Polygon(Corners(d.centre(), 8, t.sides, t.rotation), Paint::Solid(P::White.WithAlpha(0.8f))));
+    // The shape tiles: dark gems with a bright rim, a colour per holder kind (the ring's hexes
+    // take two in turn) and a bigger white-rimmed core at the middle of the cross and the
+    // diamond. Drawn smaller than the hit circle's 0.52 units so stacked holders stay apart.
+    for (const Tile& t : kTiles) {
+        engine::SpriteDef d = Canvas(38, 38);  // no wider than the drawing: every pixel of it is blended
+        const Vector2 c = d.centre();
+        const float r = t.core ? 15.5f : 13.0f;
+        const engine::Color rim = t.core ? P::White : t.colour;
+        d.shapes.push_back(ShapeOp::Polygon(Corners(c, r, t.sides, t.rotation),
+                                            Paint::Radial(P::Nebula.WithAlpha(0.92f), t.colour.WithAlpha(0.6f), c, r))
+                               .WithOutline(rim, 2.5f)
+                               .WithGlow(t.colour.WithAlpha(0.65f), 3));
+        d.shapes.push_back(
+            ShapeOp::Polygon(Corners(c, r * 0.4f, t.sides, t.rotation), Paint::Solid(t.core ? P::White : t.colour)));
         engine::Sprites::Register(t.name, d);
     }
     {  // An arc-wave orb: a small white core in a magenta ring.
@@ -138,7 +153,8 @@ GameObject* SnakeSegmentTemplate(engine::Runtime& rt) {
 }
 
 GameObject* MothershipTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::Mothership, "enemy_mothership", Layers::Enemy, 4);
+    // Over the other enemies (6), so the boss reads in a crowd; its ships leave from under it.
+    GameObject* g = SpriteObject(rt, T::Mothership, "enemy_mothership", Layers::Enemy, 8);
     g->AddComponent<engine::BoxCollider2D>(Vector2(2.6f, 0.9f))->SetIsTrigger(true);
     AddHitFlash(g);
     auto* m = g->AddComponent<ES::Mothership_Systems::Mothership>();
@@ -150,25 +166,30 @@ GameObject* MothershipTemplate(engine::Runtime& rt) {
 }
 
 GameObject* SmallShipTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::SmallShip, "enemy_smallship", Layers::Enemy, 5);
+    GameObject* g = SpriteObject(rt, T::SmallShip, "enemy_smallship", Layers::Enemy, 7);
     AddHitCircle(g, 0.22f);
     AddHitFlash(g);
     g->AddComponent<ES::Mothership_Systems::SmallSpaceship>()->maxHealth = SmallShipHealth;
     return g;
 }
 
-// A holder whose shapes sit at `spots` (world units around its centre) on a spinning child.
-GameObject* HolderTemplate(engine::Runtime& rt, const char* name, const char* sprite, const std::vector<Vector2>& spots,
-                           float spin) {
+// Where a holder's shape sits (world units around its centre) and how it is drawn.
+struct Spot {
+    Vector2 at;
+    const char* sprite;
+};
+
+// A holder whose shapes sit at `spots` on a spinning child.
+GameObject* HolderTemplate(engine::Runtime& rt, const char* name, const std::vector<Spot>& spots, float spin) {
     GameObject* g = rt.CreateGameObject(name);
     auto* holder = g->AddComponent<ES::Shape_Enemies::ShapeHolder>();
     holder->moveSpeed = 0.9f;  // slow enough to be shot before it reaches the shields
     holder->rotationSpeed = spin;
     GameObject* spinner = rt.CreateGameObject("Spin", &g->transform());
     holder->rotatingTransform = &spinner->transform();
-    for (const Vector2& at : spots) {
-        GameObject* s = SpriteObject(rt, "Shape", sprite, Layers::Enemy, 6, &spinner->transform());
-        s->transform().SetLocalPosition({at.x, at.y, 0});
+    for (const Spot& spot : spots) {
+        GameObject* s = SpriteObject(rt, "Shape", spot.sprite, Layers::Enemy, 6, &spinner->transform());
+        s->transform().SetLocalPosition({spot.at.x, spot.at.y, 0});
         AddHitCircle(s, 0.26f);
         AddHitFlash(s);
         s->AddComponent<ES::Shape_Enemies::ShapeEnemy>()->health = ShapeHealth;
@@ -176,32 +197,35 @@ GameObject* HolderTemplate(engine::Runtime& rt, const char* name, const char* sp
     return g;
 }
 
-std::vector<Vector2> RingSpots() {
-    std::vector<Vector2> out;
+std::vector<Spot> RingSpots() {
+    std::vector<Spot> out;
     for (int i = 0; i < 10; ++i) {
         const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / 10.0f;
-        out.push_back({1.5f * std::cos(a), 1.5f * std::sin(a)});
+        out.push_back({{1.5f * std::cos(a), 1.5f * std::sin(a)}, i % 2 ? "enemy_shape_hex_alt" : "enemy_shape_hex"});
     }
     return out;
 }
 
-std::vector<Vector2> CrossSpots() {
-    std::vector<Vector2> out{{0, 0}};
+std::vector<Spot> CrossSpots() {
+    std::vector<Spot> out{{{0, 0}, "enemy_shape_square_core"}};
     for (float r : {0.62f, 1.24f, 1.86f}) {
-        for (Vector2 arm : {Vector2(1, 0), Vector2(-1, 0), Vector2(0, 1), Vector2(0, -1)}) out.push_back(arm * r);
+        for (Vector2 arm : {Vector2(1, 0), Vector2(-1, 0), Vector2(0, 1), Vector2(0, -1)}) {
+            out.push_back({arm * r, "enemy_shape_square"});
+        }
     }
     return out;
 }
 
-std::vector<Vector2> DiamondSpots() {
-    std::vector<Vector2> out;
+std::vector<Spot> DiamondSpots() {
+    std::vector<Spot> out;
     const Vector2 tips[] = {{0, 1.8f}, {1.8f, 0}, {0, -1.8f}, {-1.8f, 0}};
     for (int side = 0; side < 4; ++side) {
         for (int k = 0; k < 3; ++k) {
-            out.push_back(engine::Lerp(tips[side], tips[(side + 1) % 4], static_cast<float>(k) / 3.0f));
+            const Vector2 at = engine::Lerp(tips[side], tips[(side + 1) % 4], static_cast<float>(k) / 3.0f);
+            out.push_back({at, "enemy_shape_triangle"});
         }
     }
-    out.push_back({0, 0});
+    out.push_back({{0, 0}, "enemy_shape_triangle_core"});
     return out;
 }
 
@@ -236,13 +260,13 @@ void RegisterGroupTemplates() {
     engine::Templates::Register(T::Mothership, MothershipTemplate);
     engine::Templates::Register(T::SmallShip, SmallShipTemplate);
     engine::Templates::Register(T::ShapeRing, [](engine::Runtime& rt) {
-        return HolderTemplate(rt, T::ShapeRing, "enemy_shape_hex", RingSpots(), 45.0f);
+        return HolderTemplate(rt, T::ShapeRing, RingSpots(), 45.0f);
     });
     engine::Templates::Register(T::ShapeCross, [](engine::Runtime& rt) {
-        return HolderTemplate(rt, T::ShapeCross, "enemy_shape_square", CrossSpots(), 30.0f);
+        return HolderTemplate(rt, T::ShapeCross, CrossSpots(), 30.0f);
     });
     engine::Templates::Register(T::ShapeDiamond, [](engine::Runtime& rt) {
-        return HolderTemplate(rt, T::ShapeDiamond, "enemy_shape_triangle", DiamondSpots(), 60.0f);
+        return HolderTemplate(rt, T::ShapeDiamond, DiamondSpots(), 60.0f);
     });
     engine::Templates::Register(T::ArcWave, ArcWaveTemplate);
     engine::Templates::Register(T::ArcEnemy, ArcEnemyTemplate);

@@ -5,7 +5,6 @@
 #include "content/audio/AudioRig.h"
 #include "content/home/HomeParts.h"
 #include "content/rewards/RewardPanels.h"
-#include "content/tables/Tables.h"
 #include "content/scenes/SceneKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/render/Material.h"
@@ -15,7 +14,6 @@
 #include "game/Effects_Systems/CityImageEffect.h"
 #include "game/Helpers/ImageFlicker.h"
 #include "game/Helpers/PresentationHelpers.h"
-#include "game/Level_Systems/CitiesAndPopups.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Treasury_Systems/CoinsManager.h"
@@ -61,18 +59,14 @@ struct HomeManagers {
 };
 
 HomeManagers BuildManagers(engine::Runtime& rt) {
-    engine::GameObject* managers = rt.CreateGameObject("Managers");
-    managers->AddComponent<References>();
-    engine::Transform* root = &managers->transform();
+    engine::Transform* root = BuildManagersRoot(rt);
     rt.CreateGameObject("EventSystem", root)->AddComponent<engine::EventSystem>();
     BuildAudio(rt, root);
     HomeManagers m{root, nullptr, nullptr, nullptr, nullptr, nullptr};
     m.coins = rt.CreateGameObject("CoinsManager", root)->AddComponent<Treasury_Systems::CoinsManager>();
     m.gems = rt.CreateGameObject("GemsManager", root)->AddComponent<Treasury_Systems::GemsManager>();
-    auto* cities = rt.CreateGameObject("CitiesAndPopups", root)->AddComponent<Level_Systems::CitiesAndPopups>();
-    cities->citiesAndPopups = GetTables().cities;
-    m.settings = rt.CreateGameObject("GameSettings", root)->AddComponent<Management_Systems::GameSettings>();
-    m.settings->settingsData = &Management_Systems::GameSettingsData::Shared();
+    BuildCities(rt, root);
+    m.settings = BuildGameSettings(rt, root);
     m.menu = rt.CreateGameObject("BottomMenu", root)->AddComponent<Ui_Systems::BottomMenuButtonsManager>();
     m.menu->normalColor = P::Slate;
     m.menu->highlightColor = P::Cyan;
@@ -83,30 +77,14 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
     return m;
 }
 
-// A wallet's bar at the top: icon, amount, flash.
-template <class Bar>
-Bar* BuildWalletBar(engine::Runtime& rt, engine::Transform* canvas, const std::string& name, Vector2 anchor,
-                    Vector2 offset, const std::string& icon, engine::Color color, engine::Text*& amount) {
-    engine::Image* frame = ui::Panel(rt, name, canvas, anchor, offset, {280, 80}, "ui_bar_frame", engine::Color::White());
-    ui::Panel(rt, "Icon", &frame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, icon, engine::Color::White());
-    auto* bar = frame->gameObject().AddComponent<Bar>();
-    amount = ui::Label(rt, "Amount", &frame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "0", 48, color, true,
-                       engine::TextAnchor::MiddleRight);
-    engine::Image* flash = ui::Panel(rt, "Flash", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame",
-                                     P::White.WithAlpha(0.0f));
-    flash->raycastTarget = false;
-    bar->flashImage = flash;
-    return bar;
-}
-
 void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
     engine::Text* amount = nullptr;
-    auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(rt, canvas, "CoinBar", {1, 1}, {-170, -80}, "ui_coin",
-                                                              P::Amber, amount);
+    auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(
+        rt, canvas, {"CoinBar", {1, 1}, {-170, -80}, "Icon", "ui_coin", P::Amber, "0"}, amount);
     coinBar->coinText = amount;
     m.coins->coinBar = coinBar;
-    auto* gemBar = BuildWalletBar<Treasury_Systems::GemsBar>(rt, canvas, "GemsBar", {0, 1}, {170, -80}, "ui_gem",
-                                                             P::Violet, amount);
+    auto* gemBar = BuildWalletBar<Treasury_Systems::GemsBar>(
+        rt, canvas, {"GemsBar", {0, 1}, {170, -80}, "Icon", "ui_gem", P::Violet, "0"}, amount);
     gemBar->gemText = amount;
     m.gems->coinBar = gemBar;
 
@@ -265,9 +243,7 @@ void BuildHome(engine::Runtime& rt) {
     HomeManagers m = BuildManagers(rt);
     engine::GameObject* map = BuildSectorMap(rt, m.root);
 
-    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
-    canvasObject->AddComponent<engine::Canvas>();
-    engine::Transform* canvas = &canvasObject->transform();
+    engine::Transform* canvas = &BuildCanvas(rt)->transform();
     BuildTopBar(rt, canvas, m);
     engine::RectTransform* middle = ui::Fill(rt, "Middle", canvas);
     auto* hide = middle->gameObject().AddComponent<HideWhileMenuPanelShows>();

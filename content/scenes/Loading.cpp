@@ -7,8 +7,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/Helpers/LoadingScreen.h"
-#include "game/Management_Systems/GameSettings.h"
-#include "game/Management_Systems/References.h"
 
 namespace content {
 
@@ -38,15 +36,12 @@ void BuildLoading(engine::Runtime& rt) {
     RegisterHomeArt();
     BuildCameraAndSky(rt);
 
-    engine::GameObject* managers = rt.CreateGameObject("Managers");
-    managers->AddComponent<Management_Systems::References>();
-    rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
+    engine::Transform* managers = BuildManagersRoot(rt);
+    rt.CreateGameObject("EventSystem", managers)->AddComponent<engine::EventSystem>();
     // The stored settings apply from the first screen on.
-    rt.CreateGameObject("GameSettings", &managers->transform())->AddComponent<Management_Systems::GameSettings>()->settingsData =
-        &Management_Systems::GameSettingsData::Shared();
+    BuildGameSettings(rt, managers);
 
-    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
-    canvasObject->AddComponent<engine::Canvas>();
+    engine::GameObject* canvasObject = &BuildCanvas(rt)->gameObject();
     engine::Transform* canvas = &canvasObject->transform();
     ui::Label(rt, "Title", canvas, {0.5f, 0.5f}, {0, 360}, {1000, 160}, "KESTREL DRIFT", 110, P::Cyan, true);
     ui::Label(rt, "Subtitle", canvas, {0.5f, 0.5f}, {0, 240}, {1000, 80}, "THE CITIES ARE WAITING", 44, P::Slate, true);

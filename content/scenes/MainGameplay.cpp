@@ -5,10 +5,10 @@
 #include "content/audio/AudioRig.h"
 #include "content/boosters/Boosters.h"
 #include "content/home/HomeParts.h"
+#include "content/scenes/SceneKit.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Prefs.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,7 +21,6 @@
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/GameDataKeys.h"
-#include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/PlayerController.h"
@@ -111,39 +110,33 @@ engine::Text* PopupNumber(engine::Runtime& rt, engine::GameObject* popup, const 
     return ui::Label(rt, "Number", panel, {0.5f, 0.5f}, {0, 150}, {800, 180}, "0", 140, P::White, true);
 }
 
-}  // namespace
+// The scene's managers and what the other builders hang on them.
+struct BattleManagers {
+    engine::Transform* root;
+    Treasury_Systems::CoinsManager* coins;
+};
 
-void BuildMainGameplay(engine::Runtime& rt) {
-    SetUpLayers();
-    const Tables& tables = GetTables();
+BattleManagers BuildManagers(engine::Runtime& rt) {
+    engine::Transform* root = BuildManagersRoot(rt);
+    auto* gameManager = rt.CreateGameObject("GameManager", root)->AddComponent<Management_Systems::GameManager>();
+    gameManager->eventSystem = rt.CreateGameObject("EventSystem", root)->AddComponent<engine::EventSystem>();
+    BuildAudio(rt, root);
+    BuildGameSettings(rt, root);
+    auto* coins = rt.CreateGameObject("CoinsManager", root)->AddComponent<Treasury_Systems::CoinsManager>();
+    BuildCities(rt, root);
+    BuildBattleEffects(rt, root);
+    return {root, coins};
+}
 
-    // Camera and scenery.
-    engine::GameObject* cameraObject = rt.CreateGameObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = 9.0f;
-    camera->backgroundColor = P::Space;
-    engine::GameObject* background = rt.CreateGameObject("Background");
-    background->transform().SetPosition({0, 0, 5});
-    auto* bg = background->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("bg_space"));
-    bg->sortingOrder = -100;
+// What the intro brings in from below: the city, the shield row and the ship.
+struct BattleStage {
+    engine::Transform* city;
+    engine::Transform* shieldRow;
+    engine::Transform* shipCarrier;
+    engine::GameObject* ship;
+};
 
-    // Managers.
-    engine::GameObject* managers = rt.CreateGameObject("Managers");
-    managers->AddComponent<References>();
-    auto* gameManager = rt.CreateGameObject("GameManager", &managers->transform())->AddComponent<Management_Systems::GameManager>();
-    auto* eventSystem = rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
-    gameManager->eventSystem = eventSystem;
-    BuildAudio(rt, &managers->transform());
-    rt.CreateGameObject("GameSettings", &managers->transform())->AddComponent<Management_Systems::GameSettings>()->settingsData =
-        &Management_Systems::GameSettingsData::Shared();
-    auto* coins = rt.CreateGameObject("CoinsManager", &managers->transform())->AddComponent<Treasury_Systems::CoinsManager>();
-    auto* cities = rt.CreateGameObject("CitiesAndPopups", &managers->transform())->AddComponent<Level_Systems::CitiesAndPopups>();
-    cities->citiesAndPopups = tables.cities;
-    BuildBattleEffects(rt, &managers->transform());
-
-    // The city, the shield row and the ship: the intro brings them in.
+BattleStage BuildStage(engine::Runtime& rt) {
     engine::GameObject* city = rt.CreateGameObject("City");
     city->transform().SetPosition({0, -3.0f, 2});
     city->transform().SetLocalScale({1.6f, 1.6f, 1});
@@ -157,52 +150,65 @@ void BuildMainGameplay(engine::Runtime& rt) {
     shipCarrier->transform().SetPosition({0, -12.0f, 0});
     shipCarrier->transform().SetLocalScale({0.4f, 0.4f, 1});
     engine::GameObject* ship = BuildPlayerShip(rt, &shipCarrier->transform());
+    return {&city->transform(), &shieldRow->transform(), &shipCarrier->transform(), ship};
+}
 
-    // The wave loop.
-    engine::GameObject* spawnerObject = rt.CreateGameObject("WaveSpawner");
-    auto* spawner = spawnerObject->AddComponent<Level_Systems::WaveSpawner>();
-    spawner->waveLevels = tables.waves;
+// The wave loop, with its five spawn points along the top under the managers.
+Level_Systems::WaveSpawner* BuildWaveSpawner(engine::Runtime& rt, engine::Transform* managers) {
+    auto* spawner = rt.CreateGameObject("WaveSpawner")->AddComponent<Level_Systems::WaveSpawner>();
+    spawner->waveLevels = GetTables().waves;
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject* point = rt.CreateGameObject("SpawnPoint", &managers->transform());
+        engine::GameObject* point = rt.CreateGameObject("SpawnPoint", managers);
         point->transform().SetPosition({-3.2f + 1.6f * i, 10.5f, 0});
         spawner->spawnPoints.emplace_back(&point->transform());
     }
+    return spawner;
+}
 
-    // The interface.
-    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
-    canvasObject->AddComponent<engine::Canvas>();
-    engine::Transform* canvas = &canvasObject->transform();
+// The battle's canvas and the layers over its own interface.
+struct BattleCanvas {
+    engine::Transform* root;
+    engine::Transform* panelLayer;
+    engine::Transform* balanceLayer;
+    engine::Transform* popupLayer;
+};
+
+BattleCanvas BuildBattleCanvas(engine::Runtime& rt) {
+    engine::Canvas* canvasComponent = BuildCanvas(rt);
+    engine::Transform* canvas = &canvasComponent->transform();
     // Battle interface at 0, the upgrades panel over it, the coins over the panel (the balance
     // shows while shopping), the hint over both, and the popups over everything.
-    engine::Transform* panelLayer = Layer(rt, canvas, "PanelLayer", kPanelOrder);
-    engine::Transform* balanceLayer = Layer(rt, canvas, "BalanceLayer", kBalanceOrder);
-    engine::Transform* popupLayer = Layer(rt, canvas, "PopupLayer", kPopupOrder);
+    BattleCanvas layers{canvas, Layer(rt, canvas, "PanelLayer", kPanelOrder),
+                        Layer(rt, canvas, "BalanceLayer", kBalanceOrder), Layer(rt, canvas, "PopupLayer", kPopupOrder)};
     if (auto* effects = rt.FindFirstObjectByType<Effects_Systems::EffectsManager>(true)) {
-        effects->mainCanvas = canvasObject->GetComponent<engine::Canvas>();
+        effects->mainCanvas = canvasComponent;
     }
+    return layers;
+}
 
-    // Top: the wave bar and the coins.
-    engine::Image* frame = ui::Panel(rt, "WaveBar", canvas, {0.5f, 1}, {-110, -90}, {640, 56}, "ui_bar_frame", engine::Color::White());
-    engine::Image* fill = ui::Panel(rt, "Fill", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {624, 40}, "ui_bar_fill", engine::Color::White());
-    fill->type = engine::ImageType::Filled;
-    fill->fillMethod = engine::FillMethod::Horizontal;
+// Top: the wave bar and the coins, on a shade that dims the enemies under them.
+void BuildTopBar(engine::Runtime& rt, const BattleCanvas& canvas, Level_Systems::WaveSpawner* spawner,
+                 Treasury_Systems::CoinsManager* coins) {
+    BuildHudShade(rt, canvas.root);
+    engine::Image* fill = BuildFilledBar(rt, "WaveBar", canvas.root, {0.5f, 1}, {-110, -90}, {640, 56}, {624, 40},
+                                         engine::Color::White());
     fill->SetFillAmount(0);
     spawner->waveSlider = fill;
-    engine::Image* coinFrame = ui::Panel(rt, "CoinBar", balanceLayer, {1, 1}, {-170, -90}, {280, 80}, "ui_bar_frame", engine::Color::White());
-    ui::Panel(rt, "CoinIcon", &coinFrame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, "ui_coin", engine::Color::White());
-    auto* coinBar = coinFrame->gameObject().AddComponent<Treasury_Systems::CoinBar>();
-    coinBar->coinText = ui::Label(rt, "Amount", &coinFrame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "", 48, P::Amber, true, engine::TextAnchor::MiddleRight);
-    engine::Image* flash = ui::Panel(rt, "Flash", &coinFrame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame", P::White.WithAlpha(0.0f));
-    flash->raycastTarget = false;
-    coinBar->flashImage = flash;
+    engine::Text* amount = nullptr;
+    auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(
+        rt, canvas.balanceLayer, {"CoinBar", {1, 1}, {-170, -90}, "CoinIcon", "ui_coin", P::Amber, ""}, amount);
+    coinBar->coinText = amount;
     coins->coinBar = coinBar;
+}
 
-    // Bottom: the city and the day.
-    auto* ui = rt.CreateGameObject("UiManager", &managers->transform())->AddComponent<Ui_Systems::UiManager>();
+// Bottom: the city and the day.
+void BuildBottomTexts(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
     ui->cityNameTxt = ui::Label(rt, "CityName", canvas, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true, engine::TextAnchor::MiddleLeft);
     ui->dayTxt = ui::Label(rt, "Day", canvas, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true, engine::TextAnchor::MiddleRight);
+}
 
-    // The day panel in the middle, shown by the intro.
+// The day panel in the middle, shown by the intro; returns its group, which the intro fades.
+engine::CanvasGroup* BuildDayPanel(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
     engine::RectTransform* dayPanel = ui::Rect(rt, "DayPanel", canvas, {0.5f, 0.5f}, {0, 260}, {1000, 360});
     auto* dayGroup = dayPanel->gameObject().AddComponent<engine::CanvasGroup>();
     dayGroup->SetAlpha(0);
@@ -211,83 +217,123 @@ void BuildMainGameplay(engine::Runtime& rt) {
     ui->dayTextMiddle = ui::Label(rt, "DayMiddle", dayPanel, {0.5f, 0.5f}, {0, -60}, {1000, 120}, "", 96, P::White, true);
     ui->cityNameMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>()->maxSpacing = 30;
     ui->dayTextMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>();
+    return dayGroup;
+}
 
-    // The boss warning.
-    // A red pill with its text on one line, readable over any wave.
+// The boss warning: a red pill with its text on one line, readable over any wave.
+void BuildBossWarning(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
     engine::Image* boss = ui::Panel(rt, "BossWarning", canvas, {0.5f, 0.5f}, {0, 500}, {960, 130}, "ui_pill", P::Red);
     boss->raycastTarget = false;
     ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {900, 110}, "WARNING: BOSS APPROACHING", 50, P::White, true);
     boss->gameObject().AddComponent<Ui_Systems::BossWarningPanel>();
     boss->gameObject().SetActive(false);
     ui->bossWarningPanel = &boss->gameObject();
+}
 
-    // The button that opens the upgrades panel, then the panel, which covers it.
-    ui::Pill(ui::TextButton(rt, "UpgradesButton", canvas, {0, 0}, {ui::kEdge + 150, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
+// The button that opens the upgrades panel, then the panel, which covers it.
+void BuildUpgrades(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::UiManager* ui) {
+    ui::Pill(ui::TextButton(rt, "UpgradesButton", canvas.root, {0, 0}, {ui::kEdge + 150, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
                    [] { References::UiManager->OpenUpgradesPanel(); }));
-    ui->upgradePanel = BuildUpgradesPanel(rt, panelLayer);
+    ui->upgradePanel = BuildUpgradesPanel(rt, canvas.panelLayer);
+}
 
-    // Popups. The level-cleared and game-over popups show one shared number.
-    engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
+// A reload resumes the game before it loads.
+void PlayNextDay() { References::WaveSpawner->ReloadSameScene(); }
+void GoHome() { References::UiManager->GoToHomeScene(); }
+
+void AddNextDayButtons(engine::Runtime& rt, engine::GameObject* popup) {
+    engine::Transform* panel = popup->transform().Find("Panel");
+    ui::Pill(ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY", P::Cyan.WithAlpha(0.9f), PlayNextDay));
+    ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {560, 110}, "HOME", P::Slate, GoHome));
+}
+
+void AddGameOverButtons(engine::Runtime& rt, engine::GameObject* popup) {
+    engine::Transform* panel = popup->transform().Find("Panel");
+    ui::Pill(ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS", P::Lime.WithAlpha(0.9f),
+                   [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); }));
+    ui::Pill(ui::TextButton(rt, "RetryButton", panel, {0.5f, 0}, {0, 240}, {640, 120}, "TRY AGAIN", P::Cyan.WithAlpha(0.9f), PlayNextDay));
+    ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {640, 110}, "HOME", P::Slate, GoHome));
+}
+
+void AddNoCashButton(engine::Runtime& rt, engine::GameObject* popup) {
+    engine::Transform* panel = popup->transform().Find("Panel");
+    ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
+                   [] { References::UiManager->ShowNoCashPopup(false); }));
+}
+
+// The level-up, level-cleared, game-over and no-cash popups. The level-cleared and game-over
+// popups show one shared number.
+void BuildPopups(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::UiManager* ui) {
+    engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas.root, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
     ui->currLevelTxt = sharedNumber;
 
-    engine::GameObject* levelUp = Popup(rt, popupLayer, "LevelUpPopup", "CITY SECURED", P::Lime);
+    engine::GameObject* levelUp = Popup(rt, canvas.popupLayer, "LevelUpPopup", "CITY SECURED", P::Lime);
     ui->unlockedLevelTxt = PopupNumber(rt, levelUp, "LEVEL");
-    engine::GameObject* cleared = Popup(rt, popupLayer, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
-    engine::GameObject* gameOver = Popup(rt, popupLayer, "GameOverPopup", "SHIELDS DOWN", P::Red);
-    engine::GameObject* noCash = Popup(rt, popupLayer, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
+    engine::GameObject* cleared = Popup(rt, canvas.popupLayer, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
+    engine::GameObject* gameOver = Popup(rt, canvas.popupLayer, "GameOverPopup", "SHIELDS DOWN", P::Red);
+    engine::GameObject* noCash = Popup(rt, canvas.popupLayer, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
     for (auto [popup, caption] : {std::pair{cleared, "DAY"}, std::pair{gameOver, "DAYS SURVIVED"}}) {
         auto* mirror = popup->AddComponent<MirrorText>();
         mirror->source = sharedNumber;
         mirror->target = PopupNumber(rt, popup, caption);
     }
-    auto next = [] {
-        // A reload resumes the game before it loads.
-        References::WaveSpawner->ReloadSameScene();
-    };
-    auto home = [] { References::UiManager->GoToHomeScene(); };
-    for (engine::GameObject* popup : {levelUp, cleared}) {
-        engine::Transform* panel = popup->transform().Find("Panel");
-        ui::Pill(ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY", P::Cyan.WithAlpha(0.9f), next));
-        ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {560, 110}, "HOME", P::Slate, home));
-    }
-    {
-        engine::Transform* panel = gameOver->transform().Find("Panel");
-        ui::Pill(ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS", P::Lime.WithAlpha(0.9f),
-                       [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); }));
-        ui::Pill(ui::TextButton(rt, "RetryButton", panel, {0.5f, 0}, {0, 240}, {640, 120}, "TRY AGAIN", P::Cyan.WithAlpha(0.9f), next));
-        ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {640, 110}, "HOME", P::Slate, home));
-    }
-    {
-        engine::Transform* panel = noCash->transform().Find("Panel");
-        ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
-                       [] { References::UiManager->ShowNoCashPopup(false); }));
-    }
+    AddNextDayButtons(rt, levelUp);
+    AddNextDayButtons(rt, cleared);
+    AddGameOverButtons(rt, gameOver);
+    AddNoCashButton(rt, noCash);
     ui->levelUpPopup = levelUp;
     ui->levelClearedPopup = cleared;
     ui->gameOverPopup = gameOver;
     ui->noCashPopup = noCash;
-    BuildTutorialHint(rt, canvas);
-    // The booster popup and its jumping icon sit on the popup layer.
-    BuildBoosters(rt, {&managers->transform(), canvas, popupLayer, &ship->transform(), &shieldRow->transform()});
+}
 
-    // The fire-rate upgrade drives the ship's main guns.
+// The fire-rate upgrade drives the ship's main guns.
+void WireFireRateUpgrade(engine::Runtime& rt) {
     auto* implementer = rt.FindFirstObjectByType<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>(true);
     auto* player = rt.FindFirstObjectByType<Player_Systems::PlayerController>(true);
     if (implementer && player) implementer->mainShooterPs = player->allFiringParticles;
+}
 
-    // The intro: from off-screen to the battle placement.
-    auto* intro = rt.CreateGameObject("PlayerObjectsTweener", &managers->transform())->AddComponent<Helpers::PlayerObjectsTweener>();
-    intro->cityTransform = &city->transform();
+// The intro: from off-screen to the battle placement.
+void BuildIntro(engine::Runtime& rt, engine::Transform* managers, const BattleStage& stage,
+                engine::CanvasGroup* dayGroup) {
+    auto* intro = rt.CreateGameObject("PlayerObjectsTweener", managers)->AddComponent<Helpers::PlayerObjectsTweener>();
+    intro->cityTransform = stage.city;
     intro->endPosCity = {0, -8.6f, 2};
     intro->endScaleCity = {1, 1, 1};
-    intro->shieldTransform = &shieldRow->transform();
+    intro->shieldTransform = stage.shieldRow;
     intro->endPosShield = {0, 0, 0};
     intro->endScaleShield = {1, 1, 1};
-    intro->shipTransform = &shipCarrier->transform();
+    intro->shipTransform = stage.shipCarrier;
     intro->endPosShip = {0, -2.6f, 0};
     intro->endScaleShip = {1, 1, 1};
     intro->duration = 1.5f;
     intro->panelGroup = dayGroup;
+}
+
+}  // namespace
+
+void BuildMainGameplay(engine::Runtime& rt) {
+    SetUpLayers();
+    BuildCameraAndSky(rt);
+    BattleManagers managers = BuildManagers(rt);
+    BattleStage stage = BuildStage(rt);
+    Level_Systems::WaveSpawner* spawner = BuildWaveSpawner(rt, managers.root);
+
+    BattleCanvas canvas = BuildBattleCanvas(rt);
+    BuildTopBar(rt, canvas, spawner, managers.coins);
+    auto* ui = rt.CreateGameObject("UiManager", managers.root)->AddComponent<Ui_Systems::UiManager>();
+    BuildBottomTexts(rt, canvas.root, ui);
+    engine::CanvasGroup* dayGroup = BuildDayPanel(rt, canvas.root, ui);
+    BuildBossWarning(rt, canvas.root, ui);
+    BuildUpgrades(rt, canvas, ui);
+    BuildPopups(rt, canvas, ui);
+    BuildTutorialHint(rt, canvas.root);
+    // The booster popup and its jumping icon sit on the popup layer.
+    BuildBoosters(rt, {managers.root, canvas.root, canvas.popupLayer, &stage.ship->transform(), stage.shieldRow});
+
+    WireFireRateUpgrade(rt);
+    BuildIntro(rt, managers.root, stage, dayGroup);
     BuildLogOverlay(rt);
 }
 

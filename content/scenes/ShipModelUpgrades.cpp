@@ -1,6 +1,7 @@
 #include "content/scenes/ShipModelUpgrades.h"
 
 #include "content/audio/AudioRig.h"
+#include "content/scenes/SceneKit.h"
 #include "content/ship_model/ShipModel.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioClip.h"
@@ -12,7 +13,6 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "game/Management_Systems/References.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradeManagerSounds.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 #include "game/Treasury_Systems/GemsBar.h"
@@ -99,52 +99,44 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
     return &root->gameObject();
 }
 
-void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Treasury_Systems::GemsManager* gems) {
-    engine::GameObject* canvasObject = rt.CreateGameObjectWith<engine::RectTransform>("Canvas");
-    canvasObject->AddComponent<engine::Canvas>();
-    engine::Transform* canvas = &canvasObject->transform();
-
-    // Top: home and the gems.
+// Top: home and the gems.
+void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager,
+                 Treasury_Systems::GemsManager* gems) {
     ui::TextButton(rt, "HomeButton", canvas, {0, 1}, {150, -90}, {240, 100}, "HOME", P::Slate,
                    [manager] { manager->GoToHomeScene(); });
-    engine::Image* gemFrame = ui::Panel(rt, "GemsBar", canvas, {1, 1}, {-170, -90}, {280, 80}, "ui_bar_frame", engine::Color::White());
-    ui::Panel(rt, "GemIcon", &gemFrame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, "ui_gem", engine::Color::White());
-    auto* gemsBar = gemFrame->gameObject().AddComponent<Treasury_Systems::GemsBar>();
-    gemsBar->gemText = ui::Label(rt, "Amount", &gemFrame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "0", 48, P::Violet,
-                                 true, engine::TextAnchor::MiddleRight);
-    engine::Image* flash = ui::Panel(rt, "Flash", &gemFrame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame",
-                                     P::White.WithAlpha(0.0f));
-    flash->raycastTarget = false;
-    gemsBar->flashImage = flash;
+    engine::Text* amount = nullptr;
+    auto* gemsBar = BuildWalletBar<Treasury_Systems::GemsBar>(
+        rt, canvas, {"GemsBar", {1, 1}, {-170, -90}, "GemIcon", "ui_gem", P::Violet, "0"}, amount);
+    gemsBar->gemText = amount;
     gems->coinBar = gemsBar;
+}
 
-    // The power level: the number, its bar and the sectors cleared.
+// The power level: the number, its bar and the sectors cleared.
+void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
     ui::Label(rt, "Title", canvas, {0.5f, 1}, {0, -205}, {900, 80}, "SHIP MODEL", 60, P::Cyan, true);
     ui::Label(rt, "PowerCaption", canvas, {0.5f, 1}, {0, -290}, {600, 60}, "POWER LEVEL", 40, P::Slate, true);
     manager->currentLevelTexts.emplace_back(
         ui::Label(rt, "PowerLevel", canvas, {0.5f, 1}, {0, -370}, {400, 110}, "1", 100, P::White, true));
-    engine::Image* barFrame = ui::Panel(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, "ui_bar_frame", engine::Color::White());
-    engine::Image* fill = ui::Panel(rt, "Fill", &barFrame->transform(), {0.5f, 0.5f}, {0, 0}, {744, 30}, "ui_bar_fill", P::Violet);
-    fill->type = engine::ImageType::Filled;
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    manager->upgradeSliders.emplace_back(fill);
+    manager->upgradeSliders.emplace_back(
+        BuildFilledBar(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, {744, 30}, P::Violet));
     ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED", 36, P::Slate, true,
               engine::TextAnchor::MiddleRight);
     manager->sectorsClearedTxt = ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50", 40, P::Lime,
                                            true, engine::TextAnchor::MiddleLeft);
+}
 
-    // The view arrows, either side of the ship.
+// The view arrows, either side of the ship.
+void BuildViewArrows(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
     ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {70, -60}, {110, 180}, "<", P::Blue.WithAlpha(0.7f),
                    [manager] { manager->ShowPreviousCamera(); });
     ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-70, -60}, {110, 180}, ">", P::Blue.WithAlpha(0.7f),
                    [manager] { manager->ShowNextCamera(); });
+}
 
-    // Bottom: the level bar again beside the buy button's price.
-    engine::Image* lowFrame = ui::Panel(rt, "LevelBar", canvas, {0.5f, 0}, {0, 360}, {760, 36}, "ui_bar_frame", engine::Color::White());
-    engine::Image* lowFill = ui::Panel(rt, "Fill", &lowFrame->transform(), {0.5f, 0.5f}, {0, 0}, {744, 22}, "ui_bar_fill", P::Cyan);
-    lowFill->type = engine::ImageType::Filled;
-    lowFill->fillMethod = engine::FillMethod::Horizontal;
-    manager->upgradeSliders.emplace_back(lowFill);
+// Bottom: the level bar again beside the buy button's price.
+void BuildBuyRow(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
+    manager->upgradeSliders.emplace_back(
+        BuildFilledBar(rt, "LevelBar", canvas, {0.5f, 0}, {0, 360}, {760, 36}, {744, 22}, P::Cyan));
     manager->currentLevelTexts.emplace_back(
         ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", 44, P::White, true));
     ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", 44, P::Slate, true);
@@ -157,14 +149,19 @@ void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Trea
     manager->costText = ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500", 48, P::White, true,
                                   engine::TextAnchor::MiddleLeft);
     manager->upgradeButton = buy;
+}
 
+void BuildInterface(engine::Runtime& rt, ShipModelUpgradesManager* manager, Treasury_Systems::GemsManager* gems) {
+    engine::Transform* canvas = &BuildCanvas(rt)->transform();
+    BuildTopBar(rt, canvas, manager, gems);
+    BuildPowerLevel(rt, canvas, manager);
+    BuildViewArrows(rt, canvas, manager);
+    BuildBuyRow(rt, canvas, manager);
     manager->noCoinsWarning = BuildWarning(rt, canvas, manager);
 }
 
-}  // namespace
-
-void BuildShipModelUpgrades(engine::Runtime& rt) {
-    // The camera follows the live rig: the entry camera first, then the selected view.
+// The camera follows the live rig: the entry camera first, then the selected view.
+void BuildCamera(engine::Runtime& rt) {
     engine::GameObject* cameraObject = rt.CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->transform().SetPosition(kEntryFrom);
@@ -174,33 +171,43 @@ void BuildShipModelUpgrades(engine::Runtime& rt) {
     camera->backgroundColor = P::Space;
     auto* brain = cameraObject->AddComponent<engine::CameraBrain>();
     brain->defaultBlendTime = ShipModelUpgradesManager::BusyDuration;
+}
 
-    engine::GameObject* managers = rt.CreateGameObject("Managers");
-    managers->AddComponent<Management_Systems::References>();
-    rt.CreateGameObject("EventSystem", &managers->transform())->AddComponent<engine::EventSystem>();
-    BuildAudio(rt, &managers->transform());
-    BuildSounds(rt, &managers->transform());
-    auto* gems = rt.CreateGameObject("GemsManager", &managers->transform())->AddComponent<Treasury_Systems::GemsManager>();
-
-    BuildFloor(rt);
-    engine::GameObject* focus = rt.CreateGameObject("ShipFocus");
-    focus->transform().SetPosition({0, 0, 0.3f});
-    ShipModel model = BuildShipModel(rt);
-
-    auto* manager = rt.CreateGameObject("ShipModelUpgradesManager", &managers->transform())->AddComponent<ShipModelUpgradesManager>();
+// The upgrades manager with the model's parts, the ring of views and the entry's end point.
+ShipModelUpgradesManager* BuildUpgradesManager(engine::Runtime& rt, engine::Transform* managers, const ShipModel& model,
+                                               engine::Transform* focus) {
+    auto* manager = rt.CreateGameObject("ShipModelUpgradesManager", managers)->AddComponent<ShipModelUpgradesManager>();
     for (engine::GameObject* part : model.parts) {
         Shp_Model_Upgrades::UpgradeableComponent row;
         row.shipPart = part;
         manager->upgradeableComponents.push_back(row);
     }
     for (std::size_t i = 0; i < std::size(kViews); ++i) {
-        manager->shipViewCameras.emplace_back(Rig(rt, "ViewCamera" + std::to_string(i), kViews[i], &focus->transform()));
+        manager->shipViewCameras.emplace_back(Rig(rt, "ViewCamera" + std::to_string(i), kViews[i], focus));
     }
-    manager->startCamera = Rig(rt, "StartCamera", kEntryFrom, &focus->transform());
+    manager->startCamera = Rig(rt, "StartCamera", kEntryFrom, focus);
     engine::GameObject* point = rt.CreateGameObject("StartTransformPoint");
     point->transform().SetPosition(kEntryTo);
     manager->startTransformPoint = &point->transform();
+    return manager;
+}
 
+}  // namespace
+
+void BuildShipModelUpgrades(engine::Runtime& rt) {
+    BuildCamera(rt);
+
+    engine::Transform* managers = BuildManagersRoot(rt);
+    rt.CreateGameObject("EventSystem", managers)->AddComponent<engine::EventSystem>();
+    BuildAudio(rt, managers);
+    BuildSounds(rt, managers);
+    auto* gems = rt.CreateGameObject("GemsManager", managers)->AddComponent<Treasury_Systems::GemsManager>();
+
+    BuildFloor(rt);
+    engine::GameObject* focus = rt.CreateGameObject("ShipFocus");
+    focus->transform().SetPosition({0, 0, 0.3f});
+    ShipModel model = BuildShipModel(rt);
+    ShipModelUpgradesManager* manager = BuildUpgradesManager(rt, managers, model, &focus->transform());
     BuildInterface(rt, manager, gems);
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "content/BattleParts.h"
 #include "content/Layers.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace content {
 
@@ -93,6 +96,24 @@ void RegisterCity(int index) {
     engine::Sprites::Register("city_" + std::to_string(index), d);
 }
 
+// The shade behind the top of the interface: dark where the wave bar and the booster slots
+// sit, fading out below them, so enemies coming in under them dim and the texts stay readable.
+// The dark band is a plain quad (the cheapest fill to blend); only its fading edge is a sprite.
+const Color kHudShade = P::Void.WithAlpha(0.72f);
+// Canvas units from the top: dark down to the slots' levels, clear again by the top of the
+// boss mothership (it holds at 0.8 of the view's height), so the boss is hardly dimmed.
+constexpr float kHudShadeSolid = 300;
+constexpr float kHudShadeFade = 60;
+
+void RegisterHudShade() {
+    engine::SpriteDef d;
+    d.width = 4;
+    d.height = 32;
+    d.shapes.push_back(
+        ShapeOp::Box(d.centre(), {4, 32}, 0, Paint::Linear(kHudShade, {2, 0}, kHudShade.WithAlpha(0.0f), {2, 32})));
+    engine::Sprites::Register("hud_shade_fade", d);
+}
+
 // Moves down at a steady pace and goes away below the screen.
 class DrifterMotion : public engine::Component {
 public:
@@ -108,12 +129,23 @@ public:
 void RegisterBattleArt() {
     RegisterStarfield();
     for (int i = 0; i < 10; ++i) RegisterCity(i);
+    RegisterHudShade();
     engine::SpriteDef d;
     d.width = d.height = 64;
     d.shapes.push_back(ShapeOp::RegularPolygon(d.centre(), 22, 4, 90, Paint::Solid(P::Magenta.WithAlpha(0.25f)))
                            .WithOutline(P::Magenta, 3)
                            .WithGlow(P::Magenta.WithAlpha(0.6f), 6));
     engine::Sprites::Register("drifter", d);
+}
+
+engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {
+    engine::Image* band =
+        ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -kHudShadeSolid * 0.5f}, {1080, kHudShadeSolid}, "", kHudShade);
+    band->raycastTarget = false;
+    engine::Image* fade = ui::Panel(rt, "Fade", &band->transform(), {0.5f, 0}, {0, -kHudShadeFade * 0.5f},
+                                    {1080, kHudShadeFade}, "hud_shade_fade", Color::White());
+    fade->raycastTarget = false;
+    return band;
 }
 
 void RegisterDrifter() {

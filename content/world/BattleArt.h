@@ -1,4 +1,5 @@
 #pragma once
+// The battle's scenery sprites and the wave table's fallback enemy.
 
 namespace content {
 

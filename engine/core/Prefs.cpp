@@ -1,12 +1,7 @@
 #include "engine/core/Prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -18,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -27,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
 #include "engine/core/Format.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
@@ -75,8 +70,6 @@ constexpr const char* kFileName = "prefs.json";
 // A store is one object holding "values", an object of one-entry objects: nothing deeper.
 constexpr int kStoreDepth = 3;
 std::atomic<std::int64_t> g_writeIntervalMicros{500000};
-
-std::string ErrnoText(int error) { return std::error_code(error, std::system_category()).message(); }
 
 // ---- file format: {"checksum": "<FNV-1a 64 of the compact values>", "values": {"key": {"int": 3}, ...}}
 
@@ -166,18 +159,7 @@ std::string ParseStore(const std::string& text, Snapshot& out) {
     return "";
 }
 
-// ---- disk
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+// ---- disk (the system's calls are in the platform's back end, engine/core/Files.h)
 
 // Temporary file, fsync, previous file kept as .bak, rename into place, fsync the folder:
 // at every instant prefs.json or prefs.json.bak is a complete file. Returns "" or the failure.
@@ -186,31 +168,23 @@ std::string WriteDurably(const std::string& dir, const std::string& text) {
     const std::string temp = target + ".tmp";
     const std::string backup = target + ".bak";
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp + ": " + ErrnoText(errno);
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) return "cannot write " + temp + ": " + ErrnoText(error);
+    bool created = false;
+    if (std::string error = files::WriteAndSync(temp, text, created); !error.empty())
+        return (created ? "cannot write " : "cannot create ") + temp + ": " + error;
 
-    if (::access(target.c_str(), F_OK) == 0) {
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-            return "cannot replace " + backup + ": " + ErrnoText(errno);
-        // A hard link keeps prefs.json in place; without links, the rename leaves the backup alone sound.
-        if (::link(target.c_str(), backup.c_str()) != 0 && ::rename(target.c_str(), backup.c_str()) != 0)
-            return "cannot keep " + target + " as " + backup + ": " + ErrnoText(errno);
+    if (files::Exists(target)) {
+        if (std::string error = files::RemoveFile(backup); !error.empty())
+            return "cannot replace " + backup + ": " + error;
+        // A hard link keeps prefs.json in place; without links, the move leaves the backup alone sound.
+        if (std::string error = files::LinkOrMove(target, backup); !error.empty())
+            return "cannot keep " + target + " as " + backup + ": " + error;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) return "cannot rename " + temp + ": " + ErrnoText(errno);
+    if (std::string error = files::Rename(temp, target); !error.empty())
+        return "cannot rename " + temp + ": " + error;
 
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return "cannot open " + dir + ": " + ErrnoText(errno);
-    bool synced = ::fsync(dirFd) == 0;
-    error = errno;
-    ::close(dirFd);
-    if (!synced) return "cannot sync " + dir + ": " + ErrnoText(error);
+    bool opened = false;
+    if (std::string error = files::SyncFolder(dir, opened); !error.empty())
+        return (opened ? "cannot sync " : "cannot open ") + dir + ": " + error;
     return "";
 }
 
@@ -219,46 +193,21 @@ enum class FileState { Missing, Sound, Bad, Unreadable };
 // Bad: the file is not a store (moved aside). Unreadable: it may be one, but cannot be read
 // or is too large (left alone).
 FileState ReadStoreFile(const std::string& path, Snapshot& out, std::string& problem) {
-    // Non-blocking, so a pipe put in the store's place cannot hang the start.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return FileState::Missing;
-        problem = "cannot be read: " + ErrnoText(errno);
-        return FileState::Unreadable;
-    }
-    struct stat info {};
-    const bool statted = ::fstat(fd, &info) == 0;
-    if (!statted || !S_ISREG(info.st_mode)) {
-        problem = statted ? std::string("cannot be read: not a regular file") : "cannot be read: " + ErrnoText(errno);
-        ::close(fd);
-        return FileState::Unreadable;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > kPrefsMaxBytes) {
-        problem = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kPrefsMaxBytes) +
-                  " a store may hold";
-        ::close(fd);
-        return FileState::Unreadable;
-    }
+    using Kind = files::ReadResult::Kind;
     std::string text;
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = "cannot be read: " + ErrnoText(errno);
-            ::close(fd);
+    const files::ReadResult read = files::ReadSmallFile(path, kPrefsMaxBytes, text);
+    switch (read.kind) {
+        case Kind::Missing: return FileState::Missing;
+        case Kind::Failed: problem = "cannot be read: " + read.error; return FileState::Unreadable;
+        case Kind::TooLarge:
+            problem = "is " + std::to_string(read.size) + " bytes, more than the " + std::to_string(kPrefsMaxBytes) +
+                      " a store may hold";
             return FileState::Unreadable;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kPrefsMaxBytes) {  // grew while being read
+        case Kind::Grew:
             problem = "is more than the " + std::to_string(kPrefsMaxBytes) + " bytes a store may hold";
-            ::close(fd);
             return FileState::Unreadable;
-        }
+        case Kind::Read: break;
     }
-    ::close(fd);
     problem = ParseStore(text, out);
     return problem.empty() ? FileState::Sound : FileState::Bad;
 }
@@ -269,21 +218,19 @@ void PruneMovedAside(const std::string& path) {
     const std::string prefix = p.filename().string() + ".corrupt-";
     // "<stamp>" or "<stamp>-<n>": ordered by stamp, then n.
     std::vector<std::pair<std::pair<std::string, long>, fs::path>> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(p.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    for (const std::string& name : files::FolderNames(p.parent_path().string())) {
         if (name.rfind(prefix, 0) != 0) continue;
         std::string rest = name.substr(prefix.size());
         std::size_t dash = rest.find('-');
         long n = 1;
         if (dash != std::string::npos) n = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
-        found.push_back({{rest.substr(0, dash), n}, it->path()});
+        found.push_back({{rest.substr(0, dash), n}, p.parent_path() / name});
     }
     if (found.size() <= static_cast<std::size_t>(kPrefsCorruptKept)) return;
     std::sort(found.begin(), found.end());
     const std::size_t extra = found.size() - static_cast<std::size_t>(kPrefsCorruptKept);
     int removed = 0;
-    for (std::size_t i = 0; i < extra; ++i) removed += fs::remove(found[i].second, ec) ? 1 : 0;
+    for (std::size_t i = 0; i < extra; ++i) removed += files::RemoveEntry(found[i].second.string()) ? 1 : 0;
     if (removed > 0)
         Log::Warning("Prefs: removed {0} older files moved aside from {1}; the newest {2} are kept", removed, path,
                      kPrefsCorruptKept);
@@ -296,10 +243,9 @@ void MoveAside(const std::string& path, const std::string& problem) {
     for (char c : Clock::ToRoundTrip(Clock::Now()).substr(0, 19))
         if (c != '-' && c != ':') stamp += c;
     std::string aside = path + ".corrupt-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        Log::Error("Prefs: {0} is unusable ({1}) and could not be moved aside: {2}", path, problem, ErrnoText(errno));
+    for (int n = 2; files::Exists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (std::string error = files::Rename(path, aside); !error.empty()) {
+        Log::Error("Prefs: {0} is unusable ({1}) and could not be moved aside: {2}", path, problem, error);
         return;
     }
     Log::Error("Prefs: {0} is unusable ({1}); moved it to {2}", path, problem, aside);
@@ -600,9 +546,8 @@ PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
     s.Reset({});
     s.dir = dataDir.empty() ? "." : dataDir;
     s.saving = true;
-    std::error_code ec;
-    fs::create_directories(s.dir, ec);
-    if (ec) Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, ec.message());
+    if (std::string error = files::CreateFolders(s.dir); !error.empty())
+        Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, error);
 
     const std::string main = FilePath();
     const std::string backup = main + ".bak";

@@ -2,7 +2,9 @@
 // The program's one seedable generator (xoshiro128**, written out here so that a run with
 // a seed repeats exactly on every standard library).
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -18,6 +20,14 @@ public:
 
     // Uniform in [lo, hi); returns lo, drawing nothing, when hi <= lo.
     static int Range(int lo, int hi);
+    // Uniform in [0, count): one Range draw, so a seeded run picks as it always has; 0,
+    // drawing nothing, when count is 0.
+    static std::size_t Index(std::size_t count) { return static_cast<std::size_t>(Range(0, static_cast<int>(count))); }
+    // A uniformly picked element of a container that is not empty.
+    template <class Container>
+    static auto& Pick(Container& items) {
+        return items[Index(std::size(items))];
+    }
     // Uniform in [lo, hi], both ends included; with hi < lo it still runs from lo towards hi.
     static float Range(float lo, float hi);
     // Uniform in [0, 1], both ends included.

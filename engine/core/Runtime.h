@@ -190,6 +190,14 @@ public:
         }
         return nullptr;
     }
+    // The last added subsystem of a type (also of an interface a subsystem implements), or null.
+    template <class T>
+    T* FindNewestSubsystem() const {
+        for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) {
+            if (auto* t = dynamic_cast<T*>(it->first)) return t;
+        }
+        return nullptr;
+    }
     void RemoveSubsystem(Subsystem* system);
     // The one subsystem of type T that a module keeps in the runtime, found by an index rather
     // than a search (the tween module looks its manager up on every call); null until set.

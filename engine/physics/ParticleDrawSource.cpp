@@ -3,16 +3,15 @@
 
 #include "engine/physics/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 
 void ParticleDrawSource::Collect(DrawList& list, const RenderContext& context) {
     lastQuads_ = 0;
-    // Like every world renderer: drawn through this runtime's main camera, on its layers.
-    const Camera* camera = Camera::main();
-    if (!camera || &camera->gameObject().runtime() != world_.runtime()) return;
-    const std::uint32_t layers = camera->cullingMask;
+    // Like every world renderer: drawn through the main camera of the renderer's runtime (the
+    // world's: it shows its particles in its own runtime only), on the camera's layers.
+    if (!context.hasCamera) return;
+    const std::uint32_t layers = context.cullingMask;
     for (const ParticleSystem* ps : world_.particleSystems()) {
         const std::size_t n = ps->count_;
         const int layer = ps->gameObject().layer();

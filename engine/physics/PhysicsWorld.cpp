@@ -7,7 +7,6 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -43,6 +42,11 @@ bool QueuedForDestroy(const GameObject& g) {
     }
     return false;
 }
+
+// Box2D's solver passes per step: its own recommended 8 for velocities and 3 for positions,
+// enough for the game's few real bodies (most colliders only follow their transforms).
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
 
 // Box2D welds corners closer than this; an outline must keep three of them and some area.
 constexpr float kWeld = 0.5f * b2_linearSlop;
@@ -84,10 +88,8 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), drawSource_(*
     queryResults_.reserve(256);
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    // The runtime destroys its subsystems after every object; a renderer may outlive us.
-    if (Renderer* renderer = Renderer::Current()) renderer->RemoveSource(&drawSource_);
-}
+// The draw source leaves every renderer it was shown in as it goes.
+PhysicsWorld::~PhysicsWorld() = default;
 
 b2World& PhysicsWorld::World() {
     if (!world_) {
@@ -161,7 +163,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
 
 void PhysicsWorld::ShowParticles() {
     // The renderer keeps one copy of a source; a renderer made after the world finds it here.
-    if (Renderer* renderer = Renderer::Current()) renderer->AddSource(&drawSource_);
+    if (DrawSourceHost* renderer = DrawSourceHost::Newest(*runtime_)) renderer->AddSource(&drawSource_);
 }
 
 void PhysicsWorld::AddParticleSystem(ParticleSystem& ps) {
@@ -527,6 +529,23 @@ void PhysicsWorld::WriteBack() {
 
 // ---------------------------------------------------------------- step
 
+// Box2D has no lock per axis: a frozen axis loses its speed before the step, so the body
+// pushes nothing along it, and gets its position back after the step.
+void PhysicsWorld::HoldFrozenAxes(bool stepped) {
+    for (Rigidbody2D* rb : rigidbodies_) {
+        const std::uint32_t frozen = rb->constraints_;
+        if (!rb->body_ || (frozen & RigidbodyConstraints2D::FreezePosition) == 0) continue;
+        b2Body& body = *rb->body_;
+        b2Vec2 p = body.GetPosition();
+        b2Vec2 v = body.GetLinearVelocity();
+        if (!stepped) rb->frozenPosition_ = Vector2(p.x, p.y);
+        if (frozen & RigidbodyConstraints2D::FreezePositionX) p.x = rb->frozenPosition_.x, v.x = 0;
+        if (frozen & RigidbodyConstraints2D::FreezePositionY) p.y = rb->frozenPosition_.y, v.y = 0;
+        if (stepped) body.SetTransform(p, body.GetAngle());
+        body.SetLinearVelocity(v);
+    }
+}
+
 void PhysicsWorld::Step(float dt) {
     const auto t0 = Clock::now();
     stats_ = Stats{};
@@ -539,27 +558,11 @@ void PhysicsWorld::Step(float dt) {
             world_->SetGravity(b2Vec2(g.x, g.y));
             gravitySeen_ = g;
         }
-        for (Rigidbody2D* rb : rigidbodies_) {
-            if (!rb->body_ || (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) == 0) continue;
-            const b2Vec2 p = rb->body_->GetPosition();
-            rb->frozenPosition_ = Vector2(p.x, p.y);
-            b2Vec2 v = rb->body_->GetLinearVelocity();
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionY) v.y = 0;
-            rb->body_->SetLinearVelocity(v);
-        }
+        HoldFrozenAxes(false);
         inStep_ = true;
-        world_->Step(dt, 8, 3);
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
         inStep_ = false;
-        for (Rigidbody2D* rb : rigidbodies_) {
-            if (!rb->body_ || (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) == 0) continue;
-            b2Vec2 p = rb->body_->GetPosition();
-            b2Vec2 v = rb->body_->GetLinearVelocity();
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionX) p.x = rb->frozenPosition_.x, v.x = 0;
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionY) p.y = rb->frozenPosition_.y, v.y = 0;
-            rb->body_->SetTransform(p, rb->body_->GetAngle());
-            rb->body_->SetLinearVelocity(v);
-        }
+        HoldFrozenAxes(true);
         // A body hitting a follower may have nudged it: followers go where their transform says.
         for (Collider2D* c : colliders_) {
             if (!c->ownsBody_ || !c->body_->IsAwake()) continue;

@@ -163,6 +163,8 @@ private:
     void SyncCollider(Collider2D& c);
     void SyncRigidbody(Rigidbody2D& rb);
     void WriteBack();
+    // Keeps frozen position axes still: `stepped` false before Box2D's step, true after it.
+    void HoldFrozenAxes(bool stepped);
     void Refilter(Collider2D& c);
 
     // Box2D callbacks (inside the step, or inside a destroy outside it)

@@ -113,6 +113,7 @@ void Camera::FillContext(RenderContext& ctx, int width, int height) const {
     ctx.width = width;
     ctx.height = height;
     ctx.hasCamera = true;
+    ctx.cullingMask = cullingMask;
     ctx.perspective = !orthographic;
     ctx.cameraPosition = transform().position();
     ctx.worldToCamera = worldToCameraMatrix();

@@ -6,14 +6,16 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
-namespace detail {
-void ForgetDrawSource(DrawSource* source);  // the renderers' side, in Renderer.cpp
-}  // namespace detail
+DrawSource::~DrawSource() {
+    const std::vector<DrawSourceHost*> hosts = std::move(hosts_);
+    for (DrawSourceHost* host : hosts) host->RemoveSource(this);
+}
 
-DrawSource::~DrawSource() { detail::ForgetDrawSource(this); }
+DrawSourceHost* DrawSourceHost::Newest(const Runtime& runtime) { return runtime.FindNewestSubsystem<DrawSourceHost>(); }
 
 // The sequence is unique per item, so an unstable sort gives the stable order without the
 // temporary buffer std::stable_sort allocates.

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Runtime;
+
 using TextureId = std::uint32_t;  // 0 means untextured (plain colour)
 
 enum class BlendMode : std::uint8_t { Alpha, Additive, Multiply, None };
@@ -100,6 +102,7 @@ struct RenderContext {
     // False when no camera renders the world (interface-only scenes): then worldToScreen is
     // the identity and world-pass items should not be added.
     bool hasCamera = false;
+    std::uint32_t cullingMask = 0;  // the layers the camera draws (bit n: layer n)
     // World point -> the camera's own space (x right, y up, z forward, in world units).
     Matrix4 worldToCamera{1.0f};
     // For a perspective camera: screen pixels per world unit at distance 1 (height / (2 tan(fov/2))).
@@ -116,12 +119,42 @@ struct RenderContext {
     }
 };
 
+class DrawSourceHost;
+
 // Anything that adds to the draw list each frame registers one of these with the renderer.
 class DrawSource {
 public:
+    DrawSource() = default;
+    // A copy is drawn by no renderer until it is added to one.
+    DrawSource(const DrawSource&) {}
+    DrawSource& operator=(const DrawSource&) { return *this; }
     // A source that goes away is dropped by every renderer that draws it.
     virtual ~DrawSource();
     virtual void Collect(DrawList& list, const RenderContext& context) = 0;
+
+private:
+    friend class DrawSourceHost;
+    // The renderers that draw it. Each side keeps the link, so whichever goes first leaves
+    // nothing dangling behind it.
+    std::vector<DrawSourceHost*> hosts_;
+};
+
+// What draws sources each frame: the Renderer. A part of the engine below the renderer (the
+// particles of a physics world) shows its source through this, found in its own runtime.
+class DrawSourceHost {
+public:
+    // Sources are asked for their triangles each frame, in the order they were added; a source
+    // added twice is drawn once.
+    virtual void AddSource(DrawSource* source) = 0;
+    virtual void RemoveSource(DrawSource* source) = 0;
+    // The newest host among the subsystems of `runtime`, or null.
+    static DrawSourceHost* Newest(const Runtime& runtime);
+
+protected:
+    ~DrawSourceHost() = default;
+    // A host keeps the source's side of the link with these, as it adds and removes it.
+    void LinkTo(DrawSource& source) { source.hosts_.push_back(this); }
+    void UnlinkFrom(DrawSource& source) { std::erase(source.hosts_, this); }
 };
 
 // How a texture is sampled when drawn larger or smaller than its pixels.

@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -15,28 +13,12 @@
 
 namespace engine {
 
-namespace {
-Renderer* g_first = nullptr;
-Renderer* g_last = nullptr;
-}  // namespace
-
-void ForgetSource(DrawSource* source) {
-    for (Renderer* r = g_first; r; r = r->next_) r->RemoveSource(source);
-}
-
-namespace detail {
-void ForgetDrawSource(DrawSource* source) { ForgetSource(source); }
-}  // namespace detail
-
 Renderer::Renderer(Runtime& runtime, RendererOptions options)
     : runtime_(runtime),
       options_(std::move(options)),
       mode_(options_.mode),
       clear_(Palette::Void),
       screenBefore_{Screen::width(), Screen::height()} {
-    prev_ = g_last;
-    (g_last ? g_last->next_ : g_first) = this;
-    g_last = this;
     if (mode_ == RenderMode::Window) {
         window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
         if (window_->ok()) {
@@ -63,12 +45,14 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
 
 Renderer::~Renderer() {
     runtime_.RemoveSubsystem(this);
-    (prev_ ? prev_->next_ : g_first) = next_;
-    (next_ ? next_->prev_ : g_last) = prev_;
-    if (!g_first) Screen::SetSize(screenBefore_[0], screenBefore_[1]);
+    while (!sources_.empty()) RemoveSource(sources_.back());
+    if (!runtime_.FindSubsystem<Renderer>()) Screen::SetSize(screenBefore_[0], screenBefore_[1]);
 }
 
-Renderer* Renderer::Current() { return g_last; }
+Renderer* Renderer::Current() {
+    const Runtime* runtime = Runtime::CurrentOrNull();
+    return runtime ? runtime->FindNewestSubsystem<Renderer>() : nullptr;
+}
 
 void Renderer::UpdateScreen() {
     if (window_) {
@@ -82,11 +66,16 @@ void Renderer::UpdateScreen() {
 }
 
 void Renderer::AddSource(DrawSource* source) {
-    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (!source || std::find(sources_.begin(), sources_.end(), source) != sources_.end()) return;
+    sources_.push_back(source);
+    LinkTo(*source);
 }
 
 void Renderer::RemoveSource(DrawSource* source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    auto it = std::find(sources_.begin(), sources_.end(), source);
+    if (it == sources_.end()) return;
+    sources_.erase(it);
+    UnlinkFrom(*source);
 }
 
 void Renderer::Run(FramePhase phase, float) {
@@ -189,15 +178,7 @@ bool Renderer::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& h
 }
 
 void Renderer::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) closeRequested_ = true;
-        if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == window_->windowId()) {
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
-        }
-        if (handler) handler(e);
-    }
+    PollSdlEvents(window_ ? window_->windowId() : 0, closeRequested_, [this] { UpdateScreen(); }, handler);
 }
 
 Vector2 Renderer::WindowToScreenPoint(float x, float y) const {
@@ -206,12 +187,7 @@ Vector2 Renderer::WindowToScreenPoint(float x, float y) const {
 }
 
 Vector2 Renderer::NormalizedToScreenPoint(float x, float y) const {
-    if (window_) {
-        int w = 1, h = 1;
-        SDL_Window* win = SDL_GetWindowFromID(window_->windowId());
-        if (win) SDL_GetWindowSize(win, &w, &h);
-        return window_->WindowToScreen(x * static_cast<float>(w), y * static_cast<float>(h));
-    }
+    if (window_) return window_->NormalizedToScreen(x, y);
     return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
 }
 

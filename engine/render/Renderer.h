@@ -33,26 +33,27 @@ struct RendererOptions {
     RenderMode mode = RenderMode::Headless;
     int width = 540;  // the window's size in points, or the headless target's in pixels
     int height = 960;
-    std::string title = "Kestrel Drift";
+    std::string title{};  // the window's title: the program names itself
     bool vsync = true;
 };
 
-class Renderer final : public Subsystem {
+class Renderer final : public Subsystem, public DrawSourceHost {
 public:
     explicit Renderer(Runtime& runtime, RendererOptions options = {});
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The newest renderer that still exists, or null.
+    // The newest renderer of the current runtime that still exists, or null. The runtime's
+    // subsystems are the list of its renderers: nothing outside a runtime keeps one.
     static Renderer* Current();
 
     void Run(FramePhase phase, float dt) override;
     void OnSceneUnloaded() override { reported_.clear(); }
 
     // Sources are asked for their triangles each frame, in the order they were added.
-    void AddSource(DrawSource* source);
-    void RemoveSource(DrawSource* source);
+    void AddSource(DrawSource* source) override;
+    void RemoveSource(DrawSource* source) override;
 
     // Collects and sorts this frame's list without drawing it (Run does this, then draws).
     void BuildFrame();
@@ -104,11 +105,7 @@ private:
     bool built_ = false;      // list_ shows the current frame
     bool buildNext_ = false;  // see BuildNextFrame
     bool closeRequested_ = false;
-    // Every live renderer, oldest first (plain pointers: safe to walk at program exit).
-    Renderer* prev_ = nullptr;
-    Renderer* next_ = nullptr;
-    int screenBefore_[2];  // the screen size to put back when the last renderer goes
-    friend void ForgetSource(DrawSource* source);
+    int screenBefore_[2];  // the screen size to put back when the runtime's last renderer goes
 };
 
 }  // namespace engine

@@ -526,6 +526,27 @@ Vector2 WindowTarget::WindowToScreen(float x, float y) const {
     return {x * sx - static_cast<float>(boxX_), static_cast<float>(boxH_) - (y * sy - static_cast<float>(boxY_))};
 }
 
+Vector2 WindowTarget::NormalizedToScreen(float x, float y) const {
+    int w = 1, h = 1;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return WindowToScreen(x * static_cast<float>(w), y * static_cast<float>(h));
+}
+
 std::uint32_t WindowTarget::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+// ---------------------------------------------------------------- events
+
+void PollSdlEvents(std::uint32_t windowId, bool& closeRequested, const std::function<void()>& resized,
+                   const std::function<void(const SDL_Event&)>& handler) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closeRequested = true;
+        if (e.type == SDL_WINDOWEVENT && windowId != 0 && e.window.windowID == windowId) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && resized) resized();
+        }
+        if (handler) handler(e);
+    }
+}
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // The SDL back ends. Both draw a sorted DrawList with SDL_RenderGeometry: the window one
 // with the fastest SDL_Renderer the system offers, the off-screen one with SDL's software
-// renderer on a surface, which needs no window and no video driver.
+// renderer on a surface, which needs no window and no video driver. SDL's events are taken
+// here too.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +120,8 @@ public:
     void Draw(const DrawList& list, const Color& background);
     // A window position (points, top-left origin) -> logical screen pixels from the bottom-left.
     Vector2 WindowToScreen(float x, float y) const;
+    // The same for a position as a fraction of the window's current size (touch events).
+    Vector2 NormalizedToScreen(float x, float y) const;
     std::uint32_t windowId() const;
 
 private:
@@ -131,5 +135,11 @@ private:
     int boxX_ = 0, boxY_ = 0, boxW_ = 540, boxH_ = 960;
     float dpi_ = 96.0f;
 };
+
+// Takes every event SDL has waiting. A quit, or a close of the window `windowId` (0: none),
+// sets `closeRequested`; a resize of it calls `resized` at once, so the events after it map
+// through the new layout. Then each event goes to `handler` (may be empty).
+void PollSdlEvents(std::uint32_t windowId, bool& closeRequested, const std::function<void()>& resized,
+                   const std::function<void(const SDL_Event&)>& handler);
 
 }  // namespace engine

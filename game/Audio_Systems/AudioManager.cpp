@@ -94,8 +94,8 @@ void AudioManager::PlayFromPool(std::vector<SourceRef>& pool, const char* poolNa
         if (FirstFault(&pool)) Log::Warning("AudioManager on '{0}': {1} is empty; it plays nothing", name(), poolName);
         return;
     }
-    const int index = Random::Range(0, static_cast<int>(pool.size()));
-    PlayPitched(pool[static_cast<std::size_t>(index)], poolName, busy, index);
+    const std::size_t index = Random::Index(pool.size());
+    PlayPitched(pool[index], poolName, busy, static_cast<int>(index));
 }
 
 void AudioManager::PlayEnemyDeadSound() {

@@ -67,7 +67,7 @@ void EffectsManager::SpawnElectricFx(Vector2 centerPosition) {
             const Vector2 target = Helpers::RingPoint(centerPosition, circleRadius, i, count);
             const float angle = engine::Random::Range(0.0f, 360.0f);
             const auto& templ =
-                electricEffect[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(electricEffect.size())))];
+                engine::Random::Pick(electricEffect);
             GameObject* spark = GetPooledObject(templ);
             if (!spark) continue;
             spark->transform().SetPosition({centerPosition.x, centerPosition.y, 0.0f});

@@ -59,7 +59,7 @@ void WaveSpawner::WriteLevel(int level) {
 }
 
 engine::Routine WaveSpawner::LoadProgressAfterDelay() {
-    co_await engine::WaitForSeconds(0.5f);
+    co_await engine::WaitForSeconds(References::StartUpDelay);
     LoadProgress();
 }
 
@@ -120,7 +120,7 @@ engine::Routine WaveSpawner::WaveStartRoutine() {
 }
 
 engine::GameObject* WaveSpawner::SpawnAtRandomPoint(const engine::TemplateRef& templ) {
-    const auto& point = spawnPoints[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(spawnPoints.size())))];
+    const auto& point = engine::Random::Pick(spawnPoints);
     engine::GameObject* made = gameObject().runtime().Instantiate(templ, point->position(), engine::Identity());
     if (made) made->transform().SetParent(&transform(), true);
     return made;
@@ -131,7 +131,7 @@ engine::Routine WaveSpawner::SpawnRegularEnemies() {
         if (!isWaveActive || isSpawningComplete) co_return;
         if (currentWave && !currentWave->enemyPrefabs.empty()) {
             const auto& list = currentWave->enemyPrefabs;
-            const auto& templ = list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+            const auto& templ = engine::Random::Pick(list);
             SpawnAtRandomPoint(templ);
         }
         co_await engine::WaitForSeconds(currentWave ? currentWave->delayBetweenSpawns : 1.0f);
@@ -151,7 +151,7 @@ engine::Routine WaveSpawner::SpawnOneAtATimeEnemies() {
             co_await engine::WaitForSeconds(engine::Random::Range(2.5f, 6.5f));
             if (isWaveActive && !isSpawningComplete) {
                 const auto& list = currentWave->oneAtATimeEnemyPrefabs;
-                const auto& templ = list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+                const auto& templ = engine::Random::Pick(list);
                 currentOneAtATimeEnemy = SpawnAtRandomPoint(templ);
             }
         }

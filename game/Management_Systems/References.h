@@ -29,6 +29,11 @@ public:
     int ExecutionOrder() const override { return -1000; }
     void Awake() override;
 
+    // Seconds of game time the parts that read the store or join a manager at start wait
+    // after their Start (the wave progress, the wallets, the shields joining their aggregate),
+    // so that every manager of the scene has set itself up by then.
+    static constexpr float StartUpDelay = 0.5f;
+
     // The one shared ease curve of the interface motions.
     engine::AnimationCurve rectTransformCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     // The curve of the first registry; an identity-like curve when there is none.

@@ -53,7 +53,7 @@ void Shield::OnDisable() {
 }
 
 engine::Routine Shield::DelayedShieldSync() {
-    co_await engine::WaitForSeconds(0.5f);
+    co_await engine::WaitForSeconds(References::StartUpDelay);
     References::ShieldsManager->AddShields(*this);
 }
 

@@ -104,7 +104,7 @@ private:
     }
 
     engine::Routine LoadAfterDelay() {
-        co_await engine::WaitForSeconds(0.5f);
+        co_await engine::WaitForSeconds(Management_Systems::References::StartUpDelay);
         if (!loaded_) LoadData();
         Self().Previous() = Self().Balance();
         if (!Self().BarField()) Self().BarField() = engine::FindFirstObjectByType<Bar>();

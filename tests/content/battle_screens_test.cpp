@@ -1,21 +1,30 @@
 // What the player sees of the battle's interface, measured on the drawn pixels: no false 0
 // before the delayed loads, the drawing order of panels and popups, the boss warning, the
-// upgrade cards' contrast and the city's own skyline.
+// upgrade cards' contrast, the city's own skyline, and the late days' enemies: the top
+// interface readable over them, the formations' rows and the boss each with a look of their own.
+// KD_SHOTS=DIR keeps the screens the popup, crowd and boss tests measure, to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "content/Layers.h"
+#include "content/enemies/EnemyParts.h"
+#include "content/enemies/Enemies.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Prefs.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
+#include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
@@ -57,6 +66,11 @@ Screen Take(kdtest::Harness& h) {
     h.renderer().BuildFrame();
     EXPECT_TRUE(h.renderer().ReadPixels(s.px, s.w, s.h));
     return s;
+}
+
+// With KD_SHOTS=DIR the screen just taken goes to DIR/NAME.png, to look at.
+void SaveIfAsked(kdtest::Harness& h, const std::string& name) {
+    if (const char* dir = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(dir) + "/" + name + ".png");
 }
 
 double Channel(std::uint32_t p, int shift) {
@@ -108,7 +122,7 @@ double MeanLuminance(const Screen& s, const Box& b) {
     return sum / std::max(1, (b.x1 - b.x0) * (b.y1 - b.y0));
 }
 
-engine::Text* TextNamed(kdtest::Harness& h, const std::string& name) {
+engine::Text* TextNamed(const std::string& name) {
     for (engine::Text* t : engine::FindObjectsByType<engine::Text>(true))
         if (t->gameObject().name() == name) return t;
     ADD_FAILURE() << "no text named " << name;
@@ -136,14 +150,14 @@ TEST(BattleScreens, NoFalseZeroBeforeTheDelayedLoads) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "at launch" : "after NEXT DAY");
         for (int f = 0; f < 90; ++f) {
-            const std::string shields = TextNamed(h, "ShieldsTotal")->text();
-            const std::string coins = TextNamed(h, "Amount")->text();
+            const std::string shields = TextNamed("ShieldsTotal")->text();
+            const std::string coins = TextNamed("Amount")->text();
             EXPECT_TRUE(shields.empty() || shields == "SHIELDS AT 100%") << "frame " << f << ": " << shields;
             EXPECT_TRUE(coins.empty() || coins == "1450") << "frame " << f << ": " << coins;
             h.Frames(1);
         }
-        EXPECT_EQ(TextNamed(h, "ShieldsTotal")->text(), "SHIELDS AT 100%") << "the loads have run";
-        EXPECT_EQ(TextNamed(h, "Amount")->text(), "1450");
+        EXPECT_EQ(TextNamed("ShieldsTotal")->text(), "SHIELDS AT 100%") << "the loads have run";
+        EXPECT_EQ(TextNamed("Amount")->text(), "1450");
         References::WaveSpawner->ReloadSameScene();
         h.Frames(1);
     }
@@ -160,7 +174,7 @@ TEST(BattleScreens, PanelCoversTheBattleButtonsButNotTheBalance) {
     const Screen open = Take(h);
     const Box button = open.Of(*ObjectNamed("UpgradesButton")->GetComponent<engine::Image>());
     EXPECT_LT(MeanLuminance(open, button), 0.5 * MeanLuminance(closed, button)) << "the UPGRADES button sits under the panel";
-    const Box coins = open.Of(*TextNamed(h, "Amount"));
+    const Box coins = open.Of(*TextNamed("Amount"));
     auto brightest = [&](const Screen& s) {
         double best = 0;
         for (int y = coins.y0; y < coins.y1; ++y)
@@ -192,6 +206,7 @@ TEST(BattleScreens, PopupsCoverTheHintAndThePanel) {
         popup->SetActive(true);
         h.Seconds(1.5);  // flown in
         const Screen with = Take(h);
+        SaveIfAsked(h, popup->name());
         icon->gameObject().SetActive(false);
         h.Frames(1);
         const Screen without = Take(h);
@@ -281,6 +296,154 @@ TEST(BattleScreens, EachCityShowsItsOwnSkyline) {
             EXPECT_EQ(city->GetComponent<engine::SpriteRenderer>()->sprite(), engine::Sprites::Get(c.sprite)) << "at " << t << " s";
         }
     }
+}
+
+// ---------------------------------------------------------------- late days' enemies
+
+namespace GF = Enemy_Systems::Enemy_Grid_Formation_Systems;
+
+// A box of `half` world units around a world point, on the screen.
+Box AroundWorld(kdtest::Harness& h, engine::Vector3 at, float half) {
+    const engine::RenderContext& c = h.renderer().context();
+    const engine::Vector3 lo = c.Project(at + engine::Vector3(-half, half, 0));
+    const engine::Vector3 hi = c.Project(at + engine::Vector3(half, -half, 0));
+    auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::lround(v)), 0, n); };
+    return {clampTo(lo.x, c.width), clampTo(lo.y, c.height), clampTo(hi.x, c.width), clampTo(hi.y, c.height)};
+}
+
+// One still enemy sprite of day 50's shape holders.
+void Crowd(kdtest::Harness& h, engine::Vector3 at) {
+    content::SpriteObject(h.rt(), "Crowd", "enemy_shape_hex", content::Layers::Enemy, 6)->transform().SetPosition(at);
+}
+
+TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::LevelKey, 49);
+    engine::Prefs::SetInt(GameDataKeys::CoinsKey, 1450);
+    h.Load("Main Gameplay");
+    h.Seconds(1);  // the balance is loaded; the first enemies are not in yet
+    const Screen clear = Take(h);
+    // Day 50's column of shapes, packed under the wave bar, the booster slots and the balance.
+    for (float y = 3.0f; y < 9.8f; y += 0.35f)
+        for (float x = -5.2f; x < 5.3f; x += 0.35f) {
+            Crowd(h, {x, y, 0});
+        }
+    const Screen crowded = Take(h);
+    SaveIfAsked(h, "crowd");
+    const Box bar = crowded.Of(*ObjectNamed("WaveBar")->GetComponent<engine::Image>());
+    const int inset = (bar.y1 - bar.y0) / 3;  // inside the rim and the round end
+    const Box track{(bar.x0 + bar.x1) / 2, bar.y0 + inset, bar.x1 - 2 * inset, bar.y1 - inset};  // still to fill
+    EXPECT_LT(Difference(crowded, clear, track), 30) << "the wave bar's empty track stays dark over the enemies";
+    EXPECT_GT(Difference(crowded, clear, AroundWorld(h, {0, 3.5f, 0}, 0.3f)), 100)
+        << "the crowd shows in full below the interface";
+    EXPECT_GE(TextContrast(crowded, crowded.Of(*TextNamed("Amount"))), 4.5);
+    // The booster slots' labels have no plate of their own: the shade keeps the crowd behind them faint.
+    int slots = 0;
+    for (engine::Text* t : engine::FindObjectsByType<engine::Text>()) {
+        if (t->gameObject().name() != "Level" || OnACard(t->gameObject())) continue;
+        SCOPED_TRACE(t->transform().parent()->gameObject().name());
+        EXPECT_LT(Difference(crowded, clear, crowded.Of(*t)), 200) << "the enemies behind a slot's level show faintly";
+        ++slots;
+    }
+    EXPECT_EQ(slots, 5);
+}
+
+// The formation's ships once each has been given its look.
+std::vector<GF::GridSpaceship*> ShipsOf(const GF::SpaceshipFormationSystem& f) {
+    std::vector<GF::GridSpaceship*> out;
+    for (const auto& ref : f.spaceships)
+        if (auto* s = ref.Get()) out.push_back(s);
+    return out;
+}
+
+std::string SpriteOf(const GF::GridSpaceship* ship) {
+    const engine::SpriteRef sprite = ship->gameObject().GetComponent<engine::SpriteRenderer>()->sprite();
+    return sprite ? sprite.Get()->name : "";
+}
+
+TEST(BattleScreens, FormationRowsFlyTheirOwnShipsAndTheBossItsOwnLook) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::LevelKey, 4);  // day 5, a boss formation's day
+    h.Load("Main Gameplay");
+    h.Frames(2);
+    auto* spawner = References::WaveSpawner.Get();
+    ASSERT_NE(spawner, nullptr);
+    const engine::Vector3 spawn{0, 10.5f, 0};
+    engine::GameObject* regular =
+        h.rt().Instantiate(content::EnemyTemplates::GridFormation, spawn, engine::Identity(), &spawner->transform());
+    engine::GameObject* boss =
+        h.rt().Instantiate(content::EnemyTemplates::GridFormation, spawn, engine::Identity(), &spawner->transform());
+    spawner->currentBoss = boss;
+    h.Seconds(3.3);  // seven ships each: a whole row and the next one's first two
+    const auto ships = ShipsOf(*regular->GetComponent<GF::SpaceshipFormationSystem>());
+    const auto bosses = ShipsOf(*boss->GetComponent<GF::SpaceshipFormationSystem>());
+    ASSERT_GE(ships.size(), 7u);
+    ASSERT_GE(bosses.size(), 7u);
+    const int columns = regular->GetComponent<GF::SpaceshipFormationSystem>()->columns;
+    for (int i = 1; i < columns; ++i) EXPECT_EQ(SpriteOf(ships[i]), SpriteOf(ships[0])) << "one look along a row";
+    EXPECT_NE(SpriteOf(ships[columns]), SpriteOf(ships[0])) << "the next row flies another ship";
+    for (const auto* b : bosses) EXPECT_EQ(SpriteOf(b), SpriteOf(bosses[0])) << "the boss's ships all look alike";
+    EXPECT_NE(SpriteOf(bosses[0]), SpriteOf(ships[0]));
+    EXPECT_NE(SpriteOf(bosses[0]), SpriteOf(ships[columns]));
+    // Drawing only: what bullets meet and what they must take stays the same.
+    EXPECT_EQ(bosses[0]->gameObject().GetComponent<engine::CircleCollider2D>()->radius(),
+              ships[0]->gameObject().GetComponent<engine::CircleCollider2D>()->radius());
+    EXPECT_EQ(bosses[0]->health, ships[0]->health);
+
+    // On the screen: one of each, side by side on an empty patch of sky.
+    const Screen before = Take(h);
+    const engine::Vector3 left{-2.2f, 0.5f, 0}, right{2.2f, 0.5f, 0};
+    bosses[0]->transform().SetPosition(left);
+    ships[0]->transform().SetPosition(right);
+    const Screen after = Take(h);
+    SaveIfAsked(h, "boss");
+    // How much of a ship's box it draws, and how red it is: the mean of red minus blue over
+    // its pixels (the boss's red is about 160, magenta about 40, the cockpits' white 0).
+    struct Seen {
+        int drawn = 0;
+        double redness = 0;
+    };
+    auto look = [&](const engine::Vector3& at) {
+        Seen seen;
+        const Box b = AroundWorld(h, at, 0.9f);
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                if (Difference(after, before, {x, y, x + 1, y + 1}) < 40) continue;
+                const std::uint32_t p = after.At(x, y);
+                ++seen.drawn;
+                seen.redness += static_cast<int>((p >> 24) & 255) - static_cast<int>((p >> 8) & 255);
+            }
+        seen.redness /= std::max(1, seen.drawn);
+        return seen;
+    };
+    const Seen bossSeen = look(left), shipSeen = look(right);
+    ASSERT_GT(shipSeen.drawn, 100);
+    EXPECT_GT(bossSeen.redness, 50) << "the boss is red";
+    EXPECT_LT(shipSeen.redness, 30) << "a day-5 ship is not";
+    EXPECT_GT(bossSeen.drawn, 3 * shipSeen.drawn / 2) << "the boss looks bigger";
+}
+
+TEST(BattleScreens, TheMothershipShowsOverACrowd) {
+    kdtest::Harness h;
+    engine::Prefs::SetInt(GameDataKeys::LevelKey, 19);  // day 20, a mothership's day
+    h.Load("Main Gameplay");
+    h.Frames(2);
+    const engine::Vector3 at{0, 1.0f, 0};
+    for (float y = -0.6f; y <= 0.6f; y += 0.3f)
+        for (float x = -1.5f; x <= 1.5f; x += 0.3f)
+            Crowd(h, at + engine::Vector3(x, y, 0));
+    const Screen crowd = Take(h);
+    h.rt().Instantiate(content::EnemyTemplates::Mothership, at, engine::Identity());
+    const Screen boss = Take(h);
+    // The hull's upper deck beside the dome, where its red is brightest: red over the violet and blue hexes.
+    const Box hull = AroundWorld(h, at + engine::Vector3(0.7f, 0.15f, 0), 0.06f);
+    double redness = 0;
+    for (int y = hull.y0; y < hull.y1; ++y)
+        for (int x = hull.x0; x < hull.x1; ++x)
+            redness += static_cast<int>((boss.At(x, y) >> 24) & 255) - static_cast<int>((boss.At(x, y) >> 8) & 255);
+    redness /= std::max(1, (hull.x1 - hull.x0) * (hull.y1 - hull.y0));
+    EXPECT_GT(Difference(boss, crowd, hull), 60) << "the boss is drawn at all";
+    EXPECT_GT(redness, 60) << "the boss's red hull covers the enemies around it";
 }
 
 }  // namespace

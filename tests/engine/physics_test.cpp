@@ -213,6 +213,45 @@ TEST_F(Physics, DynamicBodyFallsByItsGravityScaleAndSpins) {
     }
 }
 
+TEST_F(Physics, FrozenAxesStayPutAndPushNothing) {
+    namespace Freeze = RigidbodyConstraints2D;
+    struct Case {
+        std::uint32_t constraints;
+        bool xFree, yFree;
+    };
+    for (const Case& c : {Case{Freeze::None, true, true}, Case{Freeze::FreezePositionX, false, true},
+                          Case{Freeze::FreezePositionY, true, false}, Case{Freeze::FreezePosition, false, false}}) {
+        SCOPED_TRACE(c.constraints);
+        auto body = [&](const char* name, Vector2 at) {
+            Runtime::BuildScope build(rt);
+            GameObject* g = rt.CreateGameObject(name);
+            g->transform().SetPosition(Vector3(at, 0.0f));
+            g->AddComponent<CircleCollider2D>(0.5f);
+            return g->AddComponent<Rigidbody2D>();
+        };
+        Rigidbody2D* mover = body("mover", {0, 10});
+        mover->SetConstraints(c.constraints);
+        mover->SetVelocity({20, 0});  // meets the ball in its first steps when free
+        Rigidbody2D* ball = body("ball", {1.2f, 10});
+        ball->SetGravityScale(0.0f);
+        Step(3);
+        EXPECT_EQ(ball->velocity().x > 1.0f, c.xFree) << "a frozen axis does not push what is in its way";
+        Step(22);
+        const Vector3 at = mover->transform().position();
+        EXPECT_EQ(at.x != 0.0f, c.xFree);
+        EXPECT_EQ(at.y != 10.0f, c.yFree) << "gravity pulls a free axis only";
+        if (!c.xFree) {
+            EXPECT_EQ(mover->velocity().x, 0.0f);
+        }
+        if (!c.yFree) {
+            EXPECT_EQ(mover->velocity().y, 0.0f);
+        }
+        rt.Destroy(&mover->gameObject());
+        rt.Destroy(&ball->gameObject());
+        Step();
+    }
+}
+
 TEST_F(Physics, DynamicBodyTreatsTransformFollowingColliderAsAWall) {
     Make<BoxCollider2D>("floor", {0, 0}, 0, Vector2(10, 1));
     Rigidbody2D* rb;

@@ -45,6 +45,21 @@ TEST_F(RandomTest, SequenceIsPinned) {
     EXPECT_EQ(Random::NextUInt(), 70819200u);
 }
 
+TEST_F(RandomTest, PickDrawsAsARangeOverTheIndicesDoes) {
+    // Seeded runs picked with Range(0, size) before Pick existed; their replays depend on it.
+    const std::vector<int> items = {10, 11, 12, 13, 14, 15, 16};
+    const Random::State start = Random::GetState();
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) expected.push_back(items[static_cast<std::size_t>(Random::Range(0, 7))]);
+    Random::SetState(start);
+    std::vector<int> picked;
+    for (int i = 0; i < 40; ++i) picked.push_back(Random::Pick(items));
+    EXPECT_EQ(picked, expected);
+    const Random::State before = Random::GetState();
+    EXPECT_EQ(Random::Index(0), 0u);
+    EXPECT_EQ(Random::GetState(), before) << "no elements, no draw";
+}
+
 TEST_F(RandomTest, SameSeedRepeatsAndStateRestores) {
     auto draw = [] {
         std::vector<float> v;

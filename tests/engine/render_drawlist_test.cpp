@@ -181,6 +181,38 @@ TEST(RenderCurrent, IsTheNewestLiveRenderer) {
     EXPECT_EQ(nullptr, Renderer::Current());
 }
 
+TEST(RenderCurrent, IsOneOfTheCurrentRuntime) {
+    Runtime outer;
+    Renderer outerRenderer(outer, RendererOptions{RenderMode::None});
+    {
+        Runtime inner;  // the current runtime while it lives
+        EXPECT_EQ(nullptr, Renderer::Current()) << "another runtime's renderer does not draw this one";
+        Renderer innerRenderer(inner, RendererOptions{RenderMode::None});
+        EXPECT_EQ(&innerRenderer, Renderer::Current());
+    }
+    EXPECT_EQ(&outerRenderer, Renderer::Current());
+}
+
+TEST(RenderSources, ASourceAndItsRendererMayGoInEitherOrder) {
+    Runtime rt;
+    RecordingSource kept;
+    {
+        Renderer first(rt, RendererOptions{RenderMode::None});
+        first.AddSource(&kept);
+        auto gone = std::make_unique<RecordingSource>();
+        first.AddSource(gone.get());
+        gone.reset();
+        first.BuildFrame();
+        EXPECT_EQ(1, kept.calls);
+    }  // the renderer goes first: the source must not reach back into it
+    Renderer second(rt, RendererOptions{RenderMode::None});
+    second.AddSource(&kept);
+    RecordingSource copy = kept;
+    second.BuildFrame();
+    EXPECT_EQ(2, kept.calls);
+    EXPECT_EQ(1, copy.calls) << "a copy is drawn by no renderer until it is added to one";
+}
+
 TEST_F(RenderFrameTest, FarSpritesDrawFirstAtEqualOrder) {
     Sprite({0, 0, 2}, 1)->color = Color(1, 0, 0);
     Sprite({0, 0, 0}, 1)->color = Color(0, 1, 0);

@@ -306,7 +306,7 @@ engine::Routine SpaceshipFormationSystem::DownwardMovementController() {
             }
             if (!candidates_.empty()) {
                 GridSpaceship* chosen =
-                    candidates_[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates_.size())))];
+                    Random::Pick(candidates_);
                 currentDownwardMovers.emplace_back(chosen);
                 lastDownwardMovementTime = clock;
                 StartCoroutine(PerformDownwardMovement(chosen));

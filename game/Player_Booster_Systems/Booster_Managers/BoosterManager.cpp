@@ -116,9 +116,9 @@ void BoosterManager::RefreshSelectionButtons() {
     for (int i = 0; i < BoosterTypeCount; ++i) pool.push_back(static_cast<BoosterType>(i));
     std::vector<BoosterType> offer;
     for (std::size_t j = 0; j < selectionButtons.size() && !pool.empty(); ++j) {
-        const int index = engine::Random::Range(0, static_cast<int>(pool.size()));
-        offer.push_back(pool[static_cast<std::size_t>(index)]);
-        pool.erase(pool.begin() + index);
+        const std::size_t index = engine::Random::Index(pool.size());
+        offer.push_back(pool[index]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
     }
     for (std::size_t j = 0; j < selectionButtons.size(); ++j) {
         BoosterSelectionButton& button = *selectionButtons[j];

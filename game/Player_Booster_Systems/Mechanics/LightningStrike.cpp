@@ -42,7 +42,7 @@ void LightningStrike::DetectAndStrikeEnemies() {
         UpdateStrikeDelay();
         return;
     }
-    engine::Collider2D* chosen = buffer_[static_cast<std::size_t>(engine::Random::Range(0, n))];
+    engine::Collider2D* chosen = buffer_[engine::Random::Index(static_cast<std::size_t>(n))];
     if (!chosen) return;
     const Vector2 position = engine::ToVector2(chosen->transform().position());
     engine::LightningBolt* bolt = GetRandomActiveBolt();
@@ -58,7 +58,7 @@ engine::LightningBolt* LightningStrike::GetRandomActiveBolt() {
         if (engine::LightningBolt* b = ref.Get(); b && b->gameObject().activeSelf()) active_.push_back(b);
     }
     if (active_.empty()) return nullptr;
-    return active_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(active_.size())))];
+    return engine::Random::Pick(active_);
 }
 
 void LightningStrike::StrikeLightning(Vector2 targetPosition, engine::LightningBolt* bolt) {

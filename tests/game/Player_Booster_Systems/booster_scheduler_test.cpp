@@ -2,6 +2,9 @@
 // draws, the immediate start after a pick, effects that disappear, and the hired guns.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "booster_fixture.h"
 #include "content/player/PlayerShip.h"
 #include "engine/core/Prefs.h"
@@ -24,7 +27,35 @@ double NextSwitch(Boosters& b, engine::GameObject* object, bool on, double limit
     return object->activeSelf() == on ? engine::Time::timeAsDouble() : -1;
 }
 
-TEST(BoosterScheduler, UnrandomisedCycleTimesShrinkAndGrowWithThePower) {
+// Each test's battle with a one-wave table. A fresh one replaces the last, so a test can play two.
+class BoosterScheduler : public ::testing::Test {
+protected:
+    Boosters& Fresh() {
+        Boosters& b = Replace();
+        b.Build({Wave(60, 0)});
+        return b;
+    }
+    // A battle whose stored records own the boosters of `progressRows`, run `seconds` (past the
+    // records' load at 2.5 s).
+    Boosters& Owning(const std::string& progressRows, double seconds = 2.6) {
+        Boosters& b = Replace();
+        engine::Prefs::SetString(BoosterManager::SaveKey, R"({"progressList":[)" + progressRows + "]}");
+        b.Build({Wave(60, 0)});
+        b.h.Seconds(seconds);
+        return b;
+    }
+
+private:
+    // The last battle goes first: the registry and the store are the program's own.
+    Boosters& Replace() {
+        battle_.reset();
+        battle_ = std::make_unique<Boosters>();
+        return *battle_;
+    }
+    std::unique_ptr<Boosters> battle_;
+};
+
+TEST_F(BoosterScheduler, UnrandomisedCycleTimesShrinkAndGrowWithThePower) {
     struct Case {
         float base[2];
         float at11[2];
@@ -42,11 +73,8 @@ TEST(BoosterScheduler, UnrandomisedCycleTimesShrinkAndGrowWithThePower) {
     }
 }
 
-TEST(BoosterScheduler, ACycleWaitsItsCooldownThenStaysOnItsDurationWithDrawsInOrder) {
-    Boosters b;
-    engine::Prefs::SetString(BoosterManager::SaveKey, R"({"progressList":[{"type":2,"level":0,"stars":1}]})");
-    b.Build({Wave(60, 0)});
-    b.h.Seconds(2.6);
+TEST_F(BoosterScheduler, ACycleWaitsItsCooldownThenStaysOnItsDurationWithDrawsInOrder) {
+    Boosters& b = Owning(R"({"type":2,"level":0,"stars":1})");
     // The draws the loop will make: cooldown factor first, then the duration factor.
     const engine::Random::State state = engine::Random::GetState();
     const float f1 = engine::Random::Range(0.8f, 1.2f);
@@ -71,10 +99,9 @@ TEST(BoosterScheduler, ACycleWaitsItsCooldownThenStaysOnItsDurationWithDrawsInOr
     }
 }
 
-TEST(BoosterScheduler, TheDelayedStartComesAtFiveSecondsAndAPickBeforeItReplacesIt) {
+TEST_F(BoosterScheduler, TheDelayedStartComesAtFiveSecondsAndAPickBeforeItReplacesIt) {
     {
-        Boosters b;
-        b.Build({Wave(60, 0)});
+        Boosters& b = Fresh();
         b.h.Seconds(4.9);
         EXPECT_FALSE(b.h.log().Contains("DelayedInit: Calling SyncPowerLevels"));
         b.h.Seconds(0.2);
@@ -83,10 +110,7 @@ TEST(BoosterScheduler, TheDelayedStartComesAtFiveSecondsAndAPickBeforeItReplaces
         for (auto* e : b.effects) EXPECT_FALSE(e->activeSelf()) << "nothing owned, nothing runs";
     }
     {
-        Boosters b;
-        engine::Prefs::SetString(BoosterManager::SaveKey, R"({"progressList":[{"type":3,"level":1,"stars":1}]})");
-        b.Build({Wave(60, 0)});
-        b.h.Seconds(3);
+        Boosters& b = Owning(R"({"type":3,"level":1,"stars":1})", 3);
         b.scheduler->SyncPowerLevels(true);
         EXPECT_TRUE(b.Effect(BoosterType::NeutronBombs)->activeSelf()) << "a pick starts at once";
         b.h.Seconds(3);
@@ -94,12 +118,8 @@ TEST(BoosterScheduler, TheDelayedStartComesAtFiveSecondsAndAPickBeforeItReplaces
     }
 }
 
-TEST(BoosterScheduler, APickRestartsEveryOwnedBoosterAndLeavesOneThatIsOnRunning) {
-    Boosters b;
-    engine::Prefs::SetString(BoosterManager::SaveKey,
-                             R"({"progressList":[{"type":1,"level":0,"stars":1},{"type":4,"level":0,"stars":1}]})");
-    b.Build({Wave(60, 0)});
-    b.h.Seconds(2.6);
+TEST_F(BoosterScheduler, APickRestartsEveryOwnedBoosterAndLeavesOneThatIsOnRunning) {
+    Boosters& b = Owning(R"({"type":1,"level":0,"stars":1},{"type":4,"level":0,"stars":1})");
     engine::GameObject* shields = b.Effect(BoosterType::RestoreShields);
     shields->SetActive(true);  // still on from an earlier cycle
     b.scheduler->SyncPowerLevels(true);
@@ -112,11 +132,8 @@ TEST(BoosterScheduler, APickRestartsEveryOwnedBoosterAndLeavesOneThatIsOnRunning
     EXPECT_LE(off - 2.6, 4 * 1.22 * 1.2 + 0.05);
 }
 
-TEST(BoosterScheduler, AVeryHighPowerComesBackTheFrameAfterItWentOff) {
-    Boosters b;
-    engine::Prefs::SetString(BoosterManager::SaveKey, R"({"progressList":[{"type":0,"level":9,"stars":1}]})");
-    b.Build({Wave(60, 0)});
-    b.h.Seconds(2.6);
+TEST_F(BoosterScheduler, AVeryHighPowerComesBackTheFrameAfterItWentOff) {
+    Boosters& b = Owning(R"({"type":0,"level":9,"stars":1})");
     b.scheduler->SyncPowerLevels(true);
     engine::GameObject* lightning = b.Effect(BoosterType::LightningStrike);
     const double off = NextSwitch(b, lightning, false, 40);
@@ -125,24 +142,16 @@ TEST(BoosterScheduler, AVeryHighPowerComesBackTheFrameAfterItWentOff) {
     EXPECT_TRUE(lightning->activeSelf()) << "a negative cooldown resumes in the next frame";
 }
 
-TEST(BoosterScheduler, AnEffectDestroyedWhileOnEndsItsLoopQuietly) {
-    Boosters b;
-    engine::Prefs::SetString(BoosterManager::SaveKey,
-                             R"({"progressList":[{"type":2,"level":0,"stars":1},{"type":3,"level":0,"stars":1}]})");
-    b.Build({Wave(60, 0)});
-    b.h.Seconds(2.6);
+TEST_F(BoosterScheduler, AnEffectDestroyedWhileOnEndsItsLoopQuietly) {
+    Boosters& b = Owning(R"({"type":2,"level":0,"stars":1},{"type":3,"level":0,"stars":1})");
     b.scheduler->SyncPowerLevels(true);
     b.h.rt().Destroy(b.Effect(BoosterType::LaserStrike));
     b.h.Seconds(60);
     EXPECT_EQ(b.ErrorCount(), 0) << "the switch-off checks the object too";
 }
 
-TEST(BoosterScheduler, DisablingTheSchedulerSwitchesEveryEffectOffAndStopsTheLoops) {
-    Boosters b;
-    engine::Prefs::SetString(BoosterManager::SaveKey,
-                             R"({"progressList":[{"type":1,"level":0,"stars":1},{"type":2,"level":0,"stars":1}]})");
-    b.Build({Wave(60, 0)});
-    b.h.Seconds(2.6);
+TEST_F(BoosterScheduler, DisablingTheSchedulerSwitchesEveryEffectOffAndStopsTheLoops) {
+    Boosters& b = Owning(R"({"type":1,"level":0,"stars":1},{"type":2,"level":0,"stars":1})");
     b.scheduler->SyncPowerLevels(true);
     b.h.rt().Destroy(b.Effect(BoosterType::RestoreShields));
     b.h.Frames(1);
@@ -153,9 +162,8 @@ TEST(BoosterScheduler, DisablingTheSchedulerSwitchesEveryEffectOffAndStopsTheLoo
     EXPECT_EQ(b.ErrorCount(), 0);
 }
 
-TEST(BoosterScheduler, EachSwitchOnOfTheHiredGunsBringsWorkingGuns) {
-    Boosters b;
-    b.Build({Wave(60, 0)});
+TEST_F(BoosterScheduler, EachSwitchOnOfTheHiredGunsBringsWorkingGuns) {
+    Boosters& b = Fresh();
     engine::GameObject* squadObject = b.Effect(BoosterType::HiredGuns);
     auto* squad = squadObject->AddComponent<Player_Systems::HiredGunSquad>();
     squad->gunPrefab = content::kHiredGunTemplate;

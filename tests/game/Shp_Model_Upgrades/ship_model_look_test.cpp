@@ -18,11 +18,10 @@ struct Look {
 };
 
 // Counts in the band between the power bar and the level bar, where only the ship is drawn.
-Look Shot(kdtest::Harness& h, const char* saveAs) {
+Look Shot(kdtest::Harness& h) {
     std::vector<std::uint32_t> px;
     int w = 0, hgt = 0;
     EXPECT_TRUE(h.renderer().ReadPixels(px, w, hgt));
-    if (saveAs) h.renderer().SavePng(saveAs);
     Look look;
     for (int y = hgt * 30 / 100; y < hgt * 75 / 100; ++y) {
         for (int x = w * 15 / 100; x < w * 85 / 100; ++x) {
@@ -35,17 +34,17 @@ Look Shot(kdtest::Harness& h, const char* saveAs) {
     return look;
 }
 
-Look SceneAt(int level, double seconds, const char* saveAs = nullptr) {
+Look SceneAt(int level, double seconds) {
     kdtest::Harness h;
     engine::Prefs::SetInt(Management_Systems::GameDataKeys::ShipModelPowerLevelKey, level);
     h.Load("Ship Model Upgrades");
     h.Seconds(seconds);
-    return Shot(h, saveAs);
+    return Shot(h);
 }
 
 TEST(ShipModelLook, TheWireframeShowsAmberInFlightAndCyanOnceLanded) {
     const Look flying = SceneAt(10, 2.0);
-    const Look landed = SceneAt(10, 6.0, "ship_model_scene.png");
+    const Look landed = SceneAt(10, 6.0);
     const Look single = SceneAt(1, 6.0);
     EXPECT_GT(flying.entry, 5000) << "parts in flight wear the entry look";
     EXPECT_LT(flying.wire, 500);

@@ -1,0 +1,52 @@
+#pragma once
+// The platform's file calls, as few and as plain as the preferences store needs them: read a
+// small file, write and sync one, rename, link, remove, list and sync a folder. One back-end
+// file implements them per platform (PosixFiles.cpp); nothing else in the engine calls the
+// system's file API. Each call stands alone and may be made from any thread. A failure comes
+// back as the system's own words ("Permission denied"); the caller says which file it was.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::files {
+
+struct ReadResult {
+    enum class Kind {
+        Read,      // `text` holds the whole file
+        Missing,   // there is no such file
+        Failed,    // it cannot be read: `error` says why ("not a regular file", the system's words)
+        TooLarge,  // it is `size` bytes, more than the limit
+        Grew,      // it grew past the limit while being read
+    };
+    Kind kind = Kind::Missing;
+    std::string error;
+    std::uintmax_t size = 0;
+};
+// Reads a regular file of at most `maxBytes` into `text`. The file is opened without blocking,
+// so a pipe put in its place cannot hang the caller.
+ReadResult ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& text);
+
+// Creates or empties `path`, writes `text` and syncs it to the disk; "" when all of it is there.
+// `created` says whether the file could be made at all (else nothing was written).
+std::string WriteAndSync(const std::string& path, const std::string& text, bool& created);
+// Whether something is at `path` (a link is followed).
+bool Exists(const std::string& path);
+// Removes the file at `path`; "" also when there was none.
+std::string RemoveFile(const std::string& path);
+// Gives the file at `from` the second name `to` (a hard link), or where the file system has
+// none, moves it there; "" when `to` names it.
+std::string LinkOrMove(const std::string& from, const std::string& to);
+// Renames `from` to `to` in one step, replacing a file at `to`.
+std::string Rename(const std::string& from, const std::string& to);
+// Syncs the folder's entries, so renames in it survive a power loss. `opened` says whether
+// the folder could be opened at all.
+std::string SyncFolder(const std::string& dir, bool& opened);
+// Creates the folder and the folders above it that are missing.
+std::string CreateFolders(const std::string& dir);
+// The names in a folder (no "." or ".."), in no particular order; none when it cannot be read.
+std::vector<std::string> FolderNames(const std::string& dir);
+// Removes a file or an empty folder; true when something was removed.
+bool RemoveEntry(const std::string& path);
+
+}  // namespace engine::files

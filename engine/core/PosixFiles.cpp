@@ -1,0 +1,129 @@
+// The file calls of engine/core/Files.h on a POSIX system.
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace engine::files {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int error) { return std::error_code(error, std::system_category()).message(); }
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+ReadResult Failed(std::string error) { return {ReadResult::Kind::Failed, std::move(error), 0}; }
+
+}  // namespace
+
+ReadResult ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& text) {
+    text.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? ReadResult{} : Failed(ErrnoText(errno));
+    struct stat info {};
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        std::string error = statted ? std::string("not a regular file") : ErrnoText(errno);
+        ::close(fd);
+        return Failed(std::move(error));
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return {ReadResult::Kind::TooLarge, {}, static_cast<std::uintmax_t>(info.st_size)};
+    }
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string error = ErrnoText(errno);
+            ::close(fd);
+            return Failed(std::move(error));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) {
+            ::close(fd);
+            return {ReadResult::Kind::Grew, {}, 0};
+        }
+    }
+    ::close(fd);
+    return {ReadResult::Kind::Read, {}, 0};
+}
+
+std::string WriteAndSync(const std::string& path, const std::string& text, bool& created) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    created = fd >= 0;
+    if (!created) return ErrnoText(errno);
+    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    return written ? std::string() : ErrnoText(error);
+}
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return ErrnoText(errno);
+    return {};
+}
+
+std::string LinkOrMove(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0 && ::rename(from.c_str(), to.c_str()) != 0) return ErrnoText(errno);
+    return {};
+}
+
+std::string Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) != 0 ? ErrnoText(errno) : std::string();
+}
+
+std::string SyncFolder(const std::string& dir, bool& opened) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    opened = fd >= 0;
+    if (!opened) return ErrnoText(errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? std::string() : ErrnoText(error);
+}
+
+std::string CreateFolders(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return ec ? ec.message() : std::string();
+}
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
+bool RemoveEntry(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+}  // namespace engine::files
