@@ -5,6 +5,8 @@
 
 namespace engine {
 
+// Laid out by hand: one row per family.
+// clang-format off
 enum class Ease : std::uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
@@ -18,6 +20,7 @@ enum class Ease : std::uint8_t {
     InBack, OutBack, InOutBack,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // Progress of `ease` at time t; t is clamped to [0, 1].
 float EaseValue(Ease ease, float t);

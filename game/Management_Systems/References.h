@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/AnimationCurve.h"
 
+// Laid out by hand: one line per namespace.
+// clang-format off
 namespace Enemy_Systems::Asteroid_Systems { class AsteroidManager; }
 namespace Player_Systems { class PlayerController; }
 namespace Effects_Systems { class EffectsManager; }
@@ -17,6 +19,7 @@ namespace Player_Booster_Systems::Booster_Managers { class BoosterSpritesManager
 namespace Tutorial_Systems { class ButtonTutorial; }
 namespace Sectors_System { class SectorManager; }
 namespace Shp_Model_Upgrades { class ShipModelUpgradeManagerSounds; }
+// clang-format on
 
 namespace Management_Systems {
 

@@ -43,6 +43,8 @@ TEST(TransformCache, FollowsEveryChangeUpTheChain) {
         const char* what;
         std::function<void()> change;
     };
+    // Laid out by hand: one line per step.
+    // clang-format off
     const Step steps[] = {
         {"root moves", [&] { r.SetPosition({5, -1, 0}); }},
         {"root turns", [&] { r.SetEulerAngles({0, 0, 30}); }},
@@ -62,6 +64,7 @@ TEST(TransformCache, FollowsEveryChangeUpTheChain) {
         {"other comes back", [&] { other->SetActive(true); }},
         {"leaf looks somewhere", [&] { l.LookAt({3, 3, 5}); }},
     };
+    // clang-format on
     Transform* all[] = {&r, &m, &l, &o};
     for (const Step& s : steps) {
         // Read first, so a stale cache would be what the next read sees.
