@@ -122,9 +122,9 @@ void RegisterTough(const char* name, const char* from, Health health) {
 void BuildGroups(Runtime& rt) {
     namespace ES = Enemy_Systems;
     RegisterTough<ES::Mothership_Systems::SmallSpaceship>("ToughSmallShip", content::EnemyTemplates::SmallShip,
-                                                           [](auto& s) -> float& { return s.maxHealth; });
+                                                          [](auto& s) -> float& { return s.maxHealth; });
     RegisterTough<ES::Enemy_Grid_Wave_Systems::ArcEnemy>("ToughArcEnemy", content::EnemyTemplates::ArcEnemy,
-                                                          [](auto& a) -> float& { return a.health; });
+                                                         [](auto& a) -> float& { return a.health; });
     {
         Runtime::BuildScope build(rt);
         GameObject* cam = rt.CreateGameObject("Main Camera");
@@ -140,7 +140,8 @@ void BuildGroups(Runtime& rt) {
         snake->maxHealth = Tough;
     }
     for (int i = 0; i < 2; ++i) {
-        GameObject* g = rt.Instantiate(content::EnemyTemplates::Mothership, Vector3(-2.0f + 4.0f * i, 10, 0), Identity());
+        GameObject* g =
+            rt.Instantiate(content::EnemyTemplates::Mothership, Vector3(-2.0f + 4.0f * i, 10, 0), Identity());
         auto* m = g->GetComponent<ES::Mothership_Systems::Mothership>();
         m->maxHealth = Tough;
         m->spawnObject = "ToughSmallShip";
@@ -193,7 +194,8 @@ struct ShipBattle {
             rt.CreateGameObject("GameManager")->AddComponent<Management_Systems::GameManager>();
             rt.CreateGameObject("AudioManager")->AddComponent<Audio_Systems::AudioManager>();
             rt.CreateGameObject("BgMusicManager")->AddComponent<Audio_Systems::BgMusicManager>();
-            auto* up = rt.CreateGameObject("Upgrades")->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>();
+            auto* up = rt.CreateGameObject("Upgrades")
+                           ->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>();
             up->currentAimSpeed = 5.0f;
             up->currentDamageRate = 1;
             up->currentFireRate = 1.0f;
@@ -207,7 +209,8 @@ struct ShipBattle {
             for (int i = 0; i < (groups ? 0 : enemies); ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
-                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15), 0.5f + rowStep * static_cast<float>(i / 15));
+                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15),
+                                   0.5f + rowStep * static_cast<float>(i / 15));
                 g->transform().SetPosition(Vector3(home, 0));
                 g->AddComponent<BoxCollider2D>(Vector2(0.3f, 0.22f))->SetIsTrigger(true);
                 g->AddComponent<Hull>();
@@ -228,10 +231,10 @@ struct ShipBattle {
             ps->main.maxParticles = static_cast<int>(1500 * storm);
         }
         for (int i = 0; i < kHiredGuns; ++i) {
-            GameObject* g = rt.Instantiate(content::kHiredGunTemplate, Vector3(-4.0f + 1.6f * static_cast<float>(i), -7.5f, 0),
-                                           Identity());
+            GameObject* g = rt.Instantiate(content::kHiredGunTemplate,
+                                           Vector3(-4.0f + 1.6f * static_cast<float>(i), -7.5f, 0), Identity());
             g->GetComponent<HiredGun>()->lifetime = 1e9f;  // they stay for the whole run:
-            g->SetActive(false);                             // a new enable restarts the countdown
+            g->SetActive(false);                           // a new enable restarts the countdown
             g->SetActive(true);
             std::vector<ParticleSystem*> emitters;
             g->GetComponentsInChildren(emitters);
@@ -258,7 +261,8 @@ struct ShipBattle {
         GameObject* managers = rt.CreateGameObject("Managers");
         GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
         shieldRow->transform().SetPosition({0, -3, 0});
-        content::BuildBoosters(rt, {&managers->transform(), &canvas->transform(), &ship->transform(), &shieldRow->transform()});
+        content::BuildBoosters(
+            rt, {&managers->transform(), &canvas->transform(), &ship->transform(), &shieldRow->transform()});
     }
 
     // At a high power every effect is on nearly all the time; here they simply stay on.
@@ -269,7 +273,8 @@ struct ShipBattle {
         boosters->StopAllCoroutines();
         auto* squad = boosters->hiredGuns->GetComponent<Player_Systems::HiredGunSquad>();
         squad->posts.resize(kHiredGuns);
-        for (int i = 0; i < kHiredGuns; ++i) squad->posts[static_cast<std::size_t>(i)].localPosition = {-2.0f + 0.8f * static_cast<float>(i), -0.4f, 0};
+        for (int i = 0; i < kHiredGuns; ++i)
+            squad->posts[static_cast<std::size_t>(i)].localPosition = {-2.0f + 0.8f * static_cast<float>(i), -0.4f, 0};
         // An endless beam, and bombs often enough that about twenty are always in flight.
         boosters->laserStrike->GetComponent<Mech::LaserStrike>()->laserActiveTime = 1e9f;
         auto* bomber = boosters->neutronBombs->GetComponent<Mech::BomberShip>();
@@ -308,7 +313,8 @@ void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, in
         dispatch += s.dispatchMs;
         for (const ParticleSystem* ps : world.particleSystems()) live += ps->particleCount();
         if (c == Case::Boosters) {
-            for (const auto& o : battle.rt.objects()) bombs += o->GetComponent<Player_Booster_Systems::Mechanics::Bomb>() ? 1 : 0;
+            for (const auto& o : battle.rt.objects())
+                bombs += o->GetComponent<Player_Booster_Systems::Mechanics::Bomb>() ? 1 : 0;
         }
         ++frames;
         // The guns' share, timed outside the frame: one search (due every 5th frame at 0.1 s)
@@ -338,8 +344,10 @@ void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, in
     if (!groups) state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
     state.counters["allocs_per_frame"] = static_cast<double>(g_mallocs.load()) / f;
     if (groups) {
-        state.counters["small_ships"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Mothership_Systems::SmallSpaceship>().size());
-        state.counters["enemies"] = static_cast<double>(battle.rt.FindObjectsByType<Enemy_Systems::Enemy_Structural_Classes::IDamageable>().size());
+        state.counters["small_ships"] = static_cast<double>(
+            battle.rt.FindObjectsByType<Enemy_Systems::Mothership_Systems::SmallSpaceship>().size());
+        state.counters["enemies"] = static_cast<double>(
+            battle.rt.FindObjectsByType<Enemy_Systems::Enemy_Structural_Classes::IDamageable>().size());
     }
     if (c == Case::Boosters) {
         state.counters["bombs_in_flight"] = static_cast<double>(bombs) / f;

@@ -99,7 +99,8 @@ struct Battle {
             for (int i = 0; i < kEnemies; ++i) {
                 GameObject* g = rt.CreateGameObject("enemy");
                 g->SetLayer(8);
-                const Vector2 home(-4.5f + 0.6f * static_cast<float>(i % 15), 1.5f + 0.35f * static_cast<float>(i / 15));
+                const Vector2 home(-4.5f + 0.6f * static_cast<float>(i % 15),
+                                   1.5f + 0.35f * static_cast<float>(i / 15));
                 g->transform().SetPosition(Vector3(home, 0));
                 g->AddComponent<BoxCollider2D>(Vector2(0.35f, 0.25f))->SetIsTrigger(true);
                 g->AddComponent<Target>();

@@ -47,7 +47,8 @@ void BM_PrefsSaveInAStoreOfKeys(benchmark::State& state) {
     fs::path dir = fs::temp_directory_path() / ("kd-prefs-bench-large-" + std::to_string(::getpid()));
     Prefs::UseFileStore(dir.string());
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) Prefs::SetString("MG_LEVEL_PLAYED_" + std::to_string(i) + "_WON", "city-name-" + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        Prefs::SetString("MG_LEVEL_PLAYED_" + std::to_string(i) + "_WON", "city-name-" + std::to_string(i));
     Prefs::Save();  // the writer starts from the whole store once
     int n = 0;
     for (auto _ : state) {

@@ -51,8 +51,10 @@ public:
                 y = p.y * ctx.height;
                 half = size_ * (0.5f + p.z);
             }
-            const DrawVertex q[4] = {{x - half, y - half, 0, 0, 0xFFFFFFC0u}, {x + half, y - half, 1, 0, 0xFFFFFFC0u},
-                                     {x + half, y + half, 1, 1, 0xFFFFFFC0u}, {x - half, y + half, 0, 1, 0xFFFFFFC0u}};
+            const DrawVertex q[4] = {{x - half, y - half, 0, 0, 0xFFFFFFC0u},
+                                     {x + half, y - half, 1, 0, 0xFFFFFFC0u},
+                                     {x + half, y + half, 1, 1, 0xFFFFFFC0u},
+                                     {x - half, y + half, 0, 1, 0xFFFFFFC0u}};
             list.AddQuad(item, q);
         }
     }
@@ -78,9 +80,10 @@ struct BattleFrame {
 
         SpriteDef enemy;
         enemy.width = enemy.height = 64;
-        enemy.shapes.push_back(ShapeOp::RegularPolygon(enemy.centre(), 26, 6, 90, Paint::Solid(Palette::Magenta.WithAlpha(0.4f)))
-                                   .WithOutline(Palette::Magenta, 3)
-                                   .WithGlow(Palette::Magenta.WithAlpha(0.5f), 5));
+        enemy.shapes.push_back(
+            ShapeOp::RegularPolygon(enemy.centre(), 26, 6, 90, Paint::Solid(Palette::Magenta.WithAlpha(0.4f)))
+                .WithOutline(Palette::Magenta, 3)
+                .WithGlow(Palette::Magenta.WithAlpha(0.5f), 5));
         SpriteRef sprite = Sprites::Register("bench.enemy", enemy);
         SpriteDef dot;
         dot.width = dot.height = 16;
@@ -89,7 +92,8 @@ struct BattleFrame {
         SpriteDef panel;
         panel.width = 64;
         panel.height = 32;
-        panel.shapes.push_back(ShapeOp::Box(panel.centre(), {60, 28}, 8, Paint::Solid(Palette::Nebula)).WithOutline(Palette::Cyan, 2));
+        panel.shapes.push_back(
+            ShapeOp::Box(panel.centre(), {60, 28}, 8, Paint::Solid(Palette::Nebula)).WithOutline(Palette::Cyan, 2));
         SpriteRef box = Sprites::Register("bench.panel", panel);
 
         Random::InitState(7);

@@ -29,7 +29,8 @@ Player_Systems::Shield* BuildRow(engine::Runtime& rt, Player_Booster_Systems::Me
         manager = rt.CreateGameObject("Shields")->AddComponent<Player_Booster_Systems::Mechanics::ShieldsManager>();
         manager->shieldsHealthPercentageText =
             rt.CreateGameObjectWith<engine::RectTransform>("Total")->AddComponent<engine::Text>();
-        rt.CreateGameObject("Ship")->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>()
+        rt.CreateGameObject("Ship")
+            ->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>()
             ->currentHealFactor = 1.0f;
         for (int i = 0; i < 5; ++i) {
             auto* g = rt.CreateGameObject("Shield");

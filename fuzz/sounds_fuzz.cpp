@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        auto defs = engine::ClipSynth::Parse("sounds.json", std::string_view(reinterpret_cast<const char*>(data), size));
+        auto defs =
+            engine::ClipSynth::Parse("sounds.json", std::string_view(reinterpret_cast<const char*>(data), size));
         for (std::size_t i = 0; i < std::min<std::size_t>(defs.size(), 4); ++i) (void)engine::ClipSynth::Build(defs[i]);
-    } catch (const engine::DataError&) {
-    }
+    } catch (const engine::DataError&) {}
     return 0;
 }

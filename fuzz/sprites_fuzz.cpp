@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::DataFile file =
             engine::DataFile::FromString("sprites.json", std::string_view(reinterpret_cast<const char*>(data), size));
         engine::DataNode sprites = file.Root()["sprites"];
-        for (const std::string& name : sprites.Keys()) (void)engine::RasterizeSprite(engine::Sprites::ParseDef(sprites[name]));
-    } catch (const engine::DataError&) {
-    }
+        for (const std::string& name : sprites.Keys())
+            (void)engine::RasterizeSprite(engine::Sprites::ParseDef(sprites[name]));
+    } catch (const engine::DataError&) {}
     return 0;
 }

@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             content::LoadTables();
         }
-    } catch (const engine::DataError&) {
-    }
+    } catch (const engine::DataError&) {}
     return 0;
 }

@@ -117,8 +117,8 @@ BgMusicManager* BuildMusic(engine::Runtime& rt, Transform* parent) {
     auto* manager = root->AddComponent<BgMusicManager>();
     Transform* own = &root->transform();
     const float volume = manager->defaultVolume;
-    manager->uiTracks = {BgMusicManager::MusicTrack{
-        TrackType::UI, MakeSource(rt, "Music UI", "music_ui", own, music, true, volume)}};
+    manager->uiTracks = {
+        BgMusicManager::MusicTrack{TrackType::UI, MakeSource(rt, "Music UI", "music_ui", own, music, true, volume)}};
     manager->battleTracks = {
         BgMusicManager::MusicTrack{TrackType::Battle,
                                    MakeSource(rt, "Music Battle 1", "music_battle_1", own, music, true, volume)},

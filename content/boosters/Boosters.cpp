@@ -68,8 +68,9 @@ public:
         if (!sprite) return;
         engine::Tweens::Kill(*sprite);
         sprite->color.a = 1.0f;
-        engine::Tweens::Float(*sprite, 1.0f, 0.0f, seconds, [sprite](float a) { sprite->color.a = a; })
-            .SetEase(engine::Ease::InQuad);
+        engine::Tweens::Float(*sprite, 1.0f, 0.0f, seconds, [sprite](float a) {
+            sprite->color.a = a;
+        }).SetEase(engine::Ease::InQuad);
     }
 };
 
@@ -100,7 +101,8 @@ SpriteDef HiredGunsIcon() {
     SpriteDef d = Badge(P::Violet);
     for (float x : {44.0f, 84.0f}) {
         d.shapes.push_back(ShapeOp::Box({x, 48}, {8, 34}, 2, Paint::Solid(P::White)));
-        d.shapes.push_back(ShapeOp::RegularPolygon({x, 76}, 16, 6, 90, Paint::Solid(P::Violet)).WithOutline(P::White, 2.5f));
+        d.shapes.push_back(
+            ShapeOp::RegularPolygon({x, 76}, 16, 6, 90, Paint::Solid(P::Violet)).WithOutline(P::White, 2.5f));
     }
     return d;
 }
@@ -109,7 +111,8 @@ SpriteDef LaserIcon() {
     SpriteDef d = Badge(P::Red);
     d.shapes.push_back(ShapeOp::Line({{30, 98}, {98, 30}}, 14, Paint::Solid(P::Red.WithAlpha(0.7f))).Additive());
     d.shapes.push_back(ShapeOp::Line({{30, 98}, {98, 30}}, 5, Paint::Solid(P::White)));
-    d.shapes.push_back(ShapeOp::Circle({98, 30}, 10, Paint::Radial(P::White, P::Red, {98, 30}, 10)).WithGlow(P::Red, 6));
+    d.shapes.push_back(
+        ShapeOp::Circle({98, 30}, 10, Paint::Radial(P::White, P::Red, {98, 30}, 10)).WithGlow(P::Red, 6));
     d.shapes.push_back(ShapeOp::Circle({30, 98}, 9, Paint::Solid(P::Slate)).WithOutline(P::White, 2));
     return d;
 }
@@ -157,9 +160,10 @@ SpriteDef BombDef() {
 
 SpriteDef BomberDef() {
     SpriteDef d = Square(64);
-    d.shapes.push_back(ShapeOp::Polygon({{32, 6}, {58, 44}, {44, 40}, {32, 58}, {20, 40}, {6, 44}}, Paint::Solid(P::Nebula))
-                           .WithOutline(P::Lime, 3)
-                           .WithGlow(P::Lime.WithAlpha(0.5f), 4));
+    d.shapes.push_back(
+        ShapeOp::Polygon({{32, 6}, {58, 44}, {44, 40}, {32, 58}, {20, 40}, {6, 44}}, Paint::Solid(P::Nebula))
+            .WithOutline(P::Lime, 3)
+            .WithGlow(P::Lime.WithAlpha(0.5f), 4));
     d.shapes.push_back(ShapeOp::Circle({32, 30}, 6, Paint::Solid(P::Lime)));
     return d;
 }
@@ -168,7 +172,8 @@ SpriteDef LaserHeadDef() {
     SpriteDef d = Square(48);
     d.shapes.push_back(ShapeOp::Circle(d.centre(), 14, Paint::Solid(P::Nebula)).WithOutline(P::Red, 3));
     d.shapes.push_back(ShapeOp::Box({24, 12}, {8, 18}, 2, Paint::Solid(P::White)));
-    d.shapes.push_back(ShapeOp::Circle(d.centre(), 6, Paint::Radial(P::White, P::Red, d.centre(), 6)).WithGlow(P::Red, 5));
+    d.shapes.push_back(
+        ShapeOp::Circle(d.centre(), 6, Paint::Radial(P::White, P::Red, d.centre(), 6)).WithGlow(P::Red, 5));
     return d;
 }
 
@@ -183,7 +188,8 @@ SpriteDef HealGlowDef() {
 
 SpriteDef SparkDef() {
     SpriteDef d = Square(32);
-    d.shapes.push_back(ShapeOp::Circle(d.centre(), 10, Paint::Radial(P::White, P::White.WithAlpha(0.0f), d.centre(), 10)).Additive());
+    d.shapes.push_back(
+        ShapeOp::Circle(d.centre(), 10, Paint::Radial(P::White, P::White.WithAlpha(0.0f), d.centre(), 10)).Additive());
     return d;
 }
 
@@ -237,15 +243,16 @@ engine::GameObject* BuildBomb(engine::Runtime& rt) {
 
 // Named "BoosterButton1" and on, top to bottom, so scripts can tap a given one.
 BM::BoosterSelectionButton* BuildSelectionButton(engine::Runtime& rt, engine::Transform* parent, float y, int number) {
-    engine::Image* frame = ui::Panel(rt, "BoosterButton" + std::to_string(number), parent, {0.5f, 0.5f}, {0, y}, {760, 190}, "ui_button",
-                                     P::Blue.WithAlpha(0.3f));
+    engine::Image* frame = ui::Panel(rt, "BoosterButton" + std::to_string(number), parent, {0.5f, 0.5f}, {0, y},
+                                     {760, 190}, "ui_button", P::Blue.WithAlpha(0.3f));
     auto* button = frame->gameObject().AddComponent<engine::Button>();
     auto* select = frame->gameObject().AddComponent<BM::BoosterSelectionButton>();
-    engine::Image* icon = ui::Panel(rt, "Icon", &frame->transform(), {0, 0.5f}, {110, 0}, {160, 160}, "", Color::White());
+    engine::Image* icon =
+        ui::Panel(rt, "Icon", &frame->transform(), {0, 0.5f}, {110, 0}, {160, 160}, "", Color::White());
     icon->raycastTarget = false;
     select->boosterIcon = icon;
-    select->boosterName = ui::Label(rt, "Name", &frame->transform(), {0.5f, 0.5f}, {84, 0}, {548, 120}, "", 44, P::White,
-                                    true, engine::TextAnchor::MiddleLeft);
+    select->boosterName = ui::Label(rt, "Name", &frame->transform(), {0.5f, 0.5f}, {84, 0}, {548, 120}, "", 44,
+                                    P::White, true, engine::TextAnchor::MiddleLeft);
     engine::Image* flash = ui::Panel(rt, "Flash", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {760, 190}, "ui_button",
                                      P::White.WithAlpha(0.0f));
     flash->raycastTarget = false;
@@ -257,18 +264,20 @@ BM::BoosterSelectionButton* BuildSelectionButton(engine::Runtime& rt, engine::Tr
 }
 
 BM::ResidentBoosterSlot* BuildSlot(engine::Runtime& rt, engine::Transform* parent, BoosterType type, float x) {
-    engine::RectTransform* root = ui::Rect(rt, std::string(BM::ToString(type)), parent, {0.5f, 1}, {x, -230}, {170, 210});
+    engine::RectTransform* root =
+        ui::Rect(rt, std::string(BM::ToString(type)), parent, {0.5f, 1}, {x, -230}, {170, 210});
     auto* slot = root->gameObject().AddComponent<BM::ResidentBoosterSlot>();
     slot->boosterType = type;
     slot->slotGroup = root->gameObject().AddComponent<engine::CanvasGroup>();
     slot->slotGroup->blocksRaycasts = false;
-    engine::Image* icon = ui::Panel(rt, "Icon", root, {0.5f, 1}, {0, -62}, {124, 124}, kIconNames[static_cast<int>(type)],
-                                    Color::White());
+    engine::Image* icon = ui::Panel(rt, "Icon", root, {0.5f, 1}, {0, -62}, {124, 124},
+                                    kIconNames[static_cast<int>(type)], Color::White());
     icon->raycastTarget = false;
     slot->boosterIcon = icon;
     slot->levelText = ui::Label(rt, "Level", root, {0.5f, 0}, {0, 58}, {170, 44}, "LV 1", 34, P::White, true);
     for (int i = 0; i < BM::BoosterProgress::MaxStars; ++i) {
-        engine::Image* star = ui::Panel(rt, "Star", root, {0.5f, 0}, {-56.0f + 28.0f * i, 18}, {28, 28}, kStar, Color::White());
+        engine::Image* star =
+            ui::Panel(rt, "Star", root, {0.5f, 0}, {-56.0f + 28.0f * i, 18}, {28, 28}, kStar, Color::White());
         star->raycastTarget = false;
         slot->starObjects.emplace_back(&star->gameObject());
     }
@@ -280,7 +289,8 @@ engine::GameObject* BuildHiredGuns(engine::Runtime& rt, engine::Transform* ship)
     g->SetLayer(Layers::Player);
     auto* squad = g->AddComponent<Player_Systems::HiredGunSquad>();
     squad->gunPrefab = kHiredGunTemplate;
-    for (Vector3 at : {Vector3(-1.5f, -0.2f, 0), Vector3(-0.9f, 0.1f, 0), Vector3(0.9f, 0.1f, 0), Vector3(1.5f, -0.2f, 0)}) {
+    for (Vector3 at :
+         {Vector3(-1.5f, -0.2f, 0), Vector3(-0.9f, 0.1f, 0), Vector3(0.9f, 0.1f, 0), Vector3(1.5f, -0.2f, 0)}) {
         Player_Systems::HiredGunSquad::Post post;
         post.localPosition = at;
         squad->posts.push_back(post);
@@ -396,9 +406,12 @@ void BuildSelectionPopup(engine::Runtime& rt, engine::Transform* managers, engin
                          std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots) {
     engine::RectTransform* popup = ui::Fill(rt, "BoosterSelectionPanel", popupLayer);
     popup->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* panel = ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel", Color::White());
-    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber, true);
-    engine::Text* counter = ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Slate, true);
+    engine::Image* panel =
+        ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel", Color::White());
+    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber,
+              true);
+    engine::Text* counter =
+        ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Slate, true);
     engine::RectTransform* buttons = ui::Rect(rt, "Buttons", &panel->transform(), {0.5f, 0.5f}, {0, -90}, {780, 700});
     auto* group = buttons->gameObject().AddComponent<engine::CanvasGroup>();
     // Flies in from below and pauses the battle while it shows.
@@ -428,7 +441,8 @@ void BuildJumpingIcons(engine::Runtime& rt, engine::Transform* managers, engine:
 
 // The scheduler and its effects, all stored off.
 void BuildScheduler(engine::Runtime& rt, const BoosterScene& scene) {
-    auto* implementer = rt.CreateGameObject("BoosterImplementer", scene.managers)->AddComponent<BM::BoosterImplementer>();
+    auto* implementer =
+        rt.CreateGameObject("BoosterImplementer", scene.managers)->AddComponent<BM::BoosterImplementer>();
     implementer->hiredGuns = BuildHiredGuns(rt, scene.ship);
     implementer->laserStrike = BuildLaser(rt, scene.ship);
     implementer->lightningStrike = BuildLightning(rt);

@@ -13,8 +13,8 @@ void RegisterBoosterTemplates();
 struct BoosterScene {
     engine::Transform* managers = nullptr;  // the scene's manager objects go under it
     engine::Transform* canvas = nullptr;
-    engine::Transform* popups = nullptr;    // the layer over every panel; the canvas when null
-    engine::Transform* ship = nullptr;      // the player ship's root: the laser and bomber ride it
+    engine::Transform* popups = nullptr;  // the layer over every panel; the canvas when null
+    engine::Transform* ship = nullptr;    // the player ship's root: the laser and bomber ride it
     engine::Transform* shieldRow = nullptr;
 };
 void BuildBoosters(engine::Runtime& rt, const BoosterScene& scene);

@@ -39,8 +39,8 @@ engine::SpriteDef SegmentBase(const engine::Color& edge, float fillAlpha, float 
     d.height = kSpriteH;
     d.pixelsPerUnit = kPixelsPerUnit;
     const Vector2 c = d.centre();
-    ShapeOp body = ShapeOp::Box(c, {112, 28}, 10,
-                                Paint::Linear(edge.WithAlpha(fillAlpha), {0, 6}, edge.WithAlpha(fillAlpha * 0.3f), {0, 34}));
+    ShapeOp body = ShapeOp::Box(
+        c, {112, 28}, 10, Paint::Linear(edge.WithAlpha(fillAlpha), {0, 6}, edge.WithAlpha(fillAlpha * 0.3f), {0, 34}));
     body.WithOutline(edge, 2.5f);
     if (glow > 0) body.WithGlow(edge.WithAlpha(0.45f), glow);
     d.shapes.push_back(body);
@@ -89,8 +89,8 @@ Player_Systems::Shield* BuildSegment(engine::Runtime& rt, engine::Transform* row
     g->transform().SetLocalPosition({(index - (kSegments - 1) * 0.5f) * kSpacing, kRowY, 0});
     auto* renderer = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("shield_intact"));
     renderer->sortingOrder = -10;
-    auto* collider = g->AddComponent<engine::BoxCollider2D>(
-        engine::Vector2(kSpriteW / kPixelsPerUnit, kSpriteH / kPixelsPerUnit));
+    auto* collider =
+        g->AddComponent<engine::BoxCollider2D>(engine::Vector2(kSpriteW / kPixelsPerUnit, kSpriteH / kPixelsPerUnit));
     collider->SetIsTrigger(true);
     g->AddComponent<Effects_Systems::HitEffect>();
 

@@ -56,7 +56,8 @@ void RegisterHintSprites() {
         engine::SpriteDef d;
         d.width = d.height = 96;
         const Vector2 tip{30, 30};
-        d.shapes.push_back(ShapeOp::Ring(tip, 20, 4, Paint::Solid(P::Lime.WithAlpha(0.8f))).WithGlow(P::Lime.WithAlpha(0.4f), 6));
+        d.shapes.push_back(
+            ShapeOp::Ring(tip, 20, 4, Paint::Solid(P::Lime.WithAlpha(0.8f))).WithGlow(P::Lime.WithAlpha(0.4f), 6));
         d.shapes.push_back(ShapeOp::Circle(tip, 9, Paint::Solid(P::White)));
         // A pointer from the lower right toward the tip.
         d.shapes.push_back(ShapeOp::Polygon({{44, 44}, {86, 70}, {70, 86}}, Paint::Solid(P::White.WithAlpha(0.9f)))
@@ -67,7 +68,8 @@ void RegisterHintSprites() {
         engine::SpriteDef d;
         d.width = d.height = 96;
         // A frame only: a glow would fill the card and drown its texts.
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {90, 90}, 20, Paint::None()).WithOutline(P::Lime.WithAlpha(0.35f), 5));
+        d.shapes.push_back(
+            ShapeOp::Box(d.centre(), {90, 90}, 20, Paint::None()).WithOutline(P::Lime.WithAlpha(0.35f), 5));
         d.shapes.push_back(ShapeOp::Box(d.centre(), {84, 84}, 17, Paint::None()).WithOutline(P::Lime, 3));
         engine::Sprites::Register("upgrade_highlight", d);
     }
@@ -77,7 +79,8 @@ UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent
                                   const UpgradeEntry& entry) {
     const Vector2 size{440, 360};
     // Named by its upgrade, so scripts and tests can press a given one.
-    const std::string name = "Upgrade_" + std::string(Player_Booster_Systems::Ship_Systems::ToString(entry.config.type));
+    const std::string name =
+        "Upgrade_" + std::string(Player_Booster_Systems::Ship_Systems::ToString(entry.config.type));
     engine::Image* face = ui::Panel(rt, name, parent, {0.5f, 0.5f}, offset, size, "ui_button", P::Nebula);
     auto* button = face->gameObject().AddComponent<engine::Button>();
     auto* up = face->gameObject().AddComponent<UpgradeButton>();
@@ -91,14 +94,17 @@ UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent
     glow->raycastTarget = false;
     glow->gameObject().SetActive(false);
     up->highlighter = &glow->gameObject();
-    up->nameText = ui::Label(rt, "Name", &face->transform(), {0.5f, 1}, {0, -60}, {420, 80}, entry.name, 42, P::White, true);
+    up->nameText =
+        ui::Label(rt, "Name", &face->transform(), {0.5f, 1}, {0, -60}, {420, 80}, entry.name, 42, P::White, true);
     up->levelText = ui::Label(rt, "Level", &face->transform(), {0.5f, 0.5f}, {0, 10}, {420, 70}, "", 36, kMutedText);
     // Unaffordable prices stay muted but readable on the dark bar.
     up->normalTxtColor = kMutedText;
-    engine::Image* bar = ui::Panel(rt, "BlueBar", &face->transform(), {0.5f, 0}, {0, 70}, {380, 90}, "ui_pill", up->normalColor);
+    engine::Image* bar =
+        ui::Panel(rt, "BlueBar", &face->transform(), {0.5f, 0}, {0, 70}, {380, 90}, "ui_pill", up->normalColor);
     bar->raycastTarget = false;
     up->blueBar = bar;
-    engine::Text* cost = ui::Label(rt, "Cost", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {370, 80}, "", 44, up->normalTxtColor, true);
+    engine::Text* cost =
+        ui::Label(rt, "Cost", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {370, 80}, "", 44, up->normalTxtColor, true);
     up->costText = cost;
     up->blueBarText = cost;
     for (engine::Text* t : {up->nameText.Get(), up->levelText.Get(), cost}) t->raycastTarget = false;
@@ -120,10 +126,11 @@ std::vector<UpgradeEntry> ReadUpgradeTable(const engine::DataNode& root) {
     for (const engine::DataNode& u : list.Elements()) {
         u.CheckFields({"type", "name", "baseCost", "baseValue", "maxValue", "displayMaxLevel", "tutorial"});
         UpgradeEntry e;
-        const std::size_t type = u.GetChoice(
-            "type", {ShipUpgradeTypeNames[0], ShipUpgradeTypeNames[1], ShipUpgradeTypeNames[2], ShipUpgradeTypeNames[3],
-                     ShipUpgradeTypeNames[4], ShipUpgradeTypeNames[5]});
-        if (seen[type]) u["type"].Fail("each upgrade type once, got " + std::string(ShipUpgradeTypeNames[type]) + " again");
+        const std::size_t type =
+            u.GetChoice("type", {ShipUpgradeTypeNames[0], ShipUpgradeTypeNames[1], ShipUpgradeTypeNames[2],
+                                 ShipUpgradeTypeNames[3], ShipUpgradeTypeNames[4], ShipUpgradeTypeNames[5]});
+        if (seen[type])
+            u["type"].Fail("each upgrade type once, got " + std::string(ShipUpgradeTypeNames[type]) + " again");
         seen[type] = true;
         e.config.type = static_cast<ShipUpgradeType>(type);
         e.name = u.GetString("name");
@@ -181,7 +188,8 @@ engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* c
     engine::RectTransform* root = ui::Fill(rt, "UpgradesPanel", canvas);
     auto* shade = root->gameObject().AddComponent<engine::Image>();  // also keeps taps off the battle
     shade->SetColor(P::Void.WithAlpha(0.8f));
-    engine::Image* window = ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {980, 1560}, "ui_panel", engine::Color::White());
+    engine::Image* window =
+        ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {980, 1560}, "ui_panel", engine::Color::White());
     ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {900, 110}, "SHIP UPGRADES", 72, P::Cyan, true);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const float x = (i % 2 == 0) ? -235.0f : 235.0f;
@@ -212,7 +220,8 @@ engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* ca
     auto* tutorial = hint->gameObject().AddComponent<Tutorial_Systems::ButtonTutorial>();
 
     engine::RectTransform* icon = ui::Rect(rt, "TouchIcon", hint, {0.5f, 0.5f}, {0, 0}, {180, 180});
-    engine::Image* finger = ui::Panel(rt, "Finger", icon, {0.5f, 0.5f}, {50, -50}, {180, 180}, "hint_touch", engine::Color::White());
+    engine::Image* finger =
+        ui::Panel(rt, "Finger", icon, {0.5f, 0.5f}, {50, -50}, {180, 180}, "hint_touch", engine::Color::White());
     finger->raycastTarget = false;
     engine::Tweens::Scale(finger->transform(), 1.15f, 0.45f)
         .SetEase(engine::Ease::InOutQuad)

@@ -87,10 +87,10 @@ constexpr int kGridSchemeCount = 4;
 // Corners in the 72 x 72 canvas, nose up (the ship's course).
 const std::vector<Vector2>& GridHull(int i) {
     static const std::vector<Vector2> hulls[] = {
-        {{36, 6}, {64, 58}, {36, 46}, {8, 58}},                                                // arrow
-        {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}},                            // delta
-        {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}},                           // dart
-        {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}},       // wing
+        {{36, 6}, {64, 58}, {36, 46}, {8, 58}},                                           // arrow
+        {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}},                       // delta
+        {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}},                      // dart
+        {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}},  // wing
     };
     return hulls[i];
 }
@@ -144,12 +144,12 @@ void RegisterGridShipSprites() {
         engine::SpriteDef d;
         d.width = d.height = 72;
         d.pixelsPerUnit = 80;
-        d.shapes.push_back(ShapeOp::Polygon({{36, 4}, {50, 18}, {68, 14}, {66, 44}, {52, 64}, {36, 54}, {20, 64},
-                                             {6, 44}, {4, 14}, {22, 18}},
-                                            Paint::Radial(P::Red.WithAlpha(0.75f), P::Red.WithAlpha(0.35f), {36, 30},
-                                                          34))
-                               .WithOutline(P::White, 3)
-                               .WithGlow(P::Red.WithAlpha(0.8f), 6));
+        d.shapes.push_back(
+            ShapeOp::Polygon(
+                {{36, 4}, {50, 18}, {68, 14}, {66, 44}, {52, 64}, {36, 54}, {20, 64}, {6, 44}, {4, 14}, {22, 18}},
+                Paint::Radial(P::Red.WithAlpha(0.75f), P::Red.WithAlpha(0.35f), {36, 30}, 34))
+                .WithOutline(P::White, 3)
+                .WithGlow(P::Red.WithAlpha(0.8f), 6));
         d.shapes.push_back(ShapeOp::Line({{14, 20}, {12, 4}}, 3, Paint::Solid(P::Amber)));
         d.shapes.push_back(ShapeOp::Line({{58, 20}, {60, 4}}, 3, Paint::Solid(P::Amber)));
         d.shapes.push_back(ShapeOp::Circle({36, 32}, 8, Paint::Radial(P::White, P::Amber, {36, 32}, 8))
@@ -237,10 +237,10 @@ void RegisterSprites() {
         d.width = 48;
         d.height = 16;
         d.pixelsPerUnit = 64;
-        d.shapes.push_back(ShapeOp::Line({{2, 8}, {12, 3}, {20, 12}, {30, 4}, {38, 11}, {46, 8}}, 2,
-                                         Paint::Solid(P::White))
-                               .WithGlow(P::Cyan.WithAlpha(0.8f), 4)
-                               .Additive());
+        d.shapes.push_back(
+            ShapeOp::Line({{2, 8}, {12, 3}, {20, 12}, {30, 4}, {38, 11}, {46, 8}}, 2, Paint::Solid(P::White))
+                .WithGlow(P::Cyan.WithAlpha(0.8f), 4)
+                .Additive());
         engine::Sprites::Register("fx_spark", d);
         engine::SpriteDef b = d;
         b.shapes.clear();
@@ -253,8 +253,9 @@ void RegisterSprites() {
         engine::SpriteDef d;
         d.width = d.height = 128;
         d.pixelsPerUnit = 64;
-        d.shapes.push_back(ShapeOp::Circle(d.centre(), 60, Paint::Radial(P::White, P::Amber.WithAlpha(0.0f), d.centre(), 60))
-                               .Additive());
+        d.shapes.push_back(
+            ShapeOp::Circle(d.centre(), 60, Paint::Radial(P::White, P::Amber.WithAlpha(0.0f), d.centre(), 60))
+                .Additive());
         d.shapes.push_back(ShapeOp::Ring(d.centre(), 46, 4, Paint::Solid(P::Red.WithAlpha(0.8f))).Additive());
         engine::Sprites::Register("fx_explosion", d);
     }
@@ -262,8 +263,9 @@ void RegisterSprites() {
         engine::SpriteDef d;
         d.width = d.height = 32;
         d.pixelsPerUnit = 32;
-        d.shapes.push_back(ShapeOp::Circle(d.centre(), 15, Paint::Radial(P::White, P::White.WithAlpha(0.0f), d.centre(), 15))
-                               .Additive());
+        d.shapes.push_back(
+            ShapeOp::Circle(d.centre(), 15, Paint::Radial(P::White, P::White.WithAlpha(0.0f), d.centre(), 15))
+                .Additive());
         d.shapes.push_back(ShapeOp::Circle(d.centre(), 5, Paint::Solid(P::White)).Additive());
         engine::Sprites::Register("fx_glow", d);
     }
@@ -271,8 +273,10 @@ void RegisterSprites() {
         engine::SpriteDef d;
         d.width = d.height = 128;
         d.pixelsPerUnit = 100;
-        d.shapes.push_back(ShapeOp::Ring(d.centre(), 54, 5, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 6));
-        d.shapes.push_back(ShapeOp::Star(d.centre(), 40, 14, 8, 90, Paint::Solid(P::White)).WithGlow(P::Cyan.WithAlpha(0.6f), 6));
+        d.shapes.push_back(
+            ShapeOp::Ring(d.centre(), 54, 5, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 6));
+        d.shapes.push_back(
+            ShapeOp::Star(d.centre(), 40, 14, 8, 90, Paint::Solid(P::White)).WithGlow(P::Cyan.WithAlpha(0.6f), 6));
         engine::Sprites::Register("fx_ui_burst", d);
     }
 }
@@ -366,7 +370,8 @@ void RegisterTemplates() {
         GameObject* g = rt.CreateGameObject(T::DeathEffect);
         // A white flash in a magenta glow, then the sparks and the embers.
         GameObject* glow = rt.CreateGameObject("Glow", &g->transform());
-        AddBurst(glow, {1, 0.0f, 0.0f, 2.4f, 2.4f, 0.35f, 0.35f, P::Magenta.WithAlpha(0.55f), P::Magenta.WithAlpha(0.55f)});
+        AddBurst(glow,
+                 {1, 0.0f, 0.0f, 2.4f, 2.4f, 0.35f, 0.35f, P::Magenta.WithAlpha(0.55f), P::Magenta.WithAlpha(0.55f)});
         GameObject* flash = rt.CreateGameObject("Flash", &g->transform());
         AddBurst(flash, {1, 0.0f, 0.0f, 1.3f, 1.3f, 0.16f, 0.16f, P::White, P::White});
         AddBurst(g, {28, 1.5f, 4.5f, 0.1f, 0.24f, 0.3f, 0.7f, P::Magenta, P::White});
@@ -374,12 +379,10 @@ void RegisterTemplates() {
         AddBurst(embers, {12, 0.5f, 2.0f, 0.12f, 0.25f, 0.5f, 1.0f, P::Amber, P::Red});
         return g;
     });
-    engine::Templates::Register(T::Spark, [](Runtime& rt) {
-        return SpriteObject(rt, T::Spark, "fx_spark", Layers::Default, 15);
-    });
-    engine::Templates::Register(T::SparkBolt, [](Runtime& rt) {
-        return SpriteObject(rt, T::SparkBolt, "fx_spark_bolt", Layers::Default, 15);
-    });
+    engine::Templates::Register(
+        T::Spark, [](Runtime& rt) { return SpriteObject(rt, T::Spark, "fx_spark", Layers::Default, 15); });
+    engine::Templates::Register(
+        T::SparkBolt, [](Runtime& rt) { return SpriteObject(rt, T::SparkBolt, "fx_spark_bolt", Layers::Default, 15); });
     engine::Templates::Register(T::HugeExplosion, [](Runtime& rt) {
         GameObject* g = SpriteObject(rt, T::HugeExplosion, "fx_explosion", Layers::Default, 25);
         auto* sr = g->GetComponent<engine::SpriteRenderer>();
@@ -422,7 +425,9 @@ void AddHitFlash(GameObject* g) {
     fx->decreaseRate = 6.0f;
 }
 
-void AddHitCircle(GameObject* g, float radius) { g->AddComponent<engine::CircleCollider2D>(radius)->SetIsTrigger(true); }
+void AddHitCircle(GameObject* g, float radius) {
+    g->AddComponent<engine::CircleCollider2D>(radius)->SetIsTrigger(true);
+}
 
 void RegisterEnemyTemplates() {
     RegisterSprites();
@@ -439,8 +444,9 @@ bool CheckEnemyEntry(const EnemyCheck& c, std::string& why) {
         return false;
     }
     if (!(c.health > 0)) {
-        why = c.member ? engine::Format("'{0}' makes '{1}', which has no health and can never be destroyed", c.templ, what)
-                       : engine::Format("'{0}' has no health and can never be destroyed", c.templ);
+        why = c.member
+                  ? engine::Format("'{0}' makes '{1}', which has no health and can never be destroyed", c.templ, what)
+                  : engine::Format("'{0}' has no health and can never be destroyed", c.templ);
         return false;
     }
     if (c.interval != NoInterval && !(c.interval > 0)) {

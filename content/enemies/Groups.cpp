@@ -51,7 +51,8 @@ engine::SpriteDef Canvas(int width, int height) {
 std::vector<Vector2> Corners(Vector2 c, float radius, int sides, float rotation) {
     std::vector<Vector2> pts;
     for (int i = 0; i < sides; ++i) {
-        const float a = (rotation + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * engine::Mathf::Deg2Rad;
+        const float a =
+            (rotation + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * engine::Mathf::Deg2Rad;
         pts.push_back({c.x + radius * std::cos(a), c.y - radius * std::sin(a)});
     }
     return pts;
@@ -73,9 +74,10 @@ const Tile kTiles[] = {
 void RegisterSprites() {
     {  // A snake segment: a lime cube with a dark inset and a bright core.
         engine::SpriteDef d = Canvas(48, 48);
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {38, 38}, 8, Paint::Radial(P::Lime, P::Lime.WithAlpha(0.55f), {20, 18}, 30))
-                               .WithOutline(P::White.WithAlpha(0.8f), 2)
-                               .WithGlow(P::Lime.WithAlpha(0.5f), 5));
+        d.shapes.push_back(
+            ShapeOp::Box(d.centre(), {38, 38}, 8, Paint::Radial(P::Lime, P::Lime.WithAlpha(0.55f), {20, 18}, 30))
+                .WithOutline(P::White.WithAlpha(0.8f), 2)
+                .WithGlow(P::Lime.WithAlpha(0.5f), 5));
         d.shapes.push_back(ShapeOp::Box(d.centre(), {20, 20}, 4, Paint::Solid(P::Nebula.WithAlpha(0.85f))));
         d.shapes.push_back(ShapeOp::Circle(d.centre(), 4, Paint::Solid(P::White)));
         engine::Sprites::Register("enemy_snake_cube", d);
@@ -86,14 +88,17 @@ void RegisterSprites() {
                                             Paint::Linear(P::Red.WithAlpha(0.9f), {116, 36}, P::Nebula, {116, 96}))
                                .WithOutline(P::White, 3)
                                .WithGlow(P::Red.WithAlpha(0.5f), 8));
-        d.shapes.push_back(ShapeOp::Circle({116, 40}, 26, Paint::Radial(P::White, P::Magenta.WithAlpha(0.6f), {108, 32}, 28))
-                               .WithOutline(P::Magenta, 2));
+        d.shapes.push_back(
+            ShapeOp::Circle({116, 40}, 26, Paint::Radial(P::White, P::Magenta.WithAlpha(0.6f), {108, 32}, 28))
+                .WithOutline(P::Magenta, 2));
         for (int i = 0; i < 5; ++i) {
             d.shapes.push_back(ShapeOp::Circle({56.0f + 30.0f * static_cast<float>(i), 66}, 5, Paint::Solid(P::Magenta))
                                    .WithGlow(P::Magenta.WithAlpha(0.7f), 4));
         }
-        d.shapes.push_back(ShapeOp::Box({60, 98}, {26, 10}, 4, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 5));
-        d.shapes.push_back(ShapeOp::Box({172, 98}, {26, 10}, 4, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 5));
+        d.shapes.push_back(
+            ShapeOp::Box({60, 98}, {26, 10}, 4, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 5));
+        d.shapes.push_back(
+            ShapeOp::Box({172, 98}, {26, 10}, 4, Paint::Solid(P::Amber)).WithGlow(P::Amber.WithAlpha(0.6f), 5));
         engine::Sprites::Register("enemy_mothership", d);
     }
     {  // A small ship: a red dart pointing up (its course).
@@ -121,7 +126,8 @@ void RegisterSprites() {
     }
     {  // An arc-wave orb: a small white core in a magenta ring.
         engine::SpriteDef d = Canvas(28, 28);
-        d.shapes.push_back(ShapeOp::Circle(d.centre(), 6, Paint::Solid(P::White)).WithGlow(P::Magenta.WithAlpha(0.9f), 5));
+        d.shapes.push_back(
+            ShapeOp::Circle(d.centre(), 6, Paint::Solid(P::White)).WithGlow(P::Magenta.WithAlpha(0.9f), 5));
         d.shapes.push_back(ShapeOp::Ring(d.centre(), 10, 2.5f, Paint::Solid(P::Magenta)));
         engine::Sprites::Register("enemy_arc_orb", d);
     }
@@ -259,12 +265,10 @@ void RegisterGroupTemplates() {
     engine::Templates::Register(T::SnakeSegment, SnakeSegmentTemplate);
     engine::Templates::Register(T::Mothership, MothershipTemplate);
     engine::Templates::Register(T::SmallShip, SmallShipTemplate);
-    engine::Templates::Register(T::ShapeRing, [](engine::Runtime& rt) {
-        return HolderTemplate(rt, T::ShapeRing, RingSpots(), 45.0f);
-    });
-    engine::Templates::Register(T::ShapeCross, [](engine::Runtime& rt) {
-        return HolderTemplate(rt, T::ShapeCross, CrossSpots(), 30.0f);
-    });
+    engine::Templates::Register(
+        T::ShapeRing, [](engine::Runtime& rt) { return HolderTemplate(rt, T::ShapeRing, RingSpots(), 45.0f); });
+    engine::Templates::Register(
+        T::ShapeCross, [](engine::Runtime& rt) { return HolderTemplate(rt, T::ShapeCross, CrossSpots(), 30.0f); });
     engine::Templates::Register(T::ShapeDiamond, [](engine::Runtime& rt) {
         return HolderTemplate(rt, T::ShapeDiamond, DiamondSpots(), 60.0f);
     });

@@ -15,9 +15,10 @@ void RegisterHomeArt() {
     {
         engine::SpriteDef d;
         d.width = d.height = 64;
-        d.shapes.push_back(ShapeOp::Polygon({{32, 6}, {56, 26}, {32, 58}, {8, 26}}, Paint::Radial(P::White, P::Violet, {32, 24}, 30))
-                               .WithOutline(P::Violet, 3)
-                               .WithGlow(P::Violet.WithAlpha(0.6f), 5));
+        d.shapes.push_back(
+            ShapeOp::Polygon({{32, 6}, {56, 26}, {32, 58}, {8, 26}}, Paint::Radial(P::White, P::Violet, {32, 24}, 30))
+                .WithOutline(P::Violet, 3)
+                .WithGlow(P::Violet.WithAlpha(0.6f), 5));
         engine::Sprites::Register("ui_gem", d);
     }
     {

@@ -98,8 +98,8 @@ engine::GameObject* BuildWorldPanel(engine::Runtime& rt, engine::Transform* canv
     root->SetOffsetMin({0, 250});
     root->SetOffsetMax({0, -200});
     ui::Label(rt, "Title", root, {0.5f, 1}, {0, -60}, {960, 100}, "SECTOR MAP", 64, P::Cyan, true);
-    using Sectors_System::SectorManager;
     using Management_Systems::References;
+    using Sectors_System::SectorManager;
     engine::Button* back = ui::PressButton(rt, "SectorBackButton", root, {0.5f, 0}, {-300, 70}, {240, 110}, "<",
                                            P::Slate, [] { References::SectorManager->ScrollThroughSectors(false); });
     engine::Button* next = ui::PressButton(rt, "SectorNextButton", root, {0.5f, 0}, {300, 70}, {240, 110}, ">",

@@ -55,17 +55,26 @@ SpriteDef HaloDef() {
 SpriteDef HullDef() {
     SpriteDef d = Sized(104, 112);
     const Paint body = Paint::Linear(Palette::Nebula, {52, 6}, Palette::Space, {52, 100});
-    d.shapes.push_back(ShapeOp::Polygon({{52, 6}, {64, 40}, {100, 80}, {98, 92}, {66, 84}, {60, 100}, {44, 100},
-                                         {38, 84}, {6, 92}, {4, 80}, {40, 40}},
+    d.shapes.push_back(ShapeOp::Polygon({{52, 6},
+                                         {64, 40},
+                                         {100, 80},
+                                         {98, 92},
+                                         {66, 84},
+                                         {60, 100},
+                                         {44, 100},
+                                         {38, 84},
+                                         {6, 92},
+                                         {4, 80},
+                                         {40, 40}},
                                         body)
                            .WithOutline(Palette::Cyan, 3)
                            .WithGlow(Palette::Cyan.WithAlpha(0.6f), 5));
     // Wing stripes and the cockpit.
     d.shapes.push_back(ShapeOp::Line({{40, 52}, {14, 82}}, 2, Paint::Solid(Palette::Blue)));
     d.shapes.push_back(ShapeOp::Line({{64, 52}, {90, 82}}, 2, Paint::Solid(Palette::Blue)));
-    d.shapes.push_back(
-        ShapeOp::Polygon({{52, 22}, {58, 44}, {52, 54}, {46, 44}}, Paint::Linear(Palette::White, {52, 22}, Palette::Cyan, {52, 54}))
-            .WithGlow(Palette::Cyan.WithAlpha(0.5f), 3));
+    d.shapes.push_back(ShapeOp::Polygon({{52, 22}, {58, 44}, {52, 54}, {46, 44}},
+                                        Paint::Linear(Palette::White, {52, 22}, Palette::Cyan, {52, 54}))
+                           .WithGlow(Palette::Cyan.WithAlpha(0.5f), 3));
     // Engine flame.
     d.shapes.push_back(ShapeOp::Circle({52, 103}, 5, Paint::Radial(Palette::White, Palette::Amber, {52, 103}, 5))
                            .WithGlow(Palette::Amber.WithAlpha(0.7f), 5)
@@ -76,7 +85,8 @@ SpriteDef HullDef() {
 SpriteDef MountDef() {
     SpriteDef d = Sized(32, 40);
     d.pivot = {0.5f, 0.35f};  // the turret's pivot, in the round base
-    d.shapes.push_back(ShapeOp::Box({16, 13}, {6, 22}, 2, Paint::Linear(Palette::White, {16, 2}, Palette::Cyan, {16, 24})));
+    d.shapes.push_back(
+        ShapeOp::Box({16, 13}, {6, 22}, 2, Paint::Linear(Palette::White, {16, 2}, Palette::Cyan, {16, 24})));
     d.shapes.push_back(ShapeOp::Circle({16, 26}, 8, Paint::Solid(Palette::Nebula)).WithOutline(Palette::Cyan, 2.5f));
     d.shapes.push_back(ShapeOp::Circle({16, 26}, 3, Paint::Solid(Palette::White)));
     return d;
@@ -85,8 +95,11 @@ SpriteDef MountDef() {
 SpriteDef BulletDef() {
     // A white-hot core in a glow that fills the particle, so a bullet reads at phone size.
     SpriteDef d = Sized(16, 16);
-    d.shapes.push_back(ShapeOp::Circle(d.centre(), 7.5f, Paint::Radial(Palette::Cyan.WithAlpha(0.9f), Palette::Cyan.WithAlpha(0.0f), d.centre(), 7.5f)));
-    d.shapes.push_back(ShapeOp::Circle(d.centre(), 3.5f, Paint::Radial(Palette::White, Palette::Cyan, d.centre(), 3.5f)));
+    d.shapes.push_back(
+        ShapeOp::Circle(d.centre(), 7.5f,
+                        Paint::Radial(Palette::Cyan.WithAlpha(0.9f), Palette::Cyan.WithAlpha(0.0f), d.centre(), 7.5f)));
+    d.shapes.push_back(
+        ShapeOp::Circle(d.centre(), 3.5f, Paint::Radial(Palette::White, Palette::Cyan, d.centre(), 3.5f)));
     return d;
 }
 
@@ -117,7 +130,7 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* g, const char* sprite, int
 }
 
 struct Bullets {
-    float rate;       // per second, before the fire-rate upgrade's simulation speed
+    float rate;  // per second, before the fire-rate upgrade's simulation speed
     Color tint;
     bool playOnAwake;
 };

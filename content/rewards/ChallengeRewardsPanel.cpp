@@ -32,7 +32,8 @@ struct RewardSpec {
 std::vector<RewardSpec> DayRewards(int day) {
     const int coins = 100 + 50 * day;
     std::vector<RewardSpec> specs{{ChallengeRewardType::Coins, coins}, {ChallengeRewardType::Coins, coins * 2}};
-    specs.push_back(day % 3 == 2 ? RewardSpec{ChallengeRewardType::Gems, 5 + day} : RewardSpec{ChallengeRewardType::Coins, coins * 3});
+    specs.push_back(day % 3 == 2 ? RewardSpec{ChallengeRewardType::Gems, 5 + day}
+                                 : RewardSpec{ChallengeRewardType::Coins, coins * 3});
     if (day == LineCount - 1) specs.back() = {ChallengeRewardType::Gems, 50};
     return specs;
 }
@@ -64,12 +65,13 @@ public:
 
 Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform* content, int day,
                                       FadeOutsideViewport& fade) {
-    engine::RectTransform* lineRect =
-        ui::Rect(rt, "Day" + std::to_string(day + 1), content, {0.5f, 0}, {0, LineSpacing * static_cast<float>(day)}, {940, 300});
+    engine::RectTransform* lineRect = ui::Rect(rt, "Day" + std::to_string(day + 1), content, {0.5f, 0},
+                                               {0, LineSpacing * static_cast<float>(day)}, {940, 300});
     auto* line = lineRect->gameObject().AddComponent<Reward_Systems::ScrollLine>();
     lineRect->gameObject().AddComponent<engine::CanvasGroup>();
     line->day = day + 1;
-    engine::Image* card = ui::Panel(rt, "Card", lineRect, {0.5f, 0.5f}, {0, 0}, {940, 300}, "ui_panel", engine::Color::White());
+    engine::Image* card =
+        ui::Panel(rt, "Card", lineRect, {0.5f, 0.5f}, {0, 0}, {940, 300}, "ui_panel", engine::Color::White());
     card->raycastTarget = false;
     fade.cards.emplace_back(card->gameObject().AddComponent<engine::CanvasGroup>());
     line->dayText = ui::Label(rt, "DayText", &card->transform(), {0, 0.5f}, {110, 0}, {200, 120},
@@ -88,7 +90,8 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
         engine::Image* icon = ui::Panel(rt, "Icon", &tile->transform(), {0.5f, 0.5f}, {0, 30}, {100, 100},
                                         gems ? "ui_gem" : "ui_coin", engine::Color::White());
         icon->raycastTarget = false;
-        reward->rewardAmountText = ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "", 48, P::Void, true);
+        reward->rewardAmountText =
+            ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "", 48, P::Void, true);
         reward->OnValidate();
         engine::Ref<Reward_Systems::ChallengeRewardButton> ref(reward);
         button->onClick.AddPersistentListener([ref] { ref->OnButtonClick(); }, reward);
@@ -101,8 +104,10 @@ engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* p
                                        Reward_Systems::DailyChallengeRewardsManager* manager) {
     engine::RectTransform* root = ui::Fill(rt, "ComeBackTomorrowPopup", panel);
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
-    engine::Image* card = ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 0}, {860, 560}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -100}, {820, 100}, "COME BACK TOMORROW", 54, P::Amber, true);
+    engine::Image* card =
+        ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 0}, {860, 560}, "ui_panel", engine::Color::White());
+    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -100}, {820, 100}, "COME BACK TOMORROW", 54, P::Amber,
+              true);
     ui::Label(rt, "Text", &card->transform(), {0.5f, 0.5f}, {0, 10}, {760, 160},
               "The next day's rewards open 24 hours after your last claim.", 44, P::White);
     engine::Ref<Reward_Systems::DailyChallengeRewardsManager> ref(manager);
@@ -114,11 +119,13 @@ engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* p
 
 }  // namespace
 
-engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Transform* canvas, engine::Button& menuButton) {
+engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Transform* canvas,
+                                               engine::Button& menuButton) {
     RegisterRewardArt();
     engine::GameObject* panel = ui::MenuPanel(rt, "ChallengeRewardsPanel", canvas, "DAILY CHALLENGES");
     engine::Transform* window = panel->transform().Find("Window");
-    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY", 40, P::Slate, true);
+    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY", 40, P::Slate,
+              true);
 
     // The manager lives on an always active object: its marker shows while the panel is closed.
     engine::GameObject* system = rt.CreateGameObject("ChallengeRewards", canvas);

@@ -40,7 +40,8 @@ Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transfor
     picture->raycastTarget = false;
     reward->rewardAmountText = ui::Label(rt, "Amount", t, {0.5f, 0}, {0, 48}, {size.x - 20, 64}, "", 52, P::Void, true);
     reward->OnValidate();
-    engine::Image* check = ui::Panel(rt, "CheckMark", t, {1, 1}, {-40, -40}, {72, 72}, "ui_check", engine::Color::White());
+    engine::Image* check =
+        ui::Panel(rt, "CheckMark", t, {1, 1}, {-40, -40}, {72, 72}, "ui_check", engine::Color::White());
     check->raycastTarget = false;
     check->gameObject().SetActive(false);
     reward->checkMark = &check->gameObject();

@@ -25,9 +25,10 @@ void RegisterRewardArt() {
             const float a = (-22.5f + 45.0f * static_cast<float>(i) / 12.0f) * engine::Mathf::Deg2Rad;
             points.push_back({160 + 396 * std::sin(a), 400 - 396 * std::cos(a)});
         }
-        d.shapes.push_back(ShapeOp::Polygon(points, Paint::Radial(engine::Color(1, 1, 1, 1),
-                                                                  engine::Color(0.72f, 0.72f, 0.8f, 1), {160, 400}, 400))
-                               .WithOutline(engine::Color(1, 1, 1, 0.9f), 4));
+        d.shapes.push_back(
+            ShapeOp::Polygon(
+                points, Paint::Radial(engine::Color(1, 1, 1, 1), engine::Color(0.72f, 0.72f, 0.8f, 1), {160, 400}, 400))
+                .WithOutline(engine::Color(1, 1, 1, 0.9f), 4));
         engine::Sprites::Register("wheel_wedge", d);
     }
     {
@@ -38,7 +39,8 @@ void RegisterRewardArt() {
                                .WithGlow(P::Amber.WithAlpha(0.5f), 8));
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 22.5f * engine::Mathf::Deg2Rad;
-            d.shapes.push_back(ShapeOp::Circle({210 + 199 * std::sin(a), 210 - 199 * std::cos(a)}, 5, Paint::Solid(P::White)));
+            d.shapes.push_back(
+                ShapeOp::Circle({210 + 199 * std::sin(a), 210 - 199 * std::cos(a)}, 5, Paint::Solid(P::White)));
         }
         engine::Sprites::Register("wheel_rim", d);
     }
@@ -47,9 +49,10 @@ void RegisterRewardArt() {
         engine::SpriteDef d;
         d.width = 96;
         d.height = 120;
-        d.shapes.push_back(ShapeOp::Polygon({{8, 8}, {88, 8}, {48, 116}}, Paint::Linear(P::White, {48, 8}, P::Red, {48, 116}))
-                               .WithOutline(P::Void, 4)
-                               .WithGlow(P::Red.WithAlpha(0.6f), 5));
+        d.shapes.push_back(
+            ShapeOp::Polygon({{8, 8}, {88, 8}, {48, 116}}, Paint::Linear(P::White, {48, 8}, P::Red, {48, 116}))
+                .WithOutline(P::Void, 4)
+                .WithGlow(P::Red.WithAlpha(0.6f), 5));
         engine::Sprites::Register("wheel_head", d);
     }
     {
@@ -69,16 +72,16 @@ void RegisterRewardArt() {
     {
         engine::SpriteDef d;
         d.width = d.height = 48;
-        d.shapes.push_back(ShapeOp::Circle(d.centre(), 18, Paint::Radial(P::White, P::Red, d.centre(), 18))
-                               .WithOutline(P::Void, 3));
+        d.shapes.push_back(
+            ShapeOp::Circle(d.centre(), 18, Paint::Radial(P::White, P::Red, d.centre(), 18)).WithOutline(P::Void, 3));
         engine::Sprites::Register("ui_marker", d);
     }
 }
 
 engine::GameObject* MenuMarker(engine::Runtime& rt, engine::Button& menuButton) {
     RegisterRewardArt();
-    engine::Image* dot = ui::Panel(rt, "Notification", &menuButton.transform(), {1, 1}, {-22, -22}, {40, 40}, "ui_marker",
-                                   engine::Color::White());
+    engine::Image* dot = ui::Panel(rt, "Notification", &menuButton.transform(), {1, 1}, {-22, -22}, {40, 40},
+                                   "ui_marker", engine::Color::White());
     dot->raycastTarget = false;
     dot->gameObject().SetActive(false);
     return &dot->gameObject();

@@ -49,7 +49,8 @@ void BuildSegments(engine::Runtime& rt, engine::RectTransform* wheel) {
         rect->SetAnchoredPosition({0, 0});
         // Boundaries at whole eighths, so every rest angle (45 n - 22.5) centres a segment.
         rect->SetLocalEulerAngles({0, 0, -(22.5f + 45.0f * static_cast<float>(i))});
-        engine::Image* coin = ui::Panel(rt, "Prize", rect, {0.5f, 0}, {0, 300}, {96, 96}, "ui_coin", engine::Color::White());
+        engine::Image* coin =
+            ui::Panel(rt, "Prize", rect, {0.5f, 0}, {0, 300}, {96, 96}, "ui_coin", engine::Color::White());
         coin->raycastTarget = false;
         auto* item = coin->gameObject().AddComponent<Reward_Systems::SpinnerItem>();
         item->coins = SegmentCoins[i];
@@ -61,22 +62,24 @@ void BuildSegments(engine::Runtime& rt, engine::RectTransform* wheel) {
 void BuildResult(engine::Runtime& rt, engine::Transform* window, Reward_Systems::Spinner* spinner) {
     engine::RectTransform* root = ui::Fill(rt, "ResultPanel", window);
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
-    engine::Image* card = ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 60}, {820, 640}, "ui_panel", engine::Color::White());
+    engine::Image* card =
+        ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 60}, {820, 640}, "ui_panel", engine::Color::White());
     ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -95}, {760, 100}, "YOU WON", 76, P::Amber, true);
-    spinner->displayResultIcon =
-        ui::Panel(rt, "PrizeIcon", &card->transform(), {0.5f, 0.5f}, {0, 70}, {170, 170}, "ui_coin", engine::Color::White());
+    spinner->displayResultIcon = ui::Panel(rt, "PrizeIcon", &card->transform(), {0.5f, 0.5f}, {0, 70}, {170, 170},
+                                           "ui_coin", engine::Color::White());
     spinner->displayResultText =
         ui::Label(rt, "PrizeText", &card->transform(), {0.5f, 0.5f}, {0, -80}, {760, 110}, "", 80, P::White, true);
     engine::Ref<Reward_Systems::Spinner> wheel(spinner);
-    ui::PressButton(rt, "ClaimButton", &card->transform(), {0.5f, 0}, {0, 105}, {460, 130}, "CLAIM", P::Lime.WithAlpha(0.9f),
-                    [wheel] { wheel->HandleClaim(); });
+    ui::PressButton(rt, "ClaimButton", &card->transform(), {0.5f, 0}, {0, 105}, {460, 130}, "CLAIM",
+                    P::Lime.WithAlpha(0.9f), [wheel] { wheel->HandleClaim(); });
     root->gameObject().SetActive(false);
     spinner->resultHolderPanel = &root->gameObject();
 }
 
 }  // namespace
 
-engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::ButtonUsageController& gate) {
+engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canvas,
+                                    Ui_Systems::ButtonUsageController& gate) {
     RegisterRewardArt();
     engine::GameObject* panel = ui::MenuPanel(rt, "WheelPanel", canvas, "REWARD WHEEL");
     engine::Transform* window = panel->transform().Find("Window");
@@ -89,9 +92,11 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spinner->spinSpeedCurve = engine::AnimationCurve({{0, 1, 0, 0}, {0.55f, 0.6f, -1.2f, -1.2f}, {1, 0, -0.4f, 0}});
 
     const Vector2 centre{0, 60};
-    engine::Image* rim = ui::Panel(rt, "Rim", window, {0.5f, 0.5f}, centre, {860, 860}, "wheel_rim", engine::Color::White());
+    engine::Image* rim =
+        ui::Panel(rt, "Rim", window, {0.5f, 0.5f}, centre, {860, 860}, "wheel_rim", engine::Color::White());
     rim->raycastTarget = false;
-    engine::RectTransform* wheel = ui::Rect(rt, "Wheel", window, {0.5f, 0.5f}, centre, {2 * WheelRadius, 2 * WheelRadius});
+    engine::RectTransform* wheel =
+        ui::Rect(rt, "Wheel", window, {0.5f, 0.5f}, centre, {2 * WheelRadius, 2 * WheelRadius});
     BuildSegments(rt, wheel);
     spinner->wheelTransform = wheel;
     engine::Image* head = ui::Panel(rt, "Head", window, {0.5f, 0.5f}, centre + Vector2{0, WheelRadius - 80}, {84, 105},
@@ -102,8 +107,8 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spinner->headRectTransform = head->rectTransform();
 
     engine::Ref<Reward_Systems::Spinner> ref(spinner);
-    engine::Button* spin = ui::PressButton(rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN",
-                                           P::Amber, [ref] { ref->StartSpin(); });
+    engine::Button* spin = ui::PressButton(rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN", P::Amber,
+                                           [ref] { ref->StartSpin(); });
     spin->gameObject().GetComponent<engine::Image>()->SetSprite(engine::Sprites::Get("ui_knob"));
     spin->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 60;
     spinner->spinButton = spin;

@@ -88,11 +88,12 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManag
     gemBar->gemText = amount;
     m.gems->coinBar = gemBar;
 
-    engine::Image* rank = ui::Panel(rt, "Rank", canvas, {0.5f, 1}, {0, -80}, {220, 110}, "ui_panel", engine::Color::White());
+    engine::Image* rank =
+        ui::Panel(rt, "Rank", canvas, {0.5f, 1}, {0, -80}, {220, 110}, "ui_panel", engine::Color::White());
     ui::Label(rt, "Caption", &rank->transform(), {0.5f, 1}, {0, -28}, {200, 40}, "RANK", 30, P::Slate, true);
     auto* calculator = rank->gameObject().AddComponent<Ui_Systems::RankCalculator>();
-    calculator->rankText = ui::Label(rt, "Value", &rank->transform(), {0.5f, 0}, {0, 36}, {200, 60}, "0", 54, P::Amber, true);
-
+    calculator->rankText =
+        ui::Label(rt, "Value", &rank->transform(), {0.5f, 0}, {0, 36}, {200, 60}, "0", 54, P::Amber, true);
 }
 
 void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
@@ -105,8 +106,10 @@ void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const Ho
 }
 
 void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
-    engine::Image* frame = ui::Panel(rt, "CityFrame", canvas, {0.5f, 0.5f}, {0, 420}, {960, 520}, "ui_panel", engine::Color::White());
-    home->cityNameText = ui::Label(rt, "CityName", &frame->transform(), {0.5f, 1}, {0, -60}, {900, 80}, "", 60, P::Cyan, true);
+    engine::Image* frame =
+        ui::Panel(rt, "CityFrame", canvas, {0.5f, 0.5f}, {0, 420}, {960, 520}, "ui_panel", engine::Color::White());
+    home->cityNameText =
+        ui::Label(rt, "CityName", &frame->transform(), {0.5f, 1}, {0, -60}, {900, 80}, "", 60, P::Cyan, true);
     engine::Image* city = ui::Panel(rt, "CityImage", &frame->transform(), {0.5f, 0.5f}, {0, -30}, {880, 358}, "city_0",
                                     engine::Color::White());
     city->SetMaterial(engine::Materials::Register("home_city", "UI/Effects"));
@@ -117,15 +120,16 @@ void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::H
     ui::PressButton(rt, "NextCityButton", &frame->transform(), {1, 0.5f}, {10, -30}, {100, 160}, ">", P::Slate,
                     [] { References::HomePanel->GoToNextCity(); });
 
-    home->defendedStatusText = ui::Label(rt, "Status", canvas, {0.5f, 0.5f}, {0, 110}, {960, 70}, "", 50, P::White, true);
+    home->defendedStatusText =
+        ui::Label(rt, "Status", canvas, {0.5f, 0.5f}, {0, 110}, {960, 70}, "", 50, P::White, true);
     ui::Label(rt, "PopulationCaption", canvas, {0.5f, 0.5f}, {-240, 50}, {460, 44}, "POPULATION", 30, P::Slate, true,
               engine::TextAnchor::MiddleLeft);
     home->populationText = ui::Label(rt, "Population", canvas, {0.5f, 0.5f}, {-240, 5}, {460, 56}, "", 42, P::White,
                                      true, engine::TextAnchor::MiddleLeft);
     ui::Label(rt, "FallenCaption", canvas, {0.5f, 0.5f}, {240, 50}, {460, 44}, "LAST SEEN", 30, P::Slate, true,
               engine::TextAnchor::MiddleRight);
-    home->fallenInfoText = ui::Label(rt, "FallenInfo", canvas, {0.5f, 0.5f}, {240, 5}, {460, 56}, "", 42, P::Red,
-                                     true, engine::TextAnchor::MiddleRight);
+    home->fallenInfoText = ui::Label(rt, "FallenInfo", canvas, {0.5f, 0.5f}, {240, 5}, {460, 56}, "", 42, P::Red, true,
+                                     engine::TextAnchor::MiddleRight);
 }
 
 void BuildLevelStrip(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
@@ -139,7 +143,8 @@ void BuildLevelStrip(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems:
         icon->levelText = ui::Label(rt, "Number", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110},
                                     std::to_string(i + 1), 50, P::Slate, true);
         // The tile is tinted, so the number needs its own dark face.
-        engine::Image* face = ui::Panel(rt, "Face", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "ui_icon_tile", P::Nebula);
+        engine::Image* face =
+            ui::Panel(rt, "Face", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "ui_icon_tile", P::Nebula);
         face->transform().SetSiblingIndex(0);
         face->raycastTarget = false;
         home->levelIcons.emplace_back(icon);
@@ -150,8 +155,8 @@ void BuildPlayButton(engine::Runtime& rt, engine::Transform* canvas) {
     engine::Button* play = ui::PressButton(rt, "PlayButton", canvas, {0.5f, 0.5f}, {0, -360}, {620, 170}, "DEFEND",
                                            P::Lime.WithAlpha(0.9f), [] { References::HomePanel->LoadGamePlayScene(); });
     // A bobbing hint above the button.
-    engine::Text* hint = ui::Label(rt, "PlayHint", canvas, {0.5f, 0.5f}, {0, -230}, {400, 60}, "TAP TO START", 36,
-                                   P::Lime, true);
+    engine::Text* hint =
+        ui::Label(rt, "PlayHint", canvas, {0.5f, 0.5f}, {0, -230}, {400, 60}, "TAP TO START", 36, P::Lime, true);
     hint->gameObject().AddComponent<Helpers::UIIconMovement>()->amplitude = 8;
     (void)play;
 }
@@ -172,7 +177,8 @@ std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transf
         {BottomMenuButtonType::ChallengeRewards, "ChallengeRewardsButton", "GOALS"},
         {BottomMenuButtonType::Settings, "SettingsButton", "SETUP"},
     };
-    engine::Image* bar = ui::Panel(rt, "BottomMenuBar", canvas, {0.5f, 0}, {0, 115}, {1080, 230}, "ui_panel", engine::Color::White());
+    engine::Image* bar =
+        ui::Panel(rt, "BottomMenuBar", canvas, {0.5f, 0}, {0, 115}, {1080, 230}, "ui_panel", engine::Color::White());
     std::vector<engine::Button*> buttons;
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const float x = (static_cast<float>(i) - 2.5f) * 176.0f;
@@ -191,10 +197,11 @@ std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transf
 engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* canvas) {
     engine::RectTransform* root = ui::Fill(rt, "PlayMoreLevelsPopup", canvas);
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* window = ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 620}, "ui_panel", engine::Color::White());
+    engine::Image* window =
+        ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 620}, "ui_panel", engine::Color::White());
     ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {800, 100}, "NOT YET", 72, P::Amber, true);
-    ui::Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 20}, {760, 160},
-              "Win more days to unlock this.", 46, P::White);
+    ui::Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 20}, {760, 160}, "Win more days to unlock this.", 46,
+              P::White);
     ui::PressButton(rt, "PlayMoreOkButton", &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, "OK",
                     P::Amber.WithAlpha(0.9f), [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
     // It goes by itself if left alone.
@@ -207,14 +214,17 @@ engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* c
 void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m,
                     const std::vector<engine::Button*>& buttons, engine::GameObject* map) {
     auto press = [&](int index, std::function<void()> fn) {
-        buttons[static_cast<std::size_t>(index)]->gameObject().GetComponent<Ui_Systems::UIButtonClicker>()->onClick.AddPersistentListener(
-            std::move(fn));
+        buttons[static_cast<std::size_t>(index)]
+            ->gameObject()
+            .GetComponent<Ui_Systems::UIButtonClicker>()
+            ->onClick.AddPersistentListener(std::move(fn));
     };
     auto& rows = m.menu->bottomMenuButtons;
 
     auto* gate = buttons[0]->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
     rows[0].panelObject = BuildWheelPanel(rt, canvas, *gate);
-    engine::Image* dot = ui::Panel(rt, "Available", &buttons[0]->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
+    engine::Image* dot =
+        ui::Panel(rt, "Available", &buttons[0]->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
     dot->raycastTarget = false;
     dot->gameObject().AddComponent<Helpers::ImageFlicker>();
     gate->availabilityIndicator = &dot->gameObject();

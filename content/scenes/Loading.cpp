@@ -49,8 +49,8 @@ void BuildLoading(engine::Runtime& rt) {
     slider->SetInteractable(false);
     auto* screen = canvasObject->AddComponent<Helpers::LoadingScreen>();
     screen->loadingSlider = slider;
-    screen->loadingText = ui::Label(rt, "LoadingText", canvas, {0.5f, 0.5f}, {0, -400}, {800, 80}, "LOADING...0%", 48,
-                                    P::White, true);
+    screen->loadingText =
+        ui::Label(rt, "LoadingText", canvas, {0.5f, 0.5f}, {0, -400}, {800, 80}, "LOADING...0%", 48, P::White, true);
     screen->minLoadingDuration = 1.5f;
     screen->maxLoadingDuration = 2.5f;
     screen->sceneIndexToLoad = 2;

@@ -72,7 +72,8 @@ private:
     void Show(int level) {
         auto* cities = References::CitiesAndPopups.Get();
         const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
-        if (city && skyline && engine::Sprites::Has(city->citySprite)) skyline->SetSprite(engine::Sprites::Get(city->citySprite));
+        if (city && skyline && engine::Sprites::Has(city->citySprite))
+            skyline->SetSprite(engine::Sprites::Get(city->citySprite));
     }
     int seenLevel_ = 0;
 };
@@ -82,7 +83,8 @@ engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const 
     engine::RectTransform* root = ui::Fill(rt, name, canvas);
     auto* shade = root->gameObject().AddComponent<engine::Image>();
     shade->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel", engine::Color::White());
+    engine::Image* panel =
+        ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel", engine::Color::White());
     // Sized so the longest title ("NOT ENOUGH COINS") stays on one line.
     ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {840, 120}, title, 66, accent, true);
     auto* flyIn = root->gameObject().AddComponent<Ui_Systems::UITweenerExtended>();
@@ -203,8 +205,10 @@ void BuildTopBar(engine::Runtime& rt, const BattleCanvas& canvas, Level_Systems:
 
 // Bottom: the city and the day.
 void BuildBottomTexts(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
-    ui->cityNameTxt = ui::Label(rt, "CityName", canvas, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true, engine::TextAnchor::MiddleLeft);
-    ui->dayTxt = ui::Label(rt, "Day", canvas, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true, engine::TextAnchor::MiddleRight);
+    ui->cityNameTxt = ui::Label(rt, "CityName", canvas, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true,
+                                engine::TextAnchor::MiddleLeft);
+    ui->dayTxt = ui::Label(rt, "Day", canvas, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true,
+                           engine::TextAnchor::MiddleRight);
 }
 
 // The day panel in the middle, shown by the intro; returns its group, which the intro fades.
@@ -213,8 +217,10 @@ engine::CanvasGroup* BuildDayPanel(engine::Runtime& rt, engine::Transform* canva
     auto* dayGroup = dayPanel->gameObject().AddComponent<engine::CanvasGroup>();
     dayGroup->SetAlpha(0);
     dayGroup->blocksRaycasts = false;
-    ui->cityNameMiddle = ui::Label(rt, "CityNameMiddle", dayPanel, {0.5f, 0.5f}, {0, 70}, {1000, 120}, "", 72, P::Cyan, true);
-    ui->dayTextMiddle = ui::Label(rt, "DayMiddle", dayPanel, {0.5f, 0.5f}, {0, -60}, {1000, 120}, "", 96, P::White, true);
+    ui->cityNameMiddle =
+        ui::Label(rt, "CityNameMiddle", dayPanel, {0.5f, 0.5f}, {0, 70}, {1000, 120}, "", 72, P::Cyan, true);
+    ui->dayTextMiddle =
+        ui::Label(rt, "DayMiddle", dayPanel, {0.5f, 0.5f}, {0, -60}, {1000, 120}, "", 96, P::White, true);
     ui->cityNameMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>()->maxSpacing = 30;
     ui->dayTextMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>();
     return dayGroup;
@@ -224,7 +230,8 @@ engine::CanvasGroup* BuildDayPanel(engine::Runtime& rt, engine::Transform* canva
 void BuildBossWarning(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
     engine::Image* boss = ui::Panel(rt, "BossWarning", canvas, {0.5f, 0.5f}, {0, 500}, {960, 130}, "ui_pill", P::Red);
     boss->raycastTarget = false;
-    ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {900, 110}, "WARNING: BOSS APPROACHING", 50, P::White, true);
+    ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {900, 110}, "WARNING: BOSS APPROACHING", 50,
+              P::White, true);
     boss->gameObject().AddComponent<Ui_Systems::BossWarningPanel>();
     boss->gameObject().SetActive(false);
     ui->bossWarningPanel = &boss->gameObject();
@@ -232,8 +239,8 @@ void BuildBossWarning(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems
 
 // The button that opens the upgrades panel, then the panel, which covers it.
 void BuildUpgrades(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::UiManager* ui) {
-    ui::Pill(ui::TextButton(rt, "UpgradesButton", canvas.root, {0, 0}, {ui::kEdge + 150, 170}, {300, 110}, "UPGRADES", P::Lime.WithAlpha(0.85f),
-                   [] { References::UiManager->OpenUpgradesPanel(); }));
+    ui::Pill(ui::TextButton(rt, "UpgradesButton", canvas.root, {0, 0}, {ui::kEdge + 150, 170}, {300, 110}, "UPGRADES",
+                            P::Lime.WithAlpha(0.85f), [] { References::UiManager->OpenUpgradesPanel(); }));
     ui->upgradePanel = BuildUpgradesPanel(rt, canvas.panelLayer);
 }
 
@@ -243,28 +250,32 @@ void GoHome() { References::UiManager->GoToHomeScene(); }
 
 void AddNextDayButtons(engine::Runtime& rt, engine::GameObject* popup) {
     engine::Transform* panel = popup->transform().Find("Panel");
-    ui::Pill(ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY", P::Cyan.WithAlpha(0.9f), PlayNextDay));
+    ui::Pill(ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY",
+                            P::Cyan.WithAlpha(0.9f), PlayNextDay));
     ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {560, 110}, "HOME", P::Slate, GoHome));
 }
 
 void AddGameOverButtons(engine::Runtime& rt, engine::GameObject* popup) {
     engine::Transform* panel = popup->transform().Find("Panel");
-    ui::Pill(ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS", P::Lime.WithAlpha(0.9f),
-                   [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); }));
-    ui::Pill(ui::TextButton(rt, "RetryButton", panel, {0.5f, 0}, {0, 240}, {640, 120}, "TRY AGAIN", P::Cyan.WithAlpha(0.9f), PlayNextDay));
+    ui::Pill(ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS",
+                            P::Lime.WithAlpha(0.9f),
+                            [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); }));
+    ui::Pill(ui::TextButton(rt, "RetryButton", panel, {0.5f, 0}, {0, 240}, {640, 120}, "TRY AGAIN",
+                            P::Cyan.WithAlpha(0.9f), PlayNextDay));
     ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {640, 110}, "HOME", P::Slate, GoHome));
 }
 
 void AddNoCashButton(engine::Runtime& rt, engine::GameObject* popup) {
     engine::Transform* panel = popup->transform().Find("Panel");
     ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
-                   [] { References::UiManager->ShowNoCashPopup(false); }));
+                            [] { References::UiManager->ShowNoCashPopup(false); }));
 }
 
 // The level-up, level-cleared, game-over and no-cash popups. The level-cleared and game-over
 // popups show one shared number.
 void BuildPopups(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::UiManager* ui) {
-    engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas.root, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
+    engine::Text* sharedNumber =
+        ui::Label(rt, "CurrLevel", canvas.root, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
     ui->currLevelTxt = sharedNumber;
 
     engine::GameObject* levelUp = Popup(rt, canvas.popupLayer, "LevelUpPopup", "CITY SECURED", P::Lime);

@@ -88,7 +88,8 @@ void BuildFloor(engine::Runtime& rt) {
 engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
     engine::RectTransform* root = ui::Fill(rt, "NoGemsWarning", canvas);
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
-    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
+    engine::Image* panel =
+        ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
     engine::Transform* p = &panel->transform();
     ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
     ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "ui_gem", engine::Color::White());
@@ -121,8 +122,8 @@ void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUp
         BuildFilledBar(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, {744, 30}, P::Violet));
     ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED", 36, P::Slate, true,
               engine::TextAnchor::MiddleRight);
-    manager->sectorsClearedTxt = ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50", 40, P::Lime,
-                                           true, engine::TextAnchor::MiddleLeft);
+    manager->sectorsClearedTxt = ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50", 40,
+                                           P::Lime, true, engine::TextAnchor::MiddleLeft);
 }
 
 // The view arrows, either side of the ship.
@@ -141,8 +142,8 @@ void BuildBuyRow(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
         ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", 44, P::White, true));
     ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", 44, P::Slate, true);
 
-    engine::Button* buy = ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "", P::Lime.WithAlpha(0.9f),
-                                         [manager] { manager->TryUpgrade(); });
+    engine::Button* buy = ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "",
+                                         P::Lime.WithAlpha(0.9f), [manager] { manager->TryUpgrade(); });
     engine::Transform* b = &buy->transform();
     ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", 60, P::White, true);
     ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "ui_gem", engine::Color::White());

@@ -29,7 +29,9 @@ Vector3 ReadVector(const DataNode& node) {
 
 engine::Color32 ReadColor(const DataNode& node) {
     if (!node.IsArray() || node.Size() != 4) node.Fail("an array of 4 integers from 0 to 255 (r, g, b, a)");
-    auto channel = [&node](std::size_t i) { return static_cast<std::uint8_t>(node.At(i).AsInt(Limits::Between(0, 255))); };
+    auto channel = [&node](std::size_t i) {
+        return static_cast<std::uint8_t>(node.At(i).AsInt(Limits::Between(0, 255)));
+    };
     return {channel(0), channel(1), channel(2), channel(3)};
 }
 
@@ -81,16 +83,11 @@ struct PartLook {
     Vector3 cameraPosition;
 };
 constexpr PartLook kParts[ShipModelPartCount] = {
-    {"Hull", {0, 10, 0}, {0, 4, -9}},
-    {"Cockpit", {0, 6, 0}, {0, 3, 6}},
-    {"Wings", {0, 0, -10}, {7, 4, -4}},
-    {"Engines", {0, -6, -6}, {4, 2, -9}},
-    {"TailFin", {0, 10, 0}, {5, 4, -6}},
-    {"Cannons", {0, 0, 10}, {8, 3, 5}},
-    {"Pods", {0, -8, 0}, {6, -2, -3}},
-    {"Thrusters", {0, 0, -10}, {0, 2, -10}},
-    {"Sensors", {0, 8, 4}, {3, 4, 5}},
-    {"ShieldRing", {0, 12, 0}, {0, 10, -8}},
+    {"Hull", {0, 10, 0}, {0, 4, -9}},    {"Cockpit", {0, 6, 0}, {0, 3, 6}},
+    {"Wings", {0, 0, -10}, {7, 4, -4}},  {"Engines", {0, -6, -6}, {4, 2, -9}},
+    {"TailFin", {0, 10, 0}, {5, 4, -6}}, {"Cannons", {0, 0, 10}, {8, 3, 5}},
+    {"Pods", {0, -8, 0}, {6, -2, -3}},   {"Thrusters", {0, 0, -10}, {0, 2, -10}},
+    {"Sensors", {0, 8, 4}, {3, 4, 5}},   {"ShieldRing", {0, 12, 0}, {0, 10, -8}},
 };
 
 }  // namespace
@@ -120,7 +117,8 @@ ShipModel BuildShipModel(engine::Runtime& rt, engine::Transform* parent) {
     engine::Material* wire = engine::Materials::Get(ShipWireMaterial);
     engine::Material* entry = engine::Materials::Get(ShipEntryMaterial);
     for (int p = 0; p < ShipModelPartCount; ++p) {
-        engine::GameObject* part = rt.CreateGameObject(std::string("ShipPart_") + kParts[p].name, &model.root->transform());
+        engine::GameObject* part =
+            rt.CreateGameObject(std::string("ShipPart_") + kParts[p].name, &model.root->transform());
         auto* animator = part->AddComponent<Shp_Model_Upgrades::SpaceShipObjectAnimator>();
         animator->offsetPosition = kParts[p].offset;
         animator->originalMat = wire;

@@ -18,8 +18,8 @@ namespace content {
 inline constexpr int ShipModelPartCount = 10;
 
 struct ShipModelPiece {
-    int part = 0;                // the part (power level − 1) it belongs to
-    engine::Vector3 origin{0};   // where the piece sits in the ship; its vertices are around it
+    int part = 0;               // the part (power level − 1) it belongs to
+    engine::Vector3 origin{0};  // where the piece sits in the ship; its vertices are around it
     std::shared_ptr<const ProcessedMeshData> data;
 };
 

@@ -18,7 +18,9 @@ engine::RectTransform* Rect(engine::Runtime& rt, const std::string& name, engine
     return r;
 }
 
-engine::RectTransform* RectOf(const engine::Component& c) { return dynamic_cast<engine::RectTransform*>(&c.transform()); }
+engine::RectTransform* RectOf(const engine::Component& c) {
+    return dynamic_cast<engine::RectTransform*>(&c.transform());
+}
 
 engine::RectTransform* Fill(engine::Runtime& rt, const std::string& name, engine::Transform* parent) {
     engine::GameObject* g = rt.CreateGameObjectWith<engine::RectTransform>(name, parent);
@@ -55,13 +57,15 @@ engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine:
                            std::function<void()> onClick) {
     engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", color);
     auto* button = image->gameObject().AddComponent<engine::Button>();
-    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, engine::Palette::White, true);
+    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, engine::Palette::White,
+          true);
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     return button;
 }
 
 engine::Button* Pill(engine::Button* button) {
-    if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->SetSprite(engine::Sprites::Get("ui_pill"));
+    if (auto* image = button->gameObject().GetComponent<engine::Image>())
+        image->SetSprite(engine::Sprites::Get("ui_pill"));
     return button;
 }
 
@@ -100,7 +104,8 @@ engine::GameObject* MenuPanel(engine::Runtime& rt, const std::string& name, engi
     engine::RectTransform* root = Fill(rt, name, canvas);
     root->SetOffsetMin({0, 250});
     root->SetOffsetMax({0, -200});
-    engine::Image* window = Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {1020, 1440}, "ui_panel", engine::Color::White());
+    engine::Image* window =
+        Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {1020, 1440}, "ui_panel", engine::Color::White());
     Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -90}, {960, 100}, title, 64, engine::Palette::Cyan, true);
     AddFlyIn(root->gameObject(), {{window->rectTransform(), {0, -1400}}});
     root->gameObject().SetActive(false);
@@ -167,8 +172,8 @@ void RegisterUiSprites() {
         engine::SpriteDef d;
         d.width = 128;
         d.height = 32;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {120, 24}, 11,
-                                        Paint::Linear(P::Cyan, {0, 16}, P::Magenta, {128, 16})));
+        d.shapes.push_back(
+            ShapeOp::Box(d.centre(), {120, 24}, 11, Paint::Linear(P::Cyan, {0, 16}, P::Magenta, {128, 16})));
         engine::Sprites::Register("ui_bar_fill", d);
     }
     {
@@ -189,8 +194,9 @@ void RegisterUiSprites() {
     {
         engine::SpriteDef d;
         d.width = d.height = 64;
-        d.shapes.push_back(ShapeOp::Circle(d.centre(), 26, Paint::Radial(P::White, engine::Color::Hex(0xB8C4E8), d.centre(), 26))
-                               .WithOutline(P::Cyan, 3));
+        d.shapes.push_back(
+            ShapeOp::Circle(d.centre(), 26, Paint::Radial(P::White, engine::Color::Hex(0xB8C4E8), d.centre(), 26))
+                .WithOutline(P::Cyan, 3));
         engine::Sprites::Register("ui_knob", d);
     }
 }

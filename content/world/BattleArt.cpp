@@ -37,12 +37,12 @@ void RegisterStarfield() {
     d.width = 270;
     d.height = 486;
     d.pixelsPerUnit = 27;
-    d.shapes.push_back(ShapeOp::Box(d.centre(), {270, 486}, 0,
-                                    Paint::Linear(P::Void, {135, 0}, P::Nebula, {135, 486})));
-    d.shapes.push_back(ShapeOp::Circle({200, 130}, 120, Paint::Radial(P::Violet.WithAlpha(0.18f),
-                                                                       P::Violet.WithAlpha(0.0f), {200, 130}, 120)));
-    d.shapes.push_back(ShapeOp::Circle({60, 300}, 140, Paint::Radial(P::Blue.WithAlpha(0.14f),
-                                                                      P::Blue.WithAlpha(0.0f), {60, 300}, 140)));
+    d.shapes.push_back(
+        ShapeOp::Box(d.centre(), {270, 486}, 0, Paint::Linear(P::Void, {135, 0}, P::Nebula, {135, 486})));
+    d.shapes.push_back(ShapeOp::Circle(
+        {200, 130}, 120, Paint::Radial(P::Violet.WithAlpha(0.18f), P::Violet.WithAlpha(0.0f), {200, 130}, 120)));
+    d.shapes.push_back(ShapeOp::Circle(
+        {60, 300}, 140, Paint::Radial(P::Blue.WithAlpha(0.14f), P::Blue.WithAlpha(0.0f), {60, 300}, 140)));
     ArtRandom r{7};
     for (int i = 0; i < 140; ++i) {
         Vector2 at{r.Range(2, 268), r.Range(2, 484)};
@@ -54,8 +54,8 @@ void RegisterStarfield() {
 }
 
 void RegisterCity(int index) {
-    static const Color tints[] = {P::Cyan, P::Magenta, P::Amber, P::Lime, P::Violet,
-                                  P::Blue, P::Cyan, P::Red,     P::Amber, P::Magenta};
+    static const Color tints[] = {P::Cyan, P::Magenta, P::Amber, P::Lime,  P::Violet,
+                                  P::Blue, P::Cyan,    P::Red,   P::Amber, P::Magenta};
     const Color tint = tints[index % 10];
     engine::SpriteDef d;
     d.width = 540;
@@ -77,22 +77,22 @@ void RegisterCity(int index) {
             for (float wy = 220 - h + 8; wy < 214; wy += 12) {
                 for (float wx = x + 6; wx < x + w - 8; wx += 10) {
                     if (r.Next() < 0.45f) {
-                        d.shapes.push_back(ShapeOp::Box({wx + 2, wy}, {3, 4}, 0,
-                                                        Paint::Solid(tint.WithAlpha(r.Range(0.3f, 0.9f)))));
+                        d.shapes.push_back(
+                            ShapeOp::Box({wx + 2, wy}, {3, 4}, 0, Paint::Solid(tint.WithAlpha(r.Range(0.3f, 0.9f)))));
                     }
                 }
             }
             if (row == 0 && r.Next() < 0.3f) {
-                d.shapes.push_back(ShapeOp::Line({{x + w * 0.5f, 220 - h}, {x + w * 0.5f, 220 - h - 18}}, 1.5f,
-                                                 Paint::Solid(tint)));
+                d.shapes.push_back(
+                    ShapeOp::Line({{x + w * 0.5f, 220 - h}, {x + w * 0.5f, 220 - h - 18}}, 1.5f, Paint::Solid(tint)));
                 d.shapes.push_back(ShapeOp::Circle({x + w * 0.5f, 220 - h - 19}, 2.5f, Paint::Solid(P::Red))
                                        .WithGlow(P::Red.WithAlpha(0.6f), 4));
             }
             x += w;
         }
     }
-    d.shapes.push_back(ShapeOp::Box({270, 218}, {540, 4}, 0, Paint::Solid(tint.WithAlpha(0.8f)))
-                           .WithGlow(tint.WithAlpha(0.5f), 6));
+    d.shapes.push_back(
+        ShapeOp::Box({270, 218}, {540, 4}, 0, Paint::Solid(tint.WithAlpha(0.8f))).WithGlow(tint.WithAlpha(0.5f), 6));
     engine::Sprites::Register("city_" + std::to_string(index), d);
 }
 
@@ -139,8 +139,8 @@ void RegisterBattleArt() {
 }
 
 engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {
-    engine::Image* band =
-        ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -kHudShadeSolid * 0.5f}, {1080, kHudShadeSolid}, "", kHudShade);
+    engine::Image* band = ui::Panel(rt, "HudShade", canvas, {0.5f, 1}, {0, -kHudShadeSolid * 0.5f},
+                                    {1080, kHudShadeSolid}, "", kHudShade);
     band->raycastTarget = false;
     engine::Image* fade = ui::Panel(rt, "Fade", &band->transform(), {0.5f, 0}, {0, -kHudShadeFade * 0.5f},
                                     {1080, kHudShadeFade}, "hud_shade_fade", Color::White());

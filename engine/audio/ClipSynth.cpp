@@ -156,7 +156,8 @@ SynthNote ParseNote(const DataNode& n) {
     if (value.IsNumber()) {
         note.frequency = value.AsFloat(kFrequencyLimits);
     } else {
-        constexpr const char* kExpected = "a note name such as \"A4\", \"C#5\" or \"Eb3\", \"rest\" or a frequency in Hz";
+        constexpr const char* kExpected =
+            "a note name such as \"A4\", \"C#5\" or \"Eb3\", \"rest\" or a frequency in Hz";
         if (!value.IsString()) value.Fail(kExpected);
         const std::string text = value.AsString();
         if (text == "rest") {
@@ -286,7 +287,8 @@ std::vector<float> Synthesise(const SoundDefinition& def) {
 
     if (total + 1e-6 < natural) {
         const std::size_t fade = std::min(mix.size(), SampleCount(kCutFade));
-        for (std::size_t j = 0; j < fade; ++j) mix[mix.size() - 1 - j] *= static_cast<float>(j) / static_cast<float>(fade);
+        for (std::size_t j = 0; j < fade; ++j)
+            mix[mix.size() - 1 - j] *= static_cast<float>(j) / static_cast<float>(fade);
     }
     float peak = 0.0f;
     for (float s : mix) peak = std::max(peak, std::fabs(s));

@@ -57,7 +57,8 @@ public:
 
     int Start(const AudioClipPtr& clip, double offsetSeconds, const VoiceParams& params) override {
         if (free_.empty()) {
-            if (!warnedFull_) Log::Warning("Audio: all {0} OpenAL voices are busy; extra voices play silently", kMaxSources);
+            if (!warnedFull_)
+                Log::Warning("Audio: all {0} OpenAL voices are busy; extra voices play silently", kMaxSources);
             warnedFull_ = true;
             return -1;
         }
@@ -128,8 +129,8 @@ private:
         if (alGetError() != AL_NO_ERROR) return 0;
         const std::vector<float>& samples = clip->samples();
         if (float32_) {
-            alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(float)),
-                         AudioClip::kSampleRate);
+            alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples.data(),
+                         static_cast<ALsizei>(samples.size() * sizeof(float)), AudioClip::kSampleRate);
         } else {
             std::vector<std::int16_t> pcm(samples.size());
             for (std::size_t i = 0; i < samples.size(); ++i)
@@ -219,8 +220,13 @@ std::unique_ptr<AudioDevice> OpenOpenALDevice() {
         auto openLoopback =
             reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         if (ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr) {
-            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                         ALC_FREQUENCY, AudioClip::kSampleRate, 0};
+            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                         ALC_STEREO_SOFT,
+                                         ALC_FORMAT_TYPE_SOFT,
+                                         ALC_FLOAT_SOFT,
+                                         ALC_FREQUENCY,
+                                         AudioClip::kSampleRate,
+                                         0};
             if (ALCcontext* context = MakeContext(device, attributes))
                 return std::make_unique<OpenALDevice>(device, context,
                                                       "OpenAL Soft with no output (no sound device could be opened)");

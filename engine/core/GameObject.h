@@ -239,7 +239,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (Transform* child : transform_->children()) child->gameObject().GetComponentsInChildren(out, includeInactive);
+        for (Transform* child : transform_->children())
+            child->gameObject().GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

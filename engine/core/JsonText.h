@@ -20,7 +20,6 @@ struct JsonError {
 
 // On failure returns false, leaves `out` null and fills `error`.
 bool ParseJsonText(std::string_view text, nlohmann::json& out, JsonError& error, int maxDepth = kJsonMaxDepth);
-bool ParseJsonText(std::string_view text, nlohmann::ordered_json& out, JsonError& error,
-                   int maxDepth = kJsonMaxDepth);
+bool ParseJsonText(std::string_view text, nlohmann::ordered_json& out, JsonError& error, int maxDepth = kJsonMaxDepth);
 
 }  // namespace engine

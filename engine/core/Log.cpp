@@ -59,13 +59,13 @@ bool CaptureSink::Contains(std::string_view text) const {
 }
 
 bool CaptureSink::Contains(LogLevel level, std::string_view text) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.level == level && e.message.find(text) != std::string::npos;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.level == level && e.message.find(text) != std::string::npos; });
 }
 
 int CaptureSink::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.level == level; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.level == level; }));
 }
 
 void Log::Write(LogLevel level, const std::string& message) {

@@ -38,7 +38,8 @@ void ObjectTable::Remove(std::uint32_t slot) {
 void ThrowMissing(const char* label, const std::type_info& type) {
     std::string what = "MissingReferenceError: ";
     if (label) {
-        what += "the reference '" + std::string(label) + "' (" + DemangledName(type) + ") is not set or its object was destroyed";
+        what += "the reference '" + std::string(label) + "' (" + DemangledName(type) +
+                ") is not set or its object was destroyed";
     } else {
         what += "a reference of type " + DemangledName(type) + " is not set or its object was destroyed";
     }

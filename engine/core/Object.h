@@ -67,10 +67,9 @@ public:
     Ref(T* target) { Assign(target); }
     template <class U>
         requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) {
-        Assign(other.Get());
-    }
-    Ref(const Ref& other) : slot_(other.slot_), generation_(other.generation_), ptr_(other.ptr_), label_(other.label_) {}
+    Ref(const Ref<U>& other) { Assign(other.Get()); }
+    Ref(const Ref& other)
+        : slot_(other.slot_), generation_(other.generation_), ptr_(other.ptr_), label_(other.label_) {}
     // Assigning keeps this reference's label when the source has none.
     Ref& operator=(const Ref& other) {
         slot_ = other.slot_;

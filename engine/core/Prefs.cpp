@@ -179,8 +179,7 @@ std::string WriteDurably(const std::string& dir, const std::string& text) {
         if (std::string error = files::LinkOrMove(target, backup); !error.empty())
             return "cannot keep " + target + " as " + backup + ": " + error;
     }
-    if (std::string error = files::Rename(temp, target); !error.empty())
-        return "cannot rename " + temp + ": " + error;
+    if (std::string error = files::Rename(temp, target); !error.empty()) return "cannot rename " + temp + ": " + error;
 
     bool opened = false;
     if (std::string error = files::SyncFolder(dir, opened); !error.empty())
@@ -472,8 +471,7 @@ struct PrefsState {
                     c.key.assign(e.key);
                     if (auto* s = std::get_if<std::string>(&e.value); s && std::holds_alternative<std::string>(c.value))
                         std::get<std::string>(c.value).assign(*s);  // reuses the buffer
-                    else
-                        c.value = e.value;
+                    else c.value = e.value;
                     e.dirtyAt = -1;
                 }
             },

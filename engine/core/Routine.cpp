@@ -19,7 +19,8 @@ RoutineWait MakeWait(RoutineWait::Kind kind) {
 }
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.parent && p.entry && !p.entry->stopped) {
         p.entry->leaf = p.parent;
@@ -185,8 +186,8 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const auto& e) { return !(e->finished && e->stopped); }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !(e->finished && e->stopped); }));
 }
 
 void RoutineScheduler::Run(std::uint64_t frame, double gameTime, double realTime) {

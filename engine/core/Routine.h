@@ -24,8 +24,8 @@ struct RoutineEntry;
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Until, While, Routine };
     Kind kind = Kind::None;
-    double target = 0;           // the time to reach, for the two kinds of seconds
-    std::uint64_t frame = 0;     // the frame the wait began in; it never resumes in that frame
+    double target = 0;        // the time to reach, for the two kinds of seconds
+    std::uint64_t frame = 0;  // the frame the wait began in; it never resumes in that frame
     std::function<bool()> condition;
     std::uint64_t routineId = 0;  // for waiting on another started routine
 };

@@ -356,9 +356,9 @@ void Runtime::ProcessDestroys() {
         for (GameObject* g : batch) DestroyNow(*g, freed);
         // An OnDestroy may have queued an object (or a component of one) that then went with
         // its parent in this batch: drop those before their memory goes.
-        destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                           [](const GameObject* g) { return g->freeing_; }),
-                            destroyQueue_.end());
+        destroyQueue_.erase(
+            std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](const GameObject* g) { return g->freeing_; }),
+            destroyQueue_.end());
         componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
                                                     [](const Component* c) { return c->gameObject_->freeing_; }),
                                      componentDestroyQueue_.end());
@@ -366,10 +366,12 @@ void Runtime::ProcessDestroys() {
         // Everything's callbacks have run: now free the memory.
         auto isDead = [](const Component* c) { return c->dead_; };
         behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
-        pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead), pendingStarts_.end());
+        pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead),
+                             pendingStarts_.end());
         for (Component* c : freedComponents) {
             auto& list = c->gameObject_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
         }
         for (GameObject* g : freed) {
             Transform* t = g->transform_;
@@ -414,9 +416,9 @@ void Runtime::AddSubsystem(Subsystem* system, std::initializer_list<FramePhase> 
 }
 
 void Runtime::RemoveSubsystem(Subsystem* system) {
-    subsystems_.erase(std::remove_if(subsystems_.begin(), subsystems_.end(),
-                                     [system](const auto& p) { return p.first == system; }),
-                      subsystems_.end());
+    subsystems_.erase(
+        std::remove_if(subsystems_.begin(), subsystems_.end(), [system](const auto& p) { return p.first == system; }),
+        subsystems_.end());
 }
 
 void Runtime::RunSubsystems(FramePhase phase, float dt) {

@@ -95,7 +95,9 @@ DataNode::DataNode(std::shared_ptr<const DataDocument> doc, const void* value, s
 
 const std::string& DataNode::File() const { return doc_->name; }
 std::string DataNode::Where() const { return doc_->name + ": " + (path_.empty() ? "/" : path_); }
-void DataNode::Fail(std::string_view expected) const { throw DataError(Where() + ": expected " + std::string(expected)); }
+void DataNode::Fail(std::string_view expected) const {
+    throw DataError(Where() + ": expected " + std::string(expected));
+}
 void DataNode::FailGot(std::string_view expected) const {
     Fail(std::string(expected) + ", got " + Describe(J(value_)));
 }
@@ -114,8 +116,7 @@ DataNode DataNode::operator[](std::string_view field) const { return Member(fiel
 DataNode DataNode::At(std::size_t index) const {
     const Json& v = J(value_);
     if (!v.is_array()) FailGot("an array");
-    if (index >= v.size())
-        Fail(fmt::format("an element at index {}, but the array has {} elements", index, v.size()));
+    if (index >= v.size()) Fail(fmt::format("an element at index {}, but the array has {} elements", index, v.size()));
     return DataNode(doc_, &v[index], path_ + "/" + std::to_string(index));
 }
 
@@ -218,17 +219,15 @@ float DataNode::GetFloatOr(std::string_view field, float fallback, const Limits&
 std::string DataNode::GetStringOr(std::string_view field, std::string_view fallback) const {
     return Has(field) ? GetString(field) : std::string(fallback);
 }
-bool DataNode::GetBoolOr(std::string_view field, bool fallback) const {
-    return Has(field) ? GetBool(field) : fallback;
-}
+bool DataNode::GetBoolOr(std::string_view field, bool fallback) const { return Has(field) ? GetBool(field) : fallback; }
 
 void DataNode::CheckFields(std::initializer_list<std::string_view> known) const {
     for (const std::string& key : Keys()) {
         bool ok = false;
         for (std::string_view k : known) ok = ok || key == k;
         if (!ok)
-            DataNode(doc_, nullptr, path_ + PathStep(key)).Fail("one of the fields " + NameList(known, false) +
-                                                                 ", not an unknown field");
+            DataNode(doc_, nullptr, path_ + PathStep(key))
+                .Fail("one of the fields " + NameList(known, false) + ", not an unknown field");
     }
 }
 

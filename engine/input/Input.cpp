@@ -92,13 +92,16 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            InjectMouse(MouseAction::Move, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            InjectMouse(MouseAction::Move,
+                        WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                          : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
             if (b < 0) return;
             InjectMouse(e.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up,
                         WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), b);
@@ -113,8 +116,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
                 fingers_.clear();
             }
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -196,8 +198,7 @@ bool InputSystem::ApplyTouch(const Pending& e, std::vector<int>& changed) {
             it->position = e.pos;
             it->phase = e.phase;
             return true;
-        case TouchPhase::Stationary:
-            return true;
+        case TouchPhase::Stationary: return true;
     }
     return true;
 }
@@ -216,7 +217,8 @@ bool InputSystem::ApplyMouse(const Pending& e, bool (&changed)[3]) {
         case MouseAction::Down:
             if (held_[b]) return true;
             if (changed[b]) return false;
-            if (b == 0 && std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.fingerId == 0; })) {
+            if (b == 0 &&
+                std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.fingerId == 0; })) {
                 Pending t{Pending::Kind::Touch, 0, TouchPhase::Began, MouseAction::Down, e.pos, true};
                 if (!ApplyTouch(t, scratch)) return false;
                 mouseIsTouch_ = true;
@@ -242,7 +244,8 @@ bool InputSystem::ApplyMouse(const Pending& e, bool (&changed)[3]) {
 
 void InputSystem::Apply() {
     // Touches that ended last frame are gone; the rest hold still until an event moves them.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     const double now = runtime_ ? runtime_->unscaledTime() : Time::unscaledTimeAsDouble();
     const float dt = static_cast<float>(now - lastTime_);
     lastTime_ = now;

@@ -19,8 +19,8 @@ struct Touch {
     Vector2 position{0, 0};       // logical pixels from the bottom-left
     Vector2 deltaPosition{0, 0};  // since the previous frame
     TouchPhase phase = TouchPhase::Began;
-    Vector2 rawPosition{0, 0};    // where it began
-    float deltaTime = 0;          // since its previous change, unscaled
+    Vector2 rawPosition{0, 0};  // where it began
+    float deltaTime = 0;        // since its previous change, unscaled
     int tapCount = 1;
 };
 

@@ -47,11 +47,14 @@ bool ToNumber(std::string_view w, double& v) {
     return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
 }
 
-std::string Quote(std::string_view w) { return w.empty() ? std::string("the end of the line") : "\"" + std::string(w) + "\""; }
+std::string Quote(std::string_view w) {
+    return w.empty() ? std::string("the end of the line") : "\"" + std::string(w) + "\"";
+}
 
 }  // namespace
 
-bool InputScript::Parse(std::string_view text, float frameStep, std::vector<InputScriptEvent>& out, std::string& error) {
+bool InputScript::Parse(std::string_view text, float frameStep, std::vector<InputScriptEvent>& out,
+                        std::string& error) {
     out.clear();
     if (!(frameStep > 0.0f)) {
         error = "the frame step must be above 0";
@@ -81,7 +84,8 @@ bool InputScript::Parse(std::string_view text, float frameStep, std::vector<Inpu
         double value = 0;
         std::uint64_t frame = 0;
         if (t.size() >= 2 && t.back() == 'f' && ToNumber(t.substr(0, t.size() - 1), value)) {
-            if (value < 0 || value != std::floor(value) || value > 1e12) return fail("a frame count must be a whole number, found " + Quote(w));
+            if (value < 0 || value != std::floor(value) || value > 1e12)
+                return fail("a frame count must be a whole number, found " + Quote(w));
             if (!relative && value < 1) return fail("frames start at 1, found " + Quote(w));
             frame = static_cast<std::uint64_t>(value);
         } else if (t.size() >= 2 && t.back() == 's' && ToNumber(t.substr(0, t.size() - 1), value)) {
@@ -107,9 +111,11 @@ bool InputScript::Parse(std::string_view text, float frameStep, std::vector<Inpu
             const char* names[3] = {"a finger id", "an x position", "a y position"};
             for (int k = tap ? 1 : 0; k < 3; ++k) {
                 std::string_view arg = c.Word();
-                if (!ToNumber(arg, n[k])) return fail(Format("\"{0}\" needs {1}, found {2}", action, names[k], Quote(arg)));
+                if (!ToNumber(arg, n[k]))
+                    return fail(Format("\"{0}\" needs {1}, found {2}", action, names[k], Quote(arg)));
             }
-            if (!tap && (n[0] < 0 || n[0] != std::floor(n[0]) || n[0] > 1000)) return fail("a finger id is a whole number from 0 to 1000");
+            if (!tap && (n[0] < 0 || n[0] != std::floor(n[0]) || n[0] > 1000))
+                return fail("a finger id is a whole number from 0 to 1000");
             if (std::fabs(n[1]) > kMaxPosition || std::fabs(n[2]) > kMaxPosition)
                 return fail("a position must lie within 1000000 pixels of the screen");
             e.finger = tap ? 0 : static_cast<int>(n[0]);

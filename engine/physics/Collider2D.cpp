@@ -125,7 +125,8 @@ void BoxCollider2D::SetSize(Vector2 value) {
 void BoxCollider2D::MakeOutlines(std::vector<Outline>& out) const {
     const Vector2 h = glm::abs(size_) * 0.5f;
     const Vector2 o = offset();
-    out.push_back(Polygon({o + Vector2(-h.x, -h.y), o + Vector2(h.x, -h.y), o + Vector2(h.x, h.y), o + Vector2(-h.x, h.y)}));
+    out.push_back(
+        Polygon({o + Vector2(-h.x, -h.y), o + Vector2(h.x, -h.y), o + Vector2(h.x, h.y), o + Vector2(-h.x, h.y)}));
 }
 
 void CircleCollider2D::SetRadius(float value) {
@@ -176,7 +177,8 @@ void PolygonCollider2D::MakeOutlines(std::vector<Outline>& out) const {
     while (ring.size() > 3 && guard++ < 4 * pts.size() * pts.size()) {
         bool clipped = false;
         for (std::size_t i = 0; i < ring.size() && !clipped; ++i) {
-            const std::size_t ia = ring[(i + ring.size() - 1) % ring.size()], ib = ring[i], ic = ring[(i + 1) % ring.size()];
+            const std::size_t ia = ring[(i + ring.size() - 1) % ring.size()], ib = ring[i],
+                              ic = ring[(i + 1) % ring.size()];
             const Vector2 a = pts[ia], b = pts[ib], c = pts[ic];
             if (Cross(b - a, c - b) <= 0) continue;  // reflex corner
             bool empty = true;

@@ -52,9 +52,9 @@ public:
     // of 3 to 8 corners or a circle.
     struct Outline {
         bool circle = false;
-        int count = 0;                 // polygon corners (3..8)
+        int count = 0;  // polygon corners (3..8)
         std::array<Vector2, 8> points{};
-        Vector2 center{0, 0};          // circle
+        Vector2 center{0, 0};  // circle
         float radius = 0;
     };
     // Collider-local to body-local: (a c; b d) * p + (tx, ty).
@@ -73,8 +73,8 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody2D* rigidbody_ = nullptr;
-    b2Body* body_ = nullptr;         // the rigidbody's body or our own
-    bool ownsBody_ = false;          // body_ is our own transform-following body
+    b2Body* body_ = nullptr;  // the rigidbody's body or our own
+    bool ownsBody_ = false;   // body_ is our own transform-following body
     std::vector<b2Fixture*> fixtures_;
     std::vector<Outline> outlines_;  // cached shape
     Affine built_;                   // mapping the current fixtures were made with
@@ -82,13 +82,13 @@ private:
     std::uint32_t syncedVersion_ = 0;
     std::uint64_t serial_ = 0;
     std::uint32_t queryStamp_ = 0;
-    int listIndex_ = -1;             // in the world's collider list
-    int layer_ = 0;                  // layer the fixtures were filtered with
+    int listIndex_ = -1;  // in the world's collider list
+    int layer_ = 0;       // layer the fixtures were filtered with
     Vector2 offset_{0, 0};
     bool isTrigger_ = false;
     bool outlinesDirty_ = true;
     bool needsAttach_ = false;
-    bool compound_ = false;          // more than one fixture: contacts are counted per pair
+    bool compound_ = false;  // more than one fixture: contacts are counted per pair
     bool warned_ = false;
 };
 

@@ -57,8 +57,8 @@ void ParticleDrawSource::Collect(DrawList& list, const RenderContext& context) {
                 cs = std::cos(-p.rotation * Mathf::Deg2Rad);
                 sn = std::sin(-p.rotation * Mathf::Deg2Rad);
             }
-            const float ax = half * cs, ay = half * sn;  // the rotated (half, 0)
-            const float bx = -half * sn, by = half * cs; // the rotated (0, half)
+            const float ax = half * cs, ay = half * sn;   // the rotated (half, 0)
+            const float bx = -half * sn, by = half * cs;  // the rotated (0, half)
             const std::uint32_t rgba = c.ToRGBA32();
             v[0] = {s.x - ax - bx, s.y - ay - by, 0, 0, rgba};
             v[1] = {s.x + ax - bx, s.y + ay - by, 1, 0, rgba};

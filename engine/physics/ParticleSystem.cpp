@@ -257,8 +257,7 @@ void ParticleSystem::SpawnOne(float age, const StepContext& context) {
         const float thickness = Mathf::Clamp01(shape.radiusThickness);
         const float inner = 1.0f - thickness;
         switch (shape.shapeType) {
-            case ParticleSystemShapeType::Point:
-                break;
+            case ParticleSystemShapeType::Point: break;
             case ParticleSystemShapeType::Cone:
             case ParticleSystemShapeType::Circle: {
                 const float theta = Random::Range(0.0f, std::clamp(shape.arc, 0.0f, 360.0f)) * Mathf::Deg2Rad;
@@ -285,8 +284,9 @@ void ParticleSystem::SpawnOne(float age, const StepContext& context) {
                 dir = Vector3(0, 1, 0);
                 break;
             case ParticleSystemShapeType::Box:
-                pos = Vector3(Random::Range(-0.5f, 0.5f) * shape.boxSize.x, Random::Range(-0.5f, 0.5f) * shape.boxSize.y,
-                              Random::Range(-0.5f, 0.5f) * shape.boxSize.z);
+                pos =
+                    Vector3(Random::Range(-0.5f, 0.5f) * shape.boxSize.x, Random::Range(-0.5f, 0.5f) * shape.boxSize.y,
+                            Random::Range(-0.5f, 0.5f) * shape.boxSize.z);
                 break;
         }
         if (shape.randomDirectionAmount > 0.0f) {

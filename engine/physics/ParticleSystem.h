@@ -67,34 +67,34 @@ public:
         MinMaxFloat startSize = 1.0f;
         MinMaxFloat startRotation = 0.0f;  // degrees
         MinMaxColor startColor;
-        float gravityModifier = 0.0f;      // times the 2D physics gravity
+        float gravityModifier = 0.0f;  // times the 2D physics gravity
         ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
         float simulationSpeed = 1.0f;
         int maxParticles = 1000;
-        bool playOnAwake = true;           // plays each time the component becomes active
-        bool prewarm = false;              // a looping system starts as if it had run one cycle
+        bool playOnAwake = true;  // plays each time the component becomes active
+        bool prewarm = false;     // a looping system starts as if it had run one cycle
     };
     struct Burst {
         float time = 0;
         int count = 0;
-        int cycles = 1;               // 0: repeat for the whole cycle
+        int cycles = 1;  // 0: repeat for the whole cycle
         float repeatInterval = 0.01f;
     };
     struct EmissionModule {
         bool enabled = true;
-        float rateOverTime = 10.0f;   // particles per second
+        float rateOverTime = 10.0f;  // particles per second
         std::vector<Burst> bursts;
     };
     struct ShapeModule {
         bool enabled = true;
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float angle = 25.0f;          // cone half-angle, degrees
+        float angle = 25.0f;  // cone half-angle, degrees
         float radius = 1.0f;
-        float radiusThickness = 1.0f; // 1 emits from the whole area or volume, 0 from the rim
-        float arc = 360.0f;           // circle and cone, degrees
+        float radiusThickness = 1.0f;  // 1 emits from the whole area or volume, 0 from the rim
+        float arc = 360.0f;            // circle and cone, degrees
         Vector3 boxSize{1, 1, 1};
         Vector3 position{0, 0, 0};
-        Vector3 rotation{0, 0, 0};    // Euler degrees
+        Vector3 rotation{0, 0, 0};  // Euler degrees
         float randomDirectionAmount = 0.0f;
     };
     struct ColorOverLifetimeModule {
@@ -103,21 +103,21 @@ public:
     };
     struct SizeOverLifetimeModule {
         bool enabled = false;
-        float from = 1.0f;            // multiplier at birth
-        float to = 1.0f;              // and at death, linear between
+        float from = 1.0f;  // multiplier at birth
+        float to = 1.0f;    // and at death, linear between
     };
     struct CollisionModule {
         bool enabled = false;
         LayerMask collidesWith = LayerMask::Everything;
-        float lifetimeLoss = 1.0f;    // fraction of its lifetime a particle loses per hit; 1 kills it
-        float radiusScale = 1.0f;     // collision radius = size / 2 x radiusScale
-        float bounce = 1.0f;          // for particles that survive a hit
+        float lifetimeLoss = 1.0f;  // fraction of its lifetime a particle loses per hit; 1 kills it
+        float radiusScale = 1.0f;   // collision radius = size / 2 x radiusScale
+        float bounce = 1.0f;        // for particles that survive a hit
         bool sendCollisionMessages = true;
         bool collideWithTriggers = true;
     };
     struct RendererModule {
         bool enabled = true;
-        TextureId texture = 0;        // 0: plain coloured quads
+        TextureId texture = 0;  // 0: plain coloured quads
         BlendMode blend = BlendMode::Alpha;
         std::int16_t sortingLayer = 0;
         std::int32_t sortingOrder = 0;
@@ -132,13 +132,13 @@ public:
     RendererModule renderer;
 
     struct Particle {
-        Vector3 position;   // in the simulation space
+        Vector3 position;  // in the simulation space
         Vector3 velocity;
         float age = 0;
         float lifetime = 1;
-        float size = 1;     // start size
-        float rotation = 0; // degrees
-        Color color;        // start colour
+        float size = 1;      // start size
+        float rotation = 0;  // degrees
+        Color color;         // start colour
     };
 
     ParticleSystem();
@@ -146,8 +146,7 @@ public:
 
     // Playing from a stop starts a new cycle; from a pause it resumes. Playing twice does nothing.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     // Removes the live particles; emission goes on as it was.
     void Clear(bool withChildren = true);
     // Freezes emission and particles until the next Play.

@@ -204,8 +204,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask) {
     return First(QueryBox(center, size, angle, mask));
 }
-int Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, std::span<Collider2D*> results,
-                          LayerMask mask) {
+int Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, std::span<Collider2D*> results, LayerMask mask) {
     return Store(QueryBox(center, size, angle, mask), results);
 }
 std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, LayerMask mask) {

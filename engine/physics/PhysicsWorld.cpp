@@ -212,7 +212,8 @@ void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
     rb.body_ = World().CreateBody(&def);
     rb.needsCreate_ = false;
     rb.syncedVersion_ = t.version();
-    if (rb.pendingForce_ != Vector2(0)) rb.body_->ApplyForceToCenter(b2Vec2(rb.pendingForce_.x, rb.pendingForce_.y), true);
+    if (rb.pendingForce_ != Vector2(0))
+        rb.body_->ApplyForceToCenter(b2Vec2(rb.pendingForce_.x, rb.pendingForce_.y), true);
     if (rb.pendingTorque_ != 0) rb.body_->ApplyTorque(rb.pendingTorque_, true);
     rb.pendingForce_ = Vector2(0);
     rb.pendingTorque_ = 0;
@@ -292,7 +293,7 @@ b2Vec2 Apply(const Collider2D::Affine& a, Vector2 p) {
 
 // The outline in body space; false when it would make no valid Box2D shape.
 bool MapOutline(const Collider2D::Outline& outline, const Collider2D::Affine& a, b2CircleShape& circle,
-              b2PolygonShape& polygon) {
+                b2PolygonShape& polygon) {
     if (outline.circle) {
         const float sx = std::sqrt(a.a * a.a + a.b * a.b);
         const float sy = std::sqrt(a.c * a.c + a.d * a.d);

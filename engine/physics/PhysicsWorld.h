@@ -61,7 +61,7 @@ private:
                    bool& found) const;
 
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> large_;   // entries spanning many cells, tested by everyone
+    std::vector<std::uint32_t> large_;      // entries spanning many cells, tested by everyone
     std::vector<std::uint32_t> cellStart_;  // per cell, into cellItems_ (one extra at the end)
     std::vector<std::uint32_t> cellFill_;
     std::vector<std::uint32_t> cellItems_;

@@ -85,7 +85,7 @@ private:
     float angularDrag_ = 0.05f;
     std::uint32_t constraints_ = RigidbodyConstraints2D::None;
     bool simulated_ = true;
-    Vector2 pendingForce_{0, 0};    // pushed before the body exists
+    Vector2 pendingForce_{0, 0};  // pushed before the body exists
     float pendingTorque_ = 0;
     Vector2 frozenPosition_{0, 0};  // for position constraints, during a step
 };

@@ -33,8 +33,8 @@ bool SizeMatches(int width, int height, std::size_t pixels, const char* what) {
     if (width > 0 && height > 0 && pixels == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return true;
     }
-    Log::Error("{0}: {1} pixels for a size of {2} x {3}; the texture is refused", what, static_cast<long long>(pixels), width,
-               height);
+    Log::Error("{0}: {1} pixels for a size of {2} x {3}; the texture is refused", what, static_cast<long long>(pixels),
+               width, height);
     return false;
 }
 }  // namespace
@@ -54,7 +54,8 @@ TextureId TextureStore::Create(int width, int height, std::vector<std::uint32_t>
 
 TextureId TextureStore::CreateLazy(int width, int height, Maker maker) {
     if (width <= 0 || height <= 0 || !maker) {
-        Log::Error("TextureStore::CreateLazy: a {0} x {1} texture needs a size and a maker; it is refused", width, height);
+        Log::Error("TextureStore::CreateLazy: a {0} x {1} texture needs a size and a maker; it is refused", width,
+                   height);
         return 0;
     }
     const TextureId id = Create(1, 1, {0u});
@@ -81,7 +82,8 @@ void TextureStore::UpdateLazy(TextureId id, int width, int height, Maker maker) 
     auto& s = Store();
     if (id == 0 || id >= s.size() || !s[id].alive) return;
     if (width <= 0 || height <= 0 || !maker) {
-        Log::Error("TextureStore::UpdateLazy: a {0} x {1} texture needs a size and a maker; it is refused", width, height);
+        Log::Error("TextureStore::UpdateLazy: a {0} x {1} texture needs a size and a maker; it is refused", width,
+                   height);
         return;
     }
     s[id].width = width;

@@ -85,7 +85,7 @@ inline bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 // What a draw source needs to place world things on the screen.
 struct RenderContext {
-    int width = 540;   // target size in pixels
+    int width = 540;  // target size in pixels
     int height = 960;
     Matrix4 worldToScreen{1.0f};  // world point -> screen pixels (x right, y down), z = depth
     Vector3 cameraPosition{0, 0, -10};

@@ -20,13 +20,13 @@ public:
 
     Ref<Transform> startPoint{"LightningBolt.startPoint"};  // unset: the bolt's own position
     Vector3 startOffset{0, 0, 0};
-    float duration = 0.3f;           // seconds a strike shows
-    float reshapeInterval = 0.04f;   // seconds between two shapes of one strike
-    int generations = 5;             // halvings of the path: 2^n segments
-    float chaos = 0.14f;             // sideways jitter of a midpoint, share of its segment's length
+    float duration = 0.3f;          // seconds a strike shows
+    float reshapeInterval = 0.04f;  // seconds between two shapes of one strike
+    int generations = 5;            // halvings of the path: 2^n segments
+    float chaos = 0.14f;            // sideways jitter of a midpoint, share of its segment's length
     int branchCount = 2;
-    float branchLength = 0.35f;      // share of the main path's length
-    float coreWidth = 0.07f;         // world units
+    float branchLength = 0.35f;  // share of the main path's length
+    float coreWidth = 0.07f;     // world units
     float glowWidth = 0.4f;
     Color coreColor = Color::White();
     Color glowColor{0.55f, 0.75f, 1.0f, 0.55f};

@@ -30,11 +30,14 @@ Vector3 Between(const Vector3& a, const Vector3& b, float za, float zb, float ne
 
 LineRenderer::LineRenderer() { SetSharedMaterial(Materials::DefaultLine()); }
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(0, count)), Vector3(0)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<std::size_t>(std::max(0, count)), Vector3(0));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= positionCount()) {
-        Log::Error("LineRenderer on '{0}': position index {1} is outside its {2} points", name(), index, positionCount());
+        Log::Error("LineRenderer on '{0}': position index {1} is outside its {2} points", name(), index,
+                   positionCount());
         return;
     }
     positions_[static_cast<std::size_t>(index)] = position;

@@ -54,7 +54,7 @@ Material::Material(const Material& source, std::string name)
 
 void Material::SetShader(std::string shader) {
     shader_ = std::move(shader);
-    blend_ = EndsWith(shader_, "Additive") ? BlendMode::Additive
+    blend_ = EndsWith(shader_, "Additive")   ? BlendMode::Additive
              : EndsWith(shader_, "Multiply") ? BlendMode::Multiply
                                              : BlendMode::Alpha;
     wireframe_ = shader_.find("Wireframe") != std::string::npos;

@@ -91,14 +91,16 @@ void Blur(std::vector<Rgba>& img, int w, int h, int r) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 Rgba s{0, 0, 0, 0};
-                for (int k = -r; k <= r; ++k) add(s, img[static_cast<std::size_t>(y) * w + std::clamp(x + k, 0, w - 1)]);
+                for (int k = -r; k <= r; ++k)
+                    add(s, img[static_cast<std::size_t>(y) * w + std::clamp(x + k, 0, w - 1)]);
                 tmp[static_cast<std::size_t>(y) * w + x] = {s.r / n, s.g / n, s.b / n, s.a / n};
             }
         }
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 Rgba s{0, 0, 0, 0};
-                for (int k = -r; k <= r; ++k) add(s, tmp[static_cast<std::size_t>(std::clamp(y + k, 0, h - 1)) * w + x]);
+                for (int k = -r; k <= r; ++k)
+                    add(s, tmp[static_cast<std::size_t>(std::clamp(y + k, 0, h - 1)) * w + x]);
                 img[static_cast<std::size_t>(y) * w + x] = {s.r / n, s.g / n, s.b / n, s.a / n};
             }
         }
@@ -200,8 +202,8 @@ DrawVertex At(const DrawVertex (&c)[4], float s, float t, std::uint32_t rgba) {
     auto mix = [s, t](float tl, float tr, float br, float bl) {
         return (tl * (1 - s) + tr * s) * (1 - t) + (bl * (1 - s) + br * s) * t;
     };
-    return {mix(c[0].x, c[1].x, c[2].x, c[3].x), mix(c[0].y, c[1].y, c[2].y, c[3].y), mix(c[0].u, c[1].u, c[2].u, c[3].u),
-            mix(c[0].v, c[1].v, c[2].v, c[3].v), rgba};
+    return {mix(c[0].x, c[1].x, c[2].x, c[3].x), mix(c[0].y, c[1].y, c[2].y, c[3].y),
+            mix(c[0].u, c[1].u, c[2].u, c[3].u), mix(c[0].v, c[1].v, c[2].v, c[3].v), rgba};
 }
 
 // Keeps the part of a convex polygon (in quad coordinates) where a*s + b*t <= limit.
@@ -238,7 +240,8 @@ void AddShine(DrawList& list, DrawItem item, const DrawVertex (&c)[4], TextureId
         for (int i = 0; i < n; ++i) {
             float s = a[i].x + kShineSlant * a[i].y;
             float k = 1.0f - std::fabs(s - centre) / kShineHalfWidth;
-            std::uint32_t white = 0xFFFFFF00u | static_cast<std::uint32_t>(std::lround(Mathf::Clamp01(k * strength) * 255.0f));
+            std::uint32_t white =
+                0xFFFFFF00u | static_cast<std::uint32_t>(std::lround(Mathf::Clamp01(k * strength) * 255.0f));
             verts[i] = At(c, a[i].x, a[i].y, white);
         }
         int m = 0;
@@ -264,7 +267,8 @@ void AddHalo(DrawList& list, DrawItem item, const DrawVertex (&c)[4], TextureId 
     float ey = static_cast<float>(pad) / sh / std::max(dv, 1e-4f);
     float strength = 1.0f - std::exp(-0.35f * glow);
     std::uint32_t tint = ScaleAlpha(c[0].rgba, strength);
-    DrawVertex q[4] = {At(c, -ex, -ey, tint), At(c, 1 + ex, -ey, tint), At(c, 1 + ex, 1 + ey, tint), At(c, -ex, 1 + ey, tint)};
+    DrawVertex q[4] = {At(c, -ex, -ey, tint), At(c, 1 + ex, -ey, tint), At(c, 1 + ex, 1 + ey, tint),
+                       At(c, -ex, 1 + ey, tint)};
     // The halo texture spans the whole source texture plus its padding.
     float pu = static_cast<float>(pad) / (sw + 2 * pad), pv = static_cast<float>(pad) / (sh + 2 * pad);
     for (DrawVertex& v : q) {
@@ -289,7 +293,8 @@ TextureId DrawnTexture(TextureId source, const DrawVertex (&c)[4], float pixelat
         }
     }
     float texelsX = std::fabs(c[1].u - c[0].u) * t->width, texelsY = std::fabs(c[3].v - c[0].v) * t->height;
-    float pixelsX = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y), pixelsY = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    float pixelsX = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y),
+          pixelsY = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
     float ratio = std::min(texelsX / std::max(pixelsX, 1e-3f), texelsY / std::max(pixelsY, 1e-3f));
     if (!(ratio >= 2.0f)) return source;
     int level = std::min(4, static_cast<int>(std::floor(std::log2(ratio))));
@@ -307,7 +312,8 @@ float MaterialEffects::FlickerFactor(double time, float percent, float frequency
         double i = std::floor(x);
         float t = static_cast<float>(x - i);
         t = t * t * (3 - 2 * t);
-        float n = Mathf::LerpUnclamped(Hash01(static_cast<std::int64_t>(i)), Hash01(static_cast<std::int64_t>(i) + 1), t);
+        float n =
+            Mathf::LerpUnclamped(Hash01(static_cast<std::int64_t>(i)), Hash01(static_cast<std::int64_t>(i) + 1), t);
         f *= Mathf::Clamp01(1.0f - std::fabs(percent) * n);
     }
     if (frequency > 0.0f) {
@@ -329,9 +335,8 @@ void MaterialEffects::AddQuad(DrawList& list, const DrawItem& item, const DrawVe
     const float shakeY = m ? m->FloatOr(ids.shakeUvY, 0.0f) : 0.0f;
     const float pixelate = m ? m->FloatOr(ids.pixelateSize, 0.0f) : 0.0f;
     const float glow = m ? m->FloatOr(ids.glow, 0.0f) : 0.0f;
-    const float flicker = m ? FlickerFactor(ctx.time, m->FloatOr(ids.flickerPercent, 0.0f),
-                                            m->FloatOr(ids.flickerFreq, 0.0f))
-                            : 1.0f;
+    const float flicker =
+        m ? FlickerFactor(ctx.time, m->FloatOr(ids.flickerPercent, 0.0f), m->FloatOr(ids.flickerFreq, 0.0f)) : 1.0f;
     const bool shine = m && m->HasProperty(ids.shineLocation);
 
     if (shakeX != 0.0f || shakeY != 0.0f) {

@@ -250,7 +250,8 @@ void MeshRenderer::Collect(DrawList& list, const RenderContext& ctx) const {
         const MaterialProps& ids = MaterialProps::Get();
         const float fill = Mathf::Clamp01(mat.FloatOr(ids.fillAlpha, 0.0f));
         if (fill > 0.0f) {
-            const std::uint32_t faded = (tint & 0xFFFFFF00u) | static_cast<std::uint32_t>(std::lround((tint & 0xff) * fill));
+            const std::uint32_t faded =
+                (tint & 0xFFFFFF00u) | static_cast<std::uint32_t>(std::lround((tint & 0xff) * fill));
             const auto& tris = mesh->triangles();
             for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
                 ViewVertex tri[3];
@@ -278,7 +279,8 @@ void MeshRenderer::Collect(DrawList& list, const RenderContext& ctx) const {
         const auto& tris = mesh->triangles();
         s.order.clear();
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-            float z = s.view[static_cast<std::size_t>(tris[t])].view.z + s.view[static_cast<std::size_t>(tris[t + 1])].view.z +
+            float z = s.view[static_cast<std::size_t>(tris[t])].view.z +
+                      s.view[static_cast<std::size_t>(tris[t + 1])].view.z +
                       s.view[static_cast<std::size_t>(tris[t + 2])].view.z;
             s.order.emplace_back(z, static_cast<std::uint32_t>(t));
         }
@@ -286,7 +288,8 @@ void MeshRenderer::Collect(DrawList& list, const RenderContext& ctx) const {
             return a.first != b.first ? a.first > b.first : a.second < b.second;
         });
         for (const auto& [z, t] : s.order) {
-            const ViewVertex tri[3] = {s.view[static_cast<std::size_t>(tris[t])], s.view[static_cast<std::size_t>(tris[t + 1])],
+            const ViewVertex tri[3] = {s.view[static_cast<std::size_t>(tris[t])],
+                                       s.view[static_cast<std::size_t>(tris[t + 1])],
                                        s.view[static_cast<std::size_t>(tris[t + 2])]};
             if (ctx.perspective && tri[0].view.z < ctx.nearClip && tri[1].view.z < ctx.nearClip &&
                 tri[2].view.z < ctx.nearClip) {

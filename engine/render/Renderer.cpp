@@ -178,7 +178,8 @@ bool Renderer::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& h
 }
 
 void Renderer::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
-    PollSdlEvents(window_ ? window_->windowId() : 0, closeRequested_, [this] { UpdateScreen(); }, handler);
+    PollSdlEvents(
+        window_ ? window_->windowId() : 0, closeRequested_, [this] { UpdateScreen(); }, handler);
 }
 
 Vector2 Renderer::WindowToScreenPoint(float x, float y) const {

@@ -36,7 +36,8 @@ Material& RendererComponent::material() {
 
 bool RendererComponent::hasOwnMaterial() const {
     const Material* current = material_.Get();
-    return current && std::any_of(ownCopies_.begin(), ownCopies_.end(), [current](const Ref<Material>& m) { return m == current; });
+    return current && std::any_of(ownCopies_.begin(), ownCopies_.end(),
+                                  [current](const Ref<Material>& m) { return m == current; });
 }
 
 bool RendererComponent::isVisible() const {

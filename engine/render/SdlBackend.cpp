@@ -58,7 +58,8 @@ SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     SDL_Vertex v;
     v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
     v.color = {ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b), ch(a.color.a, b.color.a)};
-    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                   a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
     return v;
 }
 
@@ -112,7 +113,8 @@ SDL_Texture* SdlDrawer::TextureFor(TextureId id) {
         c.texture = nullptr;
     }
     if (!c.texture) {
-        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+        c.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
         if (!c.texture) {
             Log::Error("Texture {0} ({1} x {2}) could not be made: {3}", static_cast<int>(id), t->width, t->height,
                        SDL_GetError());
@@ -122,7 +124,8 @@ SDL_Texture* SdlDrawer::TextureFor(TextureId id) {
         c.height = t->height;
     }
     SDL_UpdateTexture(c.texture, nullptr, t->pixels.data(), t->width * 4);
-    SDL_SetTextureScaleMode(c.texture, t->filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(c.texture,
+                            t->filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     c.failed = false;
     return c.texture;
 }
@@ -150,8 +153,8 @@ void SdlDrawer::AddClipped(const std::uint32_t* tri) {
 }
 
 void SdlDrawer::AddTriangles(const DrawList& list, const DrawItem& item) {
-    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
-                                                      static_cast<std::uint32_t>(list.indices.size()));
+    const std::uint32_t end =
+        std::min<std::uint32_t>(item.firstIndex + item.indexCount, static_cast<std::uint32_t>(list.indices.size()));
     const std::size_t listVertices = list.vertices.size();
     for (std::uint32_t i = item.firstIndex; i + 3 <= end; i += 3) {
         const std::uint32_t* tri = &list.indices[i];
@@ -271,8 +274,8 @@ std::uint64_t LayerKey(const DrawList& list, const DrawItem& item) {
     k.Add(item.clipW);
     k.Add(item.clipH);
     k.Add(item.indexCount);
-    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
-                                                      static_cast<std::uint32_t>(list.indices.size()));
+    const std::uint32_t end =
+        std::min<std::uint32_t>(item.firstIndex + item.indexCount, static_cast<std::uint32_t>(list.indices.size()));
     for (std::uint32_t i = item.firstIndex; i < end; ++i) {
         const std::uint32_t v = list.indices[i];
         if (v < list.vertices.size()) {
@@ -291,8 +294,8 @@ double CoveredPixels(const DrawList& list, const DrawItem& item, float w, float 
     auto cx = [w](float x) { return std::clamp(x, 0.0f, w); };
     auto cy = [h](float y) { return std::clamp(y, 0.0f, h); };
     double area = 0;
-    const std::uint32_t end = std::min<std::uint32_t>(item.firstIndex + item.indexCount,
-                                                      static_cast<std::uint32_t>(list.indices.size()));
+    const std::uint32_t end =
+        std::min<std::uint32_t>(item.firstIndex + item.indexCount, static_cast<std::uint32_t>(list.indices.size()));
     for (std::uint32_t i = item.firstIndex; i + 3 <= end; i += 3) {
         const std::uint32_t a = list.indices[i], b = list.indices[i + 1], c = list.indices[i + 2];
         if (a >= list.vertices.size() || b >= list.vertices.size() || c >= list.vertices.size()) continue;
@@ -329,13 +332,13 @@ std::size_t SdlDrawer::ChooseBackdrop(const DrawList& list, const Color& backgro
     const std::uint32_t bg = background.WithAlpha(1.0f).ToRGBA32();
     // The kept layers are still this frame's first ones.
     const bool fits = b.texture && b.background == bg && b.width == w && b.height == h && !b.layers.empty() &&
-                      b.layers.size() <= lastKeys_.size() && std::equal(b.layers.begin(), b.layers.end(), lastKeys_.begin());
+                      b.layers.size() <= lastKeys_.size() &&
+                      std::equal(b.layers.begin(), b.layers.end(), lastKeys_.begin());
     const std::size_t kept = fits ? b.layers.size() : 0;
     if (stable > kept && settled_ >= kSettleFrames) {
         double covered = 0;
         for (std::size_t i = 0; i < stable; ++i) covered += CoveredPixels(list, list.items[i], width_, height_);
-        if (covered >= kMinBackdropShare * static_cast<double>(width_) * height_ &&
-            Bake(list, stable, bg, viewport))
+        if (covered >= kMinBackdropShare * static_cast<double>(width_) * height_ && Bake(list, stable, bg, viewport))
             return stable;
     }
     return kept;

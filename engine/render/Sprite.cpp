@@ -65,8 +65,9 @@ SpriteRef Sprites::Register(const std::string& name, TextureId texture, int x, i
     Entry& e = Slot(name);
     if (e.ownsTexture && e.sprite.texture != texture) TextureStore::Release(e.sprite.texture);
     e.ownsTexture = false;
-    e.sprite = Sprite{name, texture, x, y, std::max(0, width), std::max(0, height),
-                      pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f, pivot};
+    e.sprite =
+        Sprite{name, texture, x, y, std::max(0, width), std::max(0, height), pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f,
+               pivot};
     return SpriteRef(&e.sprite);
 }
 

@@ -70,20 +70,20 @@ struct Paint {
 struct ShapeOp {
     enum class Kind : std::uint8_t { Circle, Ring, Box, Polygon, Line };
     Kind kind = Kind::Circle;
-    Vector2 center{0, 0};        // circle, ring, box
-    float radius = 0;            // circle; ring: the middle of its band
-    float thickness = 1;         // ring band width; line width
-    Vector2 size{0, 0};          // box: full width and height
-    float cornerRadius = 0;      // box
-    float rotation = 0;          // box
-    std::vector<Vector2> points; // polygon corners; line points
-    bool closed = false;         // line: joins the last point to the first
-    Paint fill;                  // the inside (a line's stroke)
+    Vector2 center{0, 0};         // circle, ring, box
+    float radius = 0;             // circle; ring: the middle of its band
+    float thickness = 1;          // ring band width; line width
+    Vector2 size{0, 0};           // box: full width and height
+    float cornerRadius = 0;       // box
+    float rotation = 0;           // box
+    std::vector<Vector2> points;  // polygon corners; line points
+    bool closed = false;          // line: joins the last point to the first
+    Paint fill;                   // the inside (a line's stroke)
     Color outline = Color::Clear();
-    float outlineWidth = 0;      // centred on the shape's edge
+    float outlineWidth = 0;  // centred on the shape's edge
     Color glow = Color::Clear();
-    float glowRadius = 0;        // soft halo beyond the edge, drawn under the shape
-    bool additive = false;       // adds light instead of covering what is below
+    float glowRadius = 0;   // soft halo beyond the edge, drawn under the shape
+    bool additive = false;  // adds light instead of covering what is below
 
     static ShapeOp Circle(const Vector2& center, float radius, const Paint& fill);
     static ShapeOp Ring(const Vector2& center, float radius, float thickness, const Paint& fill);

@@ -138,8 +138,8 @@ ShapeOp ParseShape(const DataNode& node, const SpriteDef& def) {
             break;
         case Star:
             s = ShapeOp::Star(center, node.GetFloat("radius", kPositiveLength),
-                              node.GetFloat("innerRadius", kPositiveLength), node.GetInt("tips", Limits::Between(2, kMaxCorners)),
-                              rotation, fill);
+                              node.GetFloat("innerRadius", kPositiveLength),
+                              node.GetInt("tips", Limits::Between(2, kMaxCorners)), rotation, fill);
             break;
         default:
             s = ShapeOp::Line(ParsePoints(node["points"], 2), node.GetFloat("width", kPositiveLength), fill,
@@ -173,11 +173,13 @@ SpriteDef Sprites::ParseDef(const DataNode& node) {
     def.width = size.At(0).AsInt(Limits::Between(1, kMaxSide));
     def.height = size.At(1).AsInt(Limits::Between(1, kMaxSide));
     const long long pixels = static_cast<long long>(def.width) * def.height;
-    if (pixels > kMaxPixels) size.Fail("at most " + std::to_string(kMaxPixels) + " pixels, got " + std::to_string(pixels));
+    if (pixels > kMaxPixels)
+        size.Fail("at most " + std::to_string(kMaxPixels) + " pixels, got " + std::to_string(pixels));
     def.pixelsPerUnit = node.GetFloatOr("pixelsPerUnit", def.pixelsPerUnit, Limits::Between(1e-3, 1e5));
     def.pivot = Vec2Or(node, "pivot", def.pivot);
     DataNode shapes = node["shapes"];
-    if (!shapes.IsArray() || shapes.Size() > kMaxShapes) shapes.Fail("an array of at most " + std::to_string(kMaxShapes) + " shapes");
+    if (!shapes.IsArray() || shapes.Size() > kMaxShapes)
+        shapes.Fail("an array of at most " + std::to_string(kMaxShapes) + " shapes");
     long long work = 0;
     for (const DataNode& s : shapes.Elements()) {
         def.shapes.push_back(ParseShape(s, def));

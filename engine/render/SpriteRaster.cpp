@@ -103,7 +103,10 @@ float Reach(const ShapeOp& s) { return s.outlineWidth * 0.5f + std::max(0.0f, s.
 
 void Extent(const ShapeOp& s, Vector2& lo, Vector2& hi) {
     switch (s.kind) {
-        case ShapeOp::Kind::Circle: lo = s.center - Vector2(s.radius); hi = s.center + Vector2(s.radius); return;
+        case ShapeOp::Kind::Circle:
+            lo = s.center - Vector2(s.radius);
+            hi = s.center + Vector2(s.radius);
+            return;
         case ShapeOp::Kind::Ring: {
             float r = s.radius + s.thickness * 0.5f;
             lo = s.center - Vector2(r);
@@ -205,7 +208,8 @@ ShapeOp ShapeOp::Ring(const Vector2& center, float radius, float thickness, cons
     return s;
 }
 
-ShapeOp ShapeOp::Box(const Vector2& center, const Vector2& size, float cornerRadius, const Paint& fill, float rotation) {
+ShapeOp ShapeOp::Box(const Vector2& center, const Vector2& size, float cornerRadius, const Paint& fill,
+                     float rotation) {
     ShapeOp s;
     s.kind = Kind::Box;
     s.center = center;

@@ -51,7 +51,9 @@ void SpriteRenderer::Collect(DrawList& list, const RenderContext& ctx) const {
     }
     // Off the screen: every corner beyond the same edge.
     const float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
-    auto allBeyond = [&](auto test) { return test(screen[0]) && test(screen[1]) && test(screen[2]) && test(screen[3]); };
+    auto allBeyond = [&](auto test) {
+        return test(screen[0]) && test(screen[1]) && test(screen[2]) && test(screen[3]);
+    };
     if (allBeyond([](const Vector3& p) { return p.x < 0; }) || allBeyond([w](const Vector3& p) { return p.x > w; }) ||
         allBeyond([](const Vector3& p) { return p.y < 0; }) || allBeyond([h](const Vector3& p) { return p.y > h; })) {
         return;

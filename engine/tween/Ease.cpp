@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kBack = 1.70158f;          // 10% overshoot
+constexpr float kBack = 1.70158f;  // 10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;
 
 float OutBounce(float t) {
@@ -68,7 +68,8 @@ float EaseValue(Ease ease, float t) {
         case Ease::InExpo: return std::pow(2.0f, 10.0f * (t - 1.0f));
         case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f) : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
+            return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f)
+                            : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
         case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
         case Ease::OutCirc: return std::sqrt((2.0f - t) * t);
         case Ease::InOutCirc:
@@ -111,11 +112,10 @@ float EaseValue(Ease ease, float t) {
 
 const char* EaseName(Ease ease) {
     static constexpr const char* names[] = {
-        "Linear",     "InSine",     "OutSine",      "InOutSine",   "InQuad",    "OutQuad",    "InOutQuad",
-        "InCubic",    "OutCubic",   "InOutCubic",   "InQuart",     "OutQuart",  "InOutQuart", "InQuint",
-        "OutQuint",   "InOutQuint", "InExpo",       "OutExpo",     "InOutExpo", "InCirc",     "OutCirc",
-        "InOutCirc",  "InElastic",  "OutElastic",   "InOutElastic", "InBack",   "OutBack",    "InOutBack",
-        "InBounce",   "OutBounce",  "InOutBounce",
+        "Linear",       "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+        "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+        "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",   "OutElastic",
+        "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
     };
     auto i = static_cast<unsigned>(ease);
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "?";

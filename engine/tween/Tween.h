@@ -139,8 +139,12 @@ public:
     Self SetRelative(bool relative = true) const { return SetRelativeImpl(relative), self(); }
     // Plays from the given end value to the current one; jumps to the given value at once.
     Self From(bool relative = false) const { return FromImpl(relative), self(); }
-    Self OnStart(std::function<void()> fn) const { return SetCallbackImpl(TweenCallback::Start, std::move(fn)), self(); }
-    Self OnUpdate(std::function<void()> fn) const { return SetCallbackImpl(TweenCallback::Update, std::move(fn)), self(); }
+    Self OnStart(std::function<void()> fn) const {
+        return SetCallbackImpl(TweenCallback::Start, std::move(fn)), self();
+    }
+    Self OnUpdate(std::function<void()> fn) const {
+        return SetCallbackImpl(TweenCallback::Update, std::move(fn)), self();
+    }
     Self OnComplete(std::function<void()> fn) const {
         return SetCallbackImpl(TweenCallback::Complete, std::move(fn)), self();
     }
@@ -205,17 +209,29 @@ inline Vector4 PackValue(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 template <class T>
 T UnpackValue(const Vector4& v);
 template <>
-inline float UnpackValue<float>(const Vector4& v) { return v.x; }
+inline float UnpackValue<float>(const Vector4& v) {
+    return v.x;
+}
 template <>
-inline Vector2 UnpackValue<Vector2>(const Vector4& v) { return {v.x, v.y}; }
+inline Vector2 UnpackValue<Vector2>(const Vector4& v) {
+    return {v.x, v.y};
+}
 template <>
-inline Vector3 UnpackValue<Vector3>(const Vector4& v) { return {v.x, v.y, v.z}; }
+inline Vector3 UnpackValue<Vector3>(const Vector4& v) {
+    return {v.x, v.y, v.z};
+}
 template <>
-inline Vector4 UnpackValue<Vector4>(const Vector4& v) { return v; }
+inline Vector4 UnpackValue<Vector4>(const Vector4& v) {
+    return v;
+}
 template <>
-inline Quaternion UnpackValue<Quaternion>(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
+inline Quaternion UnpackValue<Quaternion>(const Vector4& v) {
+    return Quaternion(v.w, v.x, v.y, v.z);
+}
 template <>
-inline Color UnpackValue<Color>(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+inline Color UnpackValue<Color>(const Vector4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 // The value type a tween of end values of type E animates; void when there is none.
 template <class E>
@@ -307,35 +323,32 @@ Tween LocalJump(Transform& transform, const Vector3& end, float jumpPower, int n
 // `vibrato`: half swings over the duration; `elasticity` in [0, 1]: how far it swings back.
 Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
                     float elasticity = 1.0f);
-Tween PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
-                 float elasticity = 1.0f);
+Tween PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 // Random offsets of the local position/scale up to `strength` on each axis, `vibrato` new
 // offsets over the duration, fading out if asked, back at the start at the end. The offsets
 // are seeded from Random, so a seeded run repeats.
 Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato = 10,
                     bool fadeOut = true);
-Tween ShakeScale(Transform& transform, float duration, const Vector3& strength, int vibrato = 10,
-                 bool fadeOut = true);
+Tween ShakeScale(Transform& transform, float duration, const Vector3& strength, int vibrato = 10, bool fadeOut = true);
 
 // Alpha of anything with alpha()/SetAlpha(float), or the alpha of color()/SetColor(Color).
 template <class T>
-    requires AlphaFadable<T> || ColorFadable<T>
-Tween Fade(T& target, float end, float duration) {
-    T* p = &target;
-    if constexpr (AlphaFadable<T>) {
-        return detail::BindTarget(
-            To([p] { return static_cast<float>(p->alpha()); }, [p](float a) { p->SetAlpha(a); }, end, duration), p);
-    } else {
-        return detail::BindTarget(To([p] { return static_cast<Color>(p->color()).a; },
-                                     [p](float a) {
-                                         Color c = p->color();
-                                         c.a = a;
-                                         p->SetColor(c);
-                                     },
-                                     end, duration),
-                                  p);
+    requires AlphaFadable<T> || ColorFadable<T> Tween Fade(T& target, float end, float duration) {
+        T* p = &target;
+        if constexpr (AlphaFadable<T>) {
+            return detail::BindTarget(
+                To([p] { return static_cast<float>(p->alpha()); }, [p](float a) { p->SetAlpha(a); }, end, duration), p);
+        } else {
+            return detail::BindTarget(To([p] { return static_cast<Color>(p->color()).a; },
+                                         [p](float a) {
+                                             Color c = p->color();
+                                             c.a = a;
+                                             p->SetColor(c);
+                                         },
+                                         end, duration),
+                                      p);
+        }
     }
-}
 // Whole colour of anything with color()/SetColor(Color).
 template <ColorFadable T>
 Tween ColorTo(T& target, const Color& end, float duration) {

@@ -243,7 +243,9 @@ void TweenManager::From(Record& r, bool relative) {
 
 template <class F>
 bool TweenManager::Guarded(Record& r, const char* where, F&& f) {
-    if (engine::Guarded(kTweenWording, where, [&r] { return TargetName(r); }, f)) return true;
+    if (engine::Guarded(
+            kTweenWording, where, [&r] { return TargetName(r); }, f))
+        return true;
     KillRecord(Top(r), false);
     return false;
 }
@@ -654,9 +656,7 @@ void TweenManager::AddCallback(const detail::TweenHandle& sequence, std::functio
 
 namespace detail {
 
-TweenManager* TweenManagerId::Get() const {
-    return static_cast<TweenManager*>(ObjectTable::At(slot, generation));
-}
+TweenManager* TweenManagerId::Get() const { return static_cast<TweenManager*>(ObjectTable::At(slot, generation)); }
 
 bool TweenAwaiter::await_ready() const noexcept {
     TweenManager* m = manager.Get();

@@ -54,8 +54,8 @@ struct TweenRecord {
     bool targeted = false;
     bool hasUpdate = false;
     bool relative = false;
-    bool fromSet = false;  // From() fixed both ends
-    bool angles = false;   // Euler angles, each axis the short way
+    bool fromSet = false;             // From() fixed both ends
+    bool angles = false;              // Euler angles, each axis the short way
     std::uint32_t parent = kNoTween;  // the owning sequence
     int loops = 1;                    // -1: endless
     int loop = 0;                     // the loop playing
@@ -105,8 +105,8 @@ public:
     bool IsActive(std::uint32_t slot, std::uint32_t generation);
     // A live top-level record that may still be changed; warns (naming `what`) for a nested one.
     static Record* Editable(const detail::TweenHandle& handle, const char* what);
-    Tween CreateTween(detail::TweenValueKind kind, detail::TweenGetter get, detail::TweenSetter set,
-                      const Vector4& end, float duration);
+    Tween CreateTween(detail::TweenValueKind kind, detail::TweenGetter get, detail::TweenSetter set, const Vector4& end,
+                      float duration);
     Sequence CreateSequence();
     Tween CreateDelayedCall(float seconds, std::function<void()> fn, Object* owner, bool realTime);
     void SetTarget(Record& record, Object* target);

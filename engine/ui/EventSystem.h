@@ -20,10 +20,10 @@ struct RaycastResult {
 };
 
 struct PointerEventData {
-    int pointerId = 0;              // the touch's finger id (the mouse is 0 too)
-    Vector2 position{0, 0};         // pixels from the bottom-left of the screen
-    Vector2 delta{0, 0};            // since the previous frame
-    Vector2 pressPosition{0, 0};    // where the press began
+    int pointerId = 0;            // the touch's finger id (the mouse is 0 too)
+    Vector2 position{0, 0};       // pixels from the bottom-left of the screen
+    Vector2 delta{0, 0};          // since the previous frame
+    Vector2 pressPosition{0, 0};  // where the press began
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     GameObject* pointerEnter = nullptr;  // the object under the pointer

@@ -91,8 +91,8 @@ void Gui::DrawRect(const Rect& rect, const Color& c) {
     const Vector2 p0 = ToScreen({rect.x, rect.y}), p1 = ToScreen({rect.xMax(), rect.y});
     const Vector2 p2 = ToScreen({rect.xMax(), rect.yMax()}), p3 = ToScreen({rect.x, rect.yMax()});
     const std::uint32_t rgba = c.ToRGBA32();
-    const DrawVertex v[4] = {{p0.x, p0.y, 0, 0, rgba}, {p1.x, p1.y, 1, 0, rgba}, {p2.x, p2.y, 1, 1, rgba},
-                             {p3.x, p3.y, 0, 1, rgba}};
+    const DrawVertex v[4] = {
+        {p0.x, p0.y, 0, 0, rgba}, {p1.x, p1.y, 1, 0, rgba}, {p2.x, p2.y, 1, 1, rgba}, {p3.x, p3.y, 0, 1, rgba}};
     g_list->AddQuad(OverlayItem(), v);
 }
 

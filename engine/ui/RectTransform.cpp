@@ -121,9 +121,7 @@ void RectTransform::GetWorldCorners(Vector3 (&c)[4]) const {
     for (Vector3& v : c) v = Vector3(m * Vector4(v, 1.0f));
 }
 
-Vector3 RectTransform::WorldCenter() const {
-    return TransformPoint(Vector3(rect().center(), 0.0f));
-}
+Vector3 RectTransform::WorldCenter() const { return TransformPoint(Vector3(rect().center(), 0.0f)); }
 
 // ---- RectTransformUtility ----
 

@@ -85,14 +85,14 @@ class RectTransformUtility {
 public:
     // The local point of `rect` under `screenPoint` (pixels from the bottom-left), on the
     // rect's plane; false when the plane is seen edge-on. `camera` may be null (overlay).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector2& localPoint);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                              const Camera* camera = nullptr);
     // The screen point of a world point of a screen-space canvas (its world units are pixels).
     static Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint);
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector3& worldPoint);
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector3& worldPoint);
 };
 
 }  // namespace engine

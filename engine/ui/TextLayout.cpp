@@ -104,9 +104,9 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
         Color color;
     };
     static const Named kNames[] = {
-        {"red", {1, 0, 0, 1}},          {"green", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},        {"yellow", {1, 0.922f, 0.016f, 1}},
-        {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},       {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},       {"yellow", {1, 0.922f, 0.016f, 1}},
+        {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},     {"grey", {0.5f, 0.5f, 0.5f, 1}},
         {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.627f, 0.125f, 0.941f, 1}},
     };
     for (const Named& n : kNames) {
@@ -223,7 +223,8 @@ void LayoutText(std::string_view text, const TextSettings& st, Vector2 box, Text
     std::size_t shown = ranges.size();
     if (st.verticalOverflow == VerticalWrapMode::Truncate && box.y > 0.0f) {
         // Lines that do not fit are dropped, but the first always shows.
-        shown = std::clamp<std::size_t>(static_cast<std::size_t>(std::floor((box.y + 1e-3f) / lineH)), 1, ranges.size());
+        shown =
+            std::clamp<std::size_t>(static_cast<std::size_t>(std::floor((box.y + 1e-3f) / lineH)), 1, ranges.size());
     }
 
     const TextureId texture = atlas->texture();  // after every glyph above is in the atlas

@@ -12,9 +12,15 @@
 namespace engine {
 
 enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class HorizontalWrapMode : std::uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : std::uint8_t { Truncate, Overflow };
@@ -39,29 +45,29 @@ public:
 };
 
 struct TextSettings {
-    float fontSize = 36;          // layout units per em
-    float pixelsPerUnit = 1;      // how large one layout unit is on the screen, for the raster
+    float fontSize = 36;      // layout units per em
+    float pixelsPerUnit = 1;  // how large one layout unit is on the screen, for the raster
     bool bold = false;
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    float characterSpacing = 0;   // extra space between characters, hundredths of an em
-    float lineSpacing = 1;        // multiple of the font's line height
+    float characterSpacing = 0;  // extra space between characters, hundredths of an em
+    float lineSpacing = 1;       // multiple of the font's line height
     bool richText = true;
     int maxVisibleCharacters = -1;  // -1: all
     bool operator==(const TextSettings&) const = default;
 };
 
 struct GlyphQuad {
-    Vector2 min, max;      // layout units, from the rect's top-left corner, y down
+    Vector2 min, max;  // layout units, from the rect's top-left corner, y down
     Vector2 uvMin, uvMax;
     Color color;
 };
 
 struct TextLine {
     int firstQuad = 0, quadCount = 0;
-    float width = 0;   // ink advance, spacing between characters included
+    float width = 0;  // ink advance, spacing between characters included
     float top = 0;
 };
 

@@ -66,8 +66,7 @@ void EffectsManager::SpawnElectricFx(Vector2 centerPosition) {
         for (int i = 0; i < count; ++i) {
             const Vector2 target = Helpers::RingPoint(centerPosition, circleRadius, i, count);
             const float angle = engine::Random::Range(0.0f, 360.0f);
-            const auto& templ =
-                engine::Random::Pick(electricEffect);
+            const auto& templ = engine::Random::Pick(electricEffect);
             GameObject* spark = GetPooledObject(templ);
             if (!spark) continue;
             spark->transform().SetPosition({centerPosition.x, centerPosition.y, 0.0f});
@@ -110,7 +109,8 @@ void EffectsManager::SpawnHugeExplosion(Vector3 position) {
 
 engine::Routine EffectsManager::SpawnExplosionRoutine(Vector3 position) {
     isSpawning = true;
-    if (GameObject* fx = gameObject().runtime().Instantiate(hugeExplosionFx, position, engine::Identity(), &transform())) {
+    if (GameObject* fx =
+            gameObject().runtime().Instantiate(hugeExplosionFx, position, engine::Identity(), &transform())) {
         engine::Destroy(fx, 5.0f);
     }
     co_await engine::WaitForSeconds(cooldownDuration);

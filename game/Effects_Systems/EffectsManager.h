@@ -9,7 +9,9 @@
 
 #include "engine/core/Runtime.h"
 
-namespace engine { class Canvas; }
+namespace engine {
+class Canvas;
+}
 
 namespace Effects_Systems {
 

@@ -4,7 +4,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 
-namespace engine { class Image; }
+namespace engine {
+class Image;
+}
 
 namespace Effects_Systems {
 

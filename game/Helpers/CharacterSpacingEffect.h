@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/Runtime.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 namespace Helpers {
 

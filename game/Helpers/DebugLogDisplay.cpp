@@ -15,9 +15,8 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace
 
 void DebugLogDisplay::OnEnable() {
-    subscription_ = engine::Log::Subscribe([this](const std::string& message, engine::LogLevel level) {
-        Log(message, std::string(), level);
-    });
+    subscription_ = engine::Log::Subscribe(
+        [this](const std::string& message, engine::LogLevel level) { Log(message, std::string(), level); });
     guiStyle.fontSize = 35;
     guiStyle.textColor = engine::Color(1, 1, 1, 1);
     guiStyle.wordWrap = true;
@@ -80,7 +79,8 @@ DebugLogDisplay::Layout DebugLogDisplay::LayoutFor(float screenWidth, float scre
 
 void DebugLogDisplay::OnGUI() {
     if (!doShow) return;
-    const Layout layout = LayoutFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    const Layout layout =
+        LayoutFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
     engine::Gui::matrix = engine::Matrix4(1.0f);
     engine::Gui::matrix[0][0] = layout.scale;
     engine::Gui::matrix[1][1] = layout.scale;

@@ -4,7 +4,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 
-namespace engine { class CanvasGroup; }
+namespace engine {
+class CanvasGroup;
+}
 
 namespace Helpers {
 

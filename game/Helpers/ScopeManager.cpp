@@ -5,9 +5,7 @@
 
 namespace Helpers {
 
-void ScopeManager::Start() {
-    SetScopeState(engine::Prefs::GetInt(scopeStateKey, defaultState ? 1 : 0) == 1, false);
-}
+void ScopeManager::Start() { SetScopeState(engine::Prefs::GetInt(scopeStateKey, defaultState ? 1 : 0) == 1, false); }
 
 void ScopeManager::SetScopeState(bool state, bool save) {
     scopeObject->SetActive(state);

@@ -22,9 +22,9 @@
 
 namespace Level_Systems {
 
+using engine::Prefs;
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
-using engine::Prefs;
 
 namespace {
 // One outward call; a missing manager fails that call alone, so the rest of a win still saves.

@@ -6,7 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "game/Level_Systems/WaveData.h"
 
-namespace engine { class Image; }
+namespace engine {
+class Image;
+}
 
 namespace Level_Systems {
 

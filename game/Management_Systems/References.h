@@ -44,7 +44,8 @@ public:
 
     static inline engine::Ref<References> Instance{"References.Instance"};
 
-    static inline engine::Ref<Enemy_Systems::Asteroid_Systems::AsteroidManager> AsteroidManager{"References.AsteroidManager"};
+    static inline engine::Ref<Enemy_Systems::Asteroid_Systems::AsteroidManager> AsteroidManager{
+        "References.AsteroidManager"};
     static inline engine::Ref<Player_Systems::PlayerController> PlayerController{"References.PlayerController"};
     static inline engine::Ref<Effects_Systems::EffectsManager> EffectsManager{"References.EffectsManager"};
     static inline engine::Ref<Level_Systems::WaveSpawner> WaveSpawner{"References.WaveSpawner"};
@@ -53,21 +54,29 @@ public:
     static inline engine::Ref<Level_Systems::CitiesAndPopups> CitiesAndPopups{"References.CitiesAndPopups"};
     static inline engine::Ref<Helpers::PlayerObjectsTweener> PlayerObjectsTweener{"References.PlayerObjectsTweener"};
     static inline engine::Ref<Treasury_Systems::CoinsManager> CoinsManager{"References.CoinsManager"};
-    static inline engine::Ref<Player_Booster_Systems::Mechanics::ShieldsManager> ShieldsManager{"References.ShieldsManager"};
+    static inline engine::Ref<Player_Booster_Systems::Mechanics::ShieldsManager> ShieldsManager{
+        "References.ShieldsManager"};
     static inline engine::Ref<Management_Systems::GameSettings> GameSettings{"References.GameSettings"};
     static inline engine::Ref<Ui_Systems::HomePanel> HomePanel{"References.HomePanel"};
     static inline engine::Ref<Audio_Systems::BgMusicManager> BgMusicManager{"References.BgMusicManager"};
     static inline engine::Ref<Audio_Systems::AudioManager> AudioManager{"References.AudioManager"};
-    static inline engine::Ref<Player_Booster_Systems::Ship_Systems::ShipUpgradeManager> ShipUpgradesManager{"References.ShipUpgradesManager"};
-    static inline engine::Ref<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer> ShipUpgradeImplementer{"References.ShipUpgradeImplementer"};
-    static inline engine::Ref<Player_Booster_Systems::Booster_Managers::BoosterSpritesManager> BoosterSpritesManager{"References.BoosterSpritesManager"};
-    static inline engine::Ref<Player_Booster_Systems::Booster_Managers::BoosterManager> BoosterManager{"References.BoosterManager"};
-    static inline engine::Ref<Player_Booster_Systems::Booster_Managers::BoosterImplementer> BoosterImplementer{"References.BoosterImplementer"};
+    static inline engine::Ref<Player_Booster_Systems::Ship_Systems::ShipUpgradeManager> ShipUpgradesManager{
+        "References.ShipUpgradesManager"};
+    static inline engine::Ref<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer> ShipUpgradeImplementer{
+        "References.ShipUpgradeImplementer"};
+    static inline engine::Ref<Player_Booster_Systems::Booster_Managers::BoosterSpritesManager> BoosterSpritesManager{
+        "References.BoosterSpritesManager"};
+    static inline engine::Ref<Player_Booster_Systems::Booster_Managers::BoosterManager> BoosterManager{
+        "References.BoosterManager"};
+    static inline engine::Ref<Player_Booster_Systems::Booster_Managers::BoosterImplementer> BoosterImplementer{
+        "References.BoosterImplementer"};
     static inline engine::Ref<Tutorial_Systems::ButtonTutorial> ButtonTutorial{"References.ButtonTutorial"};
     static inline engine::Ref<Sectors_System::SectorManager> SectorManager{"References.SectorManager"};
-    static inline engine::Ref<Shp_Model_Upgrades::ShipModelUpgradeManagerSounds> ShipModelUpgradeManagerSounds{"References.ShipModelUpgradeManagerSounds"};
+    static inline engine::Ref<Shp_Model_Upgrades::ShipModelUpgradeManagerSounds> ShipModelUpgradeManagerSounds{
+        "References.ShipModelUpgradeManagerSounds"};
     static inline engine::Ref<Treasury_Systems::GemsManager> GemsManager{"References.GemsManager"};
-    static inline engine::Ref<Ui_Systems::BottomMenuButtonsManager> BottomMenuButtonsManager{"References.BottomMenuButtonsManager"};
+    static inline engine::Ref<Ui_Systems::BottomMenuButtonsManager> BottomMenuButtonsManager{
+        "References.BottomMenuButtonsManager"};
 
 private:
     void FillSlots();

@@ -12,7 +12,9 @@ class Collider2D;
 class SpriteRenderer;
 class TextMesh;
 }  // namespace engine
-namespace Effects_Systems { class HitEffect; }
+namespace Effects_Systems {
+class HitEffect;
+}
 
 namespace Player_Systems {
 

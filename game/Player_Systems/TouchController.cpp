@@ -15,8 +15,7 @@ using engine::Vector3;
 void TouchController::Start() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
-        Log::Error("TouchController on {0}: the scene has no camera; the ship cannot be dragged.",
-                   gameObject().name());
+        Log::Error("TouchController on {0}: the scene has no camera; the ship cannot be dragged.", gameObject().name());
         SetEnabled(false);
         return;
     }
@@ -57,9 +56,7 @@ void TouchController::Update() {
     const Vector3 point = mainCamera->ScreenToWorldPoint(Vector3(touch.position.x, touch.position.y, zDistance));
     switch (touch.phase) {
         case engine::TouchPhase::Ended:
-        case engine::TouchPhase::Canceled:
-            isDragging = false;
-            break;
+        case engine::TouchPhase::Canceled: isDragging = false; break;
         case engine::TouchPhase::Began:
             previousTouchPosition = point;
             isDragging = true;
@@ -72,8 +69,7 @@ void TouchController::Update() {
                 previousTouchPosition = point;
             }
             break;
-        case engine::TouchPhase::Stationary:
-            break;
+        case engine::TouchPhase::Stationary: break;
     }
 }
 

@@ -245,7 +245,7 @@ void DailyReward::ClaimReward(int day) {
 void DailyReward::OpenDailyRewardPanel() {
     panelNotActive = !panelNotActive;
     References::BottomMenuButtonsManager->HighlightButtons(Ui_Systems::BottomMenuButtonType::DailyRewards,
-                                                          panelNotActive);
+                                                           panelNotActive);
     if (!panelNotActive) {
         References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::TweenIn);
         UpdateNotificationIndicator();

@@ -47,9 +47,7 @@ void ScrollHandler::Drag() {
             contentRect->SetLocalPosition({0, touch.position.y + dragOffset.y, 0});
             break;
         case engine::TouchPhase::Ended:
-        case engine::TouchPhase::Canceled:
-            isDragging = false;
-            break;
+        case engine::TouchPhase::Canceled: isDragging = false; break;
     }
 }
 

@@ -36,10 +36,10 @@ public:
     engine::Ref<engine::Camera> uiCamera{"Spinner.uiCamera"};
     engine::Ref<engine::RectTransform> wheelTransform{"Spinner.wheelTransform"};
     engine::Ref<engine::RectTransform> headRectTransform{"Spinner.headRectTransform"};
-    float minSpinDuration = 2.0f;        // seconds
-    float maxSpinDuration = 6.0f;        // seconds
-    float minInitialSpinSpeed = 200.0f;  // degrees per second
-    float maxInitialSpinSpeed = 600.0f;  // degrees per second
+    float minSpinDuration = 2.0f;           // seconds
+    float maxSpinDuration = 6.0f;           // seconds
+    float minInitialSpinSpeed = 200.0f;     // degrees per second
+    float maxInitialSpinSpeed = 600.0f;     // degrees per second
     engine::AnimationCurve spinSpeedCurve;  // speed factor over the spin's course, 0..1
     engine::Ref<engine::Button> spinButton{"Spinner.spinButton"};
     engine::Ref<engine::GameObject> resultHolderPanel{"Spinner.resultHolderPanel"};

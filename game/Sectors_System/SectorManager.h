@@ -51,7 +51,7 @@ private:
 
 class SectorManager : public engine::Component {
 public:
-    static constexpr float InitDelay = 0.5f;     // seconds of game time
+    static constexpr float InitDelay = 0.5f;    // seconds of game time
     static constexpr float MarkerMove = 0.65f;  // seconds of game time
 
     engine::Color clearedColor = engine::Color::White();

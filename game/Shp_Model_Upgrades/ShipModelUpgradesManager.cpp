@@ -59,7 +59,8 @@ void ShipModelUpgradesManager::UpdateUI() {
         if (engine::Text* t = ref.Get()) t->SetText(engine::Format("{0}", currentPowerLevel));
     }
     const bool canGrow = currentPowerLevel < maxUpgradeLevel;
-    if (auto* t = costText.Get()) t->SetText(canGrow ? engine::Format("{0}", CalculateUpgradeCost()) : std::string("MAX"));
+    if (auto* t = costText.Get())
+        t->SetText(canGrow ? engine::Format("{0}", CalculateUpgradeCost()) : std::string("MAX"));
     if (auto* b = upgradeButton.Get()) b->SetInteractable(canGrow);
 }
 
@@ -89,9 +90,10 @@ void ShipModelUpgradesManager::UpdateParts() {
 }
 
 void ShipModelUpgradesManager::UpdateSliders() {
-    const float fill = maxUpgradeLevel > 0
-                           ? engine::Mathf::Clamp01(static_cast<float>(currentPowerLevel) / static_cast<float>(maxUpgradeLevel))
-                           : 1.0f;
+    const float fill =
+        maxUpgradeLevel > 0
+            ? engine::Mathf::Clamp01(static_cast<float>(currentPowerLevel) / static_cast<float>(maxUpgradeLevel))
+            : 1.0f;
     for (const auto& ref : upgradeSliders) {
         if (engine::Image* slider = ref.Get()) slider->SetFillAmount(fill);
     }
@@ -179,7 +181,8 @@ void ShipModelUpgradesManager::TryUpgrade() {
     Treasury_Systems::GemsManager& gems = *References::GemsManager;
     if (gems.gems < cost) {
         if (auto* warning = noCoinsWarning.Get()) warning->SetActive(true);
-        if (auto* audio = References::AudioManager.Get()) audio->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+        if (auto* audio = References::AudioManager.Get())
+            audio->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
         engine::Log::Info("Not enough currency for upgrade!");
         return;
     }

@@ -30,7 +30,8 @@ void SpaceShipObjectAnimator::SetMaterial(engine::Material* material) {
 
 void SpaceShipObjectAnimator::InitializeAndAnimate() {
     renderers.clear();
-    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) renderers.emplace_back(r);
+    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderers.emplace_back(r);
     SetMaterial(initialMat.Get());
 
     for (AnimatedObject& row : objectsToAnimate) {
@@ -54,7 +55,9 @@ engine::Routine SpaceShipObjectAnimator::AnimateWithDelays() {
         engine::Transform* piece = row.objectToAnimate.Get();
         if (!piece) continue;
         engine::Tweens::Scale(*piece, row.originalScale, GrowDuration).SetDelay(row.animationDelay).SetEase(curve);
-        engine::Tweens::LocalMove(*piece, row.originalPosition, row.animationDuration).SetDelay(row.animationDelay).SetEase(curve);
+        engine::Tweens::LocalMove(*piece, row.originalPosition, row.animationDuration)
+            .SetDelay(row.animationDelay)
+            .SetEase(curve);
     }
     co_await engine::WaitForSeconds(SoundAt - TweenStart);
     // Without the scene's sound component the entry still ends: the material must come back.
@@ -62,7 +65,8 @@ engine::Routine SpaceShipObjectAnimator::AnimateWithDelays() {
         sounds->PlayAfterObjectActivationSound();
     } else if (!warnedNoSounds_) {
         warnedNoSounds_ = true;
-        engine::Log::Warning("SpaceShipObjectAnimator: no ShipModelUpgradeManagerSounds in the scene; the settle sound is skipped");
+        engine::Log::Warning(
+            "SpaceShipObjectAnimator: no ShipModelUpgradeManagerSounds in the scene; the settle sound is skipped");
     }
     co_await engine::WaitForSeconds(MaterialAt - SoundAt);
     SetMaterial(originalMat.Get());

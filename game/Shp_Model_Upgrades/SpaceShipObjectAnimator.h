@@ -21,8 +21,8 @@ class SpaceShipObjectAnimator : public engine::Component {
 public:
     struct AnimatedObject {
         engine::Ref<engine::Transform> objectToAnimate{"objectToAnimate"};
-        float animationDelay = 0.5f;     // seconds before the piece's tweens start
-        float animationDuration = 1.0f;  // seconds of the slide home
+        float animationDelay = 0.5f;                    // seconds before the piece's tweens start
+        float animationDuration = 1.0f;                 // seconds of the slide home
         engine::Ease easeType = engine::Ease::OutBack;  // kept for the scene; the shared curve eases
         engine::Vector3 originalPosition{0, 0, 0};
         // The scale the piece grows back to, recorded with originalPosition.

@@ -18,8 +18,8 @@ void ButtonTutorial::SyncTouchIcon(engine::Button& button) {
     upgradeBtn = &button;
     uiTouchIcon->gameObject().SetActive(true);
     uiTouchIcon->SetPosition(button.transform().position());
-    bool listening = std::any_of(attached_.begin(), attached_.end(),
-                                 [&](const Attached& a) { return a.button.Get() == &button; });
+    bool listening =
+        std::any_of(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.button.Get() == &button; });
     if (!listening) attached_.push_back({&button, button.onClick.AddListener([this] { CompleteTutorial(); })});
 }
 

@@ -61,9 +61,7 @@ engine::Routine HomePanel::DelayedInit() {
     SyncShipModelPowerLevel();
 }
 
-const std::vector<Level_Systems::CitiesAndPopupData>& HomePanel::Cities() const {
-    return citiesList->citiesAndPopups;
-}
+const std::vector<Level_Systems::CitiesAndPopupData>& HomePanel::Cities() const { return citiesList->citiesAndPopups; }
 
 bool HomePanel::IsCurrentZone(std::size_t i, int level) const {
     const auto& cities = Cities();
@@ -155,7 +153,8 @@ void HomePanel::TweenCitiesScreen() {
 
 void HomePanel::OpenDailyChallengeRewardsPanel() {
     openShipUpgradesPanel = !openShipUpgradesPanel;
-    References::BottomMenuButtonsManager->HighlightButtons(BottomMenuButtonType::ChallengeRewards, openShipUpgradesPanel);
+    References::BottomMenuButtonsManager->HighlightButtons(BottomMenuButtonType::ChallengeRewards,
+                                                           openShipUpgradesPanel);
 }
 
 void HomePanel::GoToNextCity() {

@@ -44,7 +44,7 @@ public:
 
 class HomePanel : public engine::Component {
 public:
-    static constexpr float InitDelay = 0.5f;     // seconds of game time after each enabling
+    static constexpr float InitDelay = 0.5f;   // seconds of game time after each enabling
     static constexpr int StripLastLevel = 50;  // the strip and the sector text end here
     static constexpr const char* CurrentZoneText = "CURRENT BATTLE ZONE";
     static constexpr const char* DefendedText = "CITY IS DEFENDED";

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::Text> textOn{"textOn"};
     engine::Ref<engine::Text> textOff{"textOff"};
     engine::Ref<engine::GameObject> imageHandle{"imageHandle"};
-    engine::Ref<engine::Transform> onPos{"onPos"};    // right of offPos
+    engine::Ref<engine::Transform> onPos{"onPos"};  // right of offPos
     engine::Ref<engine::Transform> offPos{"offPos"};
 
     void OnEnable() override;

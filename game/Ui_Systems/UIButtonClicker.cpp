@@ -37,7 +37,8 @@ void UIButtonClicker::StopAnimation() {
     if (!pressRoutine_.IsRunning()) return;
     StopCoroutine(pressRoutine_);
     pressRoutine_ = {};
-    if (engine::RectTransform* r = rectTransform.Get()) r->SetAnchoredPosition({originalPosition.x, originalPosition.y});
+    if (engine::RectTransform* r = rectTransform.Get())
+        r->SetAnchoredPosition({originalPosition.x, originalPosition.y});
 }
 
 engine::Routine UIButtonClicker::AnimateButton() {

@@ -69,7 +69,8 @@ const engine::Vector2& UIFlyIn::RecordPosition(engine::RectTransform& element) {
 }
 
 engine::Tween UIFlyIn::MoveBack(engine::RectTransform& element) {
-    engine::Tween t = engine::Tweens::AnchorPos(element, RecordPosition(element), moveSpeed).SetEase(easingCurve).SetUpdate(true);
+    engine::Tween t =
+        engine::Tweens::AnchorPos(element, RecordPosition(element), moveSpeed).SetEase(easingCurve).SetUpdate(true);
     activeTweens.push_back(t);
     return t;
 }

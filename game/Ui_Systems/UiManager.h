@@ -4,7 +4,9 @@
 
 #include "engine/core/Runtime.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 namespace Ui_Systems {
 

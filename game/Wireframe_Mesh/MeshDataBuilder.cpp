@@ -18,12 +18,14 @@ void MeshDataBuilder::ForceReprocess() {
 void MeshDataBuilder::ApplyProcessedData() {
     // Written without a format: an object's name may hold braces.
     if (!processedData) {
-        engine::Log::Write(engine::LogLevel::Error, "[MeshDataBuilder] No processed data assigned on " + gameObject().name() + "!");
+        engine::Log::Write(engine::LogLevel::Error,
+                           "[MeshDataBuilder] No processed data assigned on " + gameObject().name() + "!");
         return;
     }
     engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
     if (!filter) {
-        engine::Log::Write(engine::LogLevel::Error, "[MeshDataBuilder] No MeshFilter component found on " + gameObject().name() + "!");
+        engine::Log::Write(engine::LogLevel::Error,
+                           "[MeshDataBuilder] No MeshFilter component found on " + gameObject().name() + "!");
         return;
     }
     // Vertices first: the triangle indices and the colour count are checked against them.

@@ -43,8 +43,8 @@ std::filesystem::path FreshDir(const std::string& name) {
 
 TEST(Args, ParsesEveryFlagAndRejectsBadValues) {
     std::string error;
-    const char* good[] = {"kd", "--headless", "--seconds", "2.5", "--frames", "10", "--scene", "Home",
-                          "--data-dir", "/tmp/x", "--seed", "7", "--log-level", "warning"};
+    const char* good[] = {"kd",   "--headless", "--seconds", "2.5",    "--frames", "10",          "--scene",
+                          "Home", "--data-dir", "/tmp/x",    "--seed", "7",        "--log-level", "warning"};
     auto o = kd::ParseArgs(14, good, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -59,12 +59,9 @@ TEST(Args, ParsesEveryFlagAndRejectsBadValues) {
         const char* message;
     };
     const Bad bad[] = {
-        {{"kd", "--nope"}, "unknown option '--nope'"},
-        {{"kd", "--seconds"}, "--seconds needs a value"},
-        {{"kd", "--seconds", "abc"}, "not 'abc'"},
-        {{"kd", "--seconds", "-1"}, "not '-1'"},
-        {{"kd", "--seed", "99999999999"}, "--seed takes"},
-        {{"kd", "--log-level", "loud"}, "not 'loud'"},
+        {{"kd", "--nope"}, "unknown option '--nope'"},     {{"kd", "--seconds"}, "--seconds needs a value"},
+        {{"kd", "--seconds", "abc"}, "not 'abc'"},         {{"kd", "--seconds", "-1"}, "not '-1'"},
+        {{"kd", "--seed", "99999999999"}, "--seed takes"}, {{"kd", "--log-level", "loud"}, "not 'loud'"},
     };
     for (const Bad& b : bad) {
         error.clear();
@@ -202,7 +199,8 @@ TEST(EndToEnd, ABrokenWaveTableStopsBeforeTheFirstFrameNamingTheEntry) {
     EXPECT_NE(r.output.find("/waves/0/duration"), std::string::npos) << r.output;
 
     std::filesystem::remove(dir / "waves.json");
-    WriteFile(dir / "cities.json", R"({"cities": [{"name": "X", "firstWave": 3, "levelUpWave": 4, "sprite": "city_0"}]})");
+    WriteFile(dir / "cities.json",
+              R"({"cities": [{"name": "X", "firstWave": 3, "levelUpWave": 4, "sprite": "city_0"}]})");
     r = RunProgram("--headless --seconds 1 --assets " + dir.string() + " --data-dir " + data.string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("cities.json"), std::string::npos) << r.output;
@@ -236,7 +234,8 @@ TEST(EndToEnd, AScriptedPlayerBuysTheTutorialUpgradeWithTheHintsCoins) {
     auto dir = FreshDir("buy");
     auto script = dir.string() + "-script.txt";
     WriteFile(script, "at 5s click \"UpgradesButton\"\nat 6s click \"Button_DAMAGE\"\nat 7s click \"CloseButton\"\n");
-    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 8 --seed 4 --data-dir " + dir.string() + " --input " + script);
+    RunResult r = RunProgram("--headless --scene \"Main Gameplay\" --seconds 8 --seed 4 --data-dir " + dir.string() +
+                             " --input " + script);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
@@ -252,7 +251,8 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
     std::filesystem::create_directories(assets);
     // Asteroids faster than the guns can break them bring the row down in about 20 s whatever
     // the seed; the wave's 40 s would end in a win if game over did not stop the battle.
-    WriteFile(assets / "waves.json", R"({"waves": [{"enemies": ["Asteroid"], "duration": 40, "delay": 0.15, "popups": 0}]})");
+    WriteFile(assets / "waves.json",
+              R"({"waves": [{"enemies": ["Asteroid"], "duration": 40, "delay": 0.15, "popups": 0}]})");
     RunResult r = RunProgram("--headless --seconds 60 --seed 3 --scene \"Main Gameplay\" --data-dir " + dir.string() +
                              " --assets " + assets.string());
     ASSERT_EQ(r.code, 0) << r.output;
@@ -260,8 +260,10 @@ TEST(EndToEnd, ABattleLeftAloneAgainstADenseWaveEndsInGameOver) {
     EXPECT_EQ(r.output.find("Completed!"), std::string::npos) << "a lost battle is never won";
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
     for (const char* id : {"L2", "L1", "C0", "R1", "R2"}) {
-        EXPECT_NE(prefs.find(std::string(R"("Shield_Destroyed_)") + id + R"(":{"int":1})"), std::string::npos) << id << prefs;
-        EXPECT_NE(prefs.find(std::string(R"("Shield_Health_)") + id + R"(":{"int":0})"), std::string::npos) << id << prefs;
+        EXPECT_NE(prefs.find(std::string(R"("Shield_Destroyed_)") + id + R"(":{"int":1})"), std::string::npos)
+            << id << prefs;
+        EXPECT_NE(prefs.find(std::string(R"("Shield_Health_)") + id + R"(":{"int":0})"), std::string::npos)
+            << id << prefs;
     }
     EXPECT_EQ(prefs.find("Key-Level-01-KESTREL DRIFT"), std::string::npos) << "no progress saved";
     EXPECT_EQ(ReadFile(dir / "reports.jsonl").find("level_complete"), std::string::npos);
@@ -282,7 +284,8 @@ int EntryPixels(const std::string& png) {
     if (!s) return -1;
     int count = 0;
     for (int y = s->h * 30 / 100; y < s->h * 75 / 100; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             const int r = (row[x] >> 24) & 0xff, g = (row[x] >> 16) & 0xff, b = (row[x] >> 8) & 0xff;
             count += r > 190 && g > 120 && g < 210 && b < 100;
@@ -343,7 +346,8 @@ TEST(EndToEnd, FromTheLoadingScreenHomeToABattleAndBackWithASettingChanged) {
     EXPECT_NE(r.output.find("Wave 1 Completed!"), std::string::npos) << r.output;
     std::string reports = ReadFile(dir / "reports.jsonl");
     EXPECT_NE(reports.find(R"({"event":"game_started","level":0})"), std::string::npos) << reports;
-    EXPECT_NE(reports.find(R"({"event":"game_started","level":1})"), std::string::npos) << "the second battle: " << reports;
+    EXPECT_NE(reports.find(R"({"event":"game_started","level":1})"), std::string::npos)
+        << "the second battle: " << reports;
     std::string prefs = Compact(ReadFile(dir / "prefs.json"));
     EXPECT_NE(prefs.find(R"("Key-Level-01-KESTREL DRIFT":{"int":2})"), std::string::npos) << "both days won: " << prefs;
     // The battle reads the settings at its start and writes them again when the program ends,

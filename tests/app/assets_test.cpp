@@ -38,7 +38,8 @@ TEST(GameAssets, SpritesDrawnOnManyThreadsMatchThoseDrawnOneByOne) {
     content::Register("");
     TextureStore::Prepare(6);
     std::map<std::string, std::vector<std::uint32_t>> together;
-    for (const std::string& name : Sprites::Names()) together[name] = TextureStore::Get(Sprites::Find(name)->texture)->pixels;
+    for (const std::string& name : Sprites::Names())
+        together[name] = TextureStore::Get(Sprites::Find(name)->texture)->pixels;
     ASSERT_GT(together.size(), 20u);
     content::Register("");  // every sprite waits again
     for (const auto& [name, pixels] : together)

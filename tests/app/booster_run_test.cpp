@@ -119,9 +119,12 @@ struct Screen {
         for (int y = static_cast<int>(p.y) - 4; y <= static_cast<int>(p.y) + 4; ++y) {
             for (int x = static_cast<int>(p.x) - 4; x <= static_cast<int>(p.x) + 4; ++x) {
                 if (x < 0 || y < 0 || x >= w || y >= height) continue;
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+                const std::size_t i =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
                 int d = 0;
-                for (int shift : {24, 16, 8}) d += std::abs(static_cast<int>((px[i] >> shift) & 255) - static_cast<int>((before.px[i] >> shift) & 255));
+                for (int shift : {24, 16, 8})
+                    d += std::abs(static_cast<int>((px[i] >> shift) & 255) -
+                                  static_cast<int>((before.px[i] >> shift) & 255));
                 best = std::max(best, d);
             }
         }
@@ -161,7 +164,8 @@ TEST(BoosterRun, EachEffectIsDrawnWhereItFires) {
     }
     {
         SCOPED_TRACE("lightning");
-        auto* lightning = scheduler->lightningStrike->GetComponent<Player_Booster_Systems::Mechanics::LightningStrike>();
+        auto* lightning =
+            scheduler->lightningStrike->GetComponent<Player_Booster_Systems::Mechanics::LightningStrike>();
         ASSERT_NE(lightning, nullptr);
         EXPECT_GT(lightning->minTimeBetweenStrikes, 0.0f) << "a zero delay would strike every frame";
         EXPECT_GE(lightning->maxTimeBetweenStrikes, lightning->minTimeBetweenStrikes);
@@ -197,7 +201,8 @@ TEST(BoosterRun, EachEffectIsDrawnWhereItFires) {
         auto* squad = scheduler->hiredGuns->GetComponent<Player_Systems::HiredGunSquad>();
         ASSERT_EQ(squad->liveGuns(), 4);
         const Screen now = Take(h);
-        for (auto& post : squad->posts) EXPECT_GT(now.ChangeAt(before, ctx, post.gun->transform().position()), kVisible);
+        for (auto& post : squad->posts)
+            EXPECT_GT(now.ChangeAt(before, ctx, post.gun->transform().position()), kVisible);
         scheduler->hiredGuns->SetActive(false);
     }
     {
@@ -215,7 +220,8 @@ TEST(BoosterRun, EachEffectIsDrawnWhereItFires) {
         EXPECT_GT(end->GetCurrentHealth(), hurt) << "the booster heals the row";
         h.Seconds(0.4);
         const Screen now = Take(h);
-        EXPECT_GT(now.ChangeAt(before, ctx, scheduler->restoreShields->transform().position()), kVisible) << "the healing glow";
+        EXPECT_GT(now.ChangeAt(before, ctx, scheduler->restoreShields->transform().position()), kVisible)
+            << "the healing glow";
     }
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }

@@ -91,17 +91,17 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int out = -1;
-        pid_t pid = StartGame({"--headless", "--scene", "Main Gameplay", "--seconds", "2000", "--seed",
-                               std::to_string(round), "--data-dir", (dir / "data").string(), "--input",
-                               (dir / "script.txt").string()},
-                              out);
+        pid_t pid =
+            StartGame({"--headless", "--scene", "Main Gameplay", "--seconds", "2000", "--seed", std::to_string(round),
+                       "--data-dir", (dir / "data").string(), "--input", (dir / "script.txt").string()},
+                      out);
         ASSERT_GT(pid, 0);
         // Every other run waits for its win; the others die at a random moment of the wave.
         const bool toTheWin = round % 2 == 1;
         const Clock::time_point started = Clock::now();
         const auto life = std::chrono::duration_cast<std::chrono::milliseconds>(timeToWin).count();
-        Clock::time_point killAt = started + (toTheWin ? Clock::duration(120s)
-                                                       : std::chrono::milliseconds(50 + rng() % life));
+        Clock::time_point killAt =
+            started + (toTheWin ? Clock::duration(120s) : std::chrono::milliseconds(50 + rng() % life));
         // Until the kill: drain the log, and watch the file for the wins it holds.
         int wins = 0, confirmed = std::max(0, WinsOnDisk(dir / "data" / "prefs.json"));
         bool winning = false;
@@ -115,7 +115,8 @@ TEST(CrashSafety, KillingTheGameDuringSavesNeverLosesWhatWasOnDisk) {
                 pending.append(buf, static_cast<std::size_t>(n));
                 for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
                     const std::string line = pending.substr(0, nl);
-                    if (line.find("] Wave ") == std::string::npos || line.find(" Completed!") == std::string::npos) continue;
+                    if (line.find("] Wave ") == std::string::npos || line.find(" Completed!") == std::string::npos)
+                        continue;
                     ++wins;
                     winning = true;
                 }

@@ -37,8 +37,9 @@ std::string RunProgram(const std::string& args, int& code) {
 
 struct HomeRun : ::testing::Test {
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kd-rewards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                           "-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("kd-rewards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -54,10 +55,11 @@ struct HomeRun : ::testing::Test {
     std::string Play(const std::string& script, double seconds, double shotAt) {
         std::ofstream(dir / "input.txt") << script;
         int code = -1;
-        const std::string out = RunProgram("--headless --scene Home --seed 3 --seconds " + std::to_string(seconds) + " --data-dir " +
-                                        dir.string() + " --input " + (dir / "input.txt").string() + " --screenshot " +
-                                        Shot() + " --screenshot-at " + std::to_string(shotAt),
-                                    code);
+        const std::string out =
+            RunProgram("--headless --scene Home --seed 3 --seconds " + std::to_string(seconds) + " --data-dir " +
+                           dir.string() + " --input " + (dir / "input.txt").string() + " --screenshot " + Shot() +
+                           " --screenshot-at " + std::to_string(shotAt),
+                       code);
         EXPECT_EQ(code, 0) << out;
         Prefs::UseFileStore(dir.string());
         return out;

@@ -109,7 +109,8 @@ int Difference(const Screen& a, const Screen& b, const Box& box) {
         for (int x = box.x0; x < box.x1; ++x) {
             int d = 0;
             for (int shift : {24, 16, 8})
-                d += std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) - static_cast<int>((b.At(x, y) >> shift) & 255));
+                d += std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) -
+                              static_cast<int>((b.At(x, y) >> shift) & 255));
             worst = std::max(worst, d);
         }
     return worst;
@@ -173,7 +174,8 @@ TEST(BattleScreens, PanelCoversTheBattleButtonsButNotTheBalance) {
     h.Seconds(1);  // flown in
     const Screen open = Take(h);
     const Box button = open.Of(*ObjectNamed("UpgradesButton")->GetComponent<engine::Image>());
-    EXPECT_LT(MeanLuminance(open, button), 0.5 * MeanLuminance(closed, button)) << "the UPGRADES button sits under the panel";
+    EXPECT_LT(MeanLuminance(open, button), 0.5 * MeanLuminance(closed, button))
+        << "the UPGRADES button sits under the panel";
     const Box coins = open.Of(*TextNamed("Amount"));
     auto brightest = [&](const Screen& s) {
         double best = 0;
@@ -200,7 +202,8 @@ TEST(BattleScreens, PopupsCoverTheHintAndThePanel) {
     h.Frames(2);
     const Screen hintShown = Take(h);
     const Box iconBox = hintShown.Of(*icon);
-    for (engine::GameObject* popup : {References::UiManager->levelClearedPopup.Get(), References::UiManager->noCashPopup.Get()}) {
+    for (engine::GameObject* popup :
+         {References::UiManager->levelClearedPopup.Get(), References::UiManager->noCashPopup.Get()}) {
         SCOPED_TRACE(popup->name());
         icon->gameObject().SetActive(true);
         popup->SetActive(true);
@@ -223,7 +226,8 @@ TEST(BattleScreens, EveryPopupTitleFitsOnOneLine) {
     h.Load("Main Gameplay");
     h.Frames(2);
     int popups = 0;
-    for (const char* name : {"LevelUpPopup", "LevelClearedPopup", "GameOverPopup", "NoCashPopup", "BoosterSelectionPanel"}) {
+    for (const char* name :
+         {"LevelUpPopup", "LevelClearedPopup", "GameOverPopup", "NoCashPopup", "BoosterSelectionPanel"}) {
         engine::GameObject* popup = ObjectNamed(name);
         ASSERT_NE(popup, nullptr);
         engine::Transform* title = popup->transform().Find("Panel")->Find("Title");
@@ -293,7 +297,8 @@ TEST(BattleScreens, EachCityShowsItsOwnSkyline) {
         ASSERT_NE(city, nullptr);
         for (double t : {0.1, 2.0}) {
             h.Seconds(t);
-            EXPECT_EQ(city->GetComponent<engine::SpriteRenderer>()->sprite(), engine::Sprites::Get(c.sprite)) << "at " << t << " s";
+            EXPECT_EQ(city->GetComponent<engine::SpriteRenderer>()->sprite(), engine::Sprites::Get(c.sprite))
+                << "at " << t << " s";
         }
     }
 }
@@ -430,8 +435,7 @@ TEST(BattleScreens, TheMothershipShowsOverACrowd) {
     h.Frames(2);
     const engine::Vector3 at{0, 1.0f, 0};
     for (float y = -0.6f; y <= 0.6f; y += 0.3f)
-        for (float x = -1.5f; x <= 1.5f; x += 0.3f)
-            Crowd(h, at + engine::Vector3(x, y, 0));
+        for (float x = -1.5f; x <= 1.5f; x += 0.3f) Crowd(h, at + engine::Vector3(x, y, 0));
     const Screen crowd = Take(h);
     h.rt().Instantiate(content::EnemyTemplates::Mothership, at, engine::Identity());
     const Screen boss = Take(h);

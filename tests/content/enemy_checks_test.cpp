@@ -31,11 +31,15 @@ TEST(EnemyChecks, RejectEntriesThatCouldNeverEndOrWouldFloodTheScreen) {
         const char* why;
     } cases[] = {
         {{"Snake", "SnakeSegment", 3, EnemyCheck::NoInterval}, true, ""},
-        {{"Snake", "SnakeSegment", 0, EnemyCheck::NoInterval}, false, "'Snake' makes 'SnakeSegment', which has no health"},
+        {{"Snake", "SnakeSegment", 0, EnemyCheck::NoInterval},
+         false,
+         "'Snake' makes 'SnakeSegment', which has no health"},
         {{"Asteroid", nullptr, -1, EnemyCheck::NoInterval}, false, "'Asteroid' has no health"},
         {{"Mothership", "SmallShip", 1, 0}, false, "'Mothership' makes 'SmallShip' with no time between two"},
         {{"ArcWave", "ArcEnemy", 1, -0.5f}, false, "no time between two"},
-        {{"Snake", "NoSuchSegment", 3, EnemyCheck::NoInterval}, false, "'NoSuchSegment', which is not a registered template"},
+        {{"Snake", "NoSuchSegment", 3, EnemyCheck::NoInterval},
+         false,
+         "'NoSuchSegment', which is not a registered template"},
     };
     kdtest::Harness h;  // registers the content
     for (const Case& c : cases) {

@@ -56,9 +56,9 @@ TEST(SceneSlots, EachSceneFillsEverySlotItsComponentsUse) {
     const Scene scenes[] = {
         {"Loading", {S("GameSettings", R::GameSettings)}},
         {"Home",
-         {S("CitiesAndPopups", R::CitiesAndPopups), S("CoinsManager", R::CoinsManager), S("GameSettings", R::GameSettings),
-          S("HomePanel", R::HomePanel), S("BgMusicManager", R::BgMusicManager), S("AudioManager", R::AudioManager),
-          S("SectorManager", R::SectorManager), S("GemsManager", R::GemsManager),
+         {S("CitiesAndPopups", R::CitiesAndPopups), S("CoinsManager", R::CoinsManager),
+          S("GameSettings", R::GameSettings), S("HomePanel", R::HomePanel), S("BgMusicManager", R::BgMusicManager),
+          S("AudioManager", R::AudioManager), S("SectorManager", R::SectorManager), S("GemsManager", R::GemsManager),
           S("BottomMenuButtonsManager", R::BottomMenuButtonsManager)}},
         {"Main Gameplay",
          {S("AsteroidManager", R::AsteroidManager), S("PlayerController", R::PlayerController),

@@ -45,7 +45,8 @@ TEST(ShipModelData, EveryPartHasWholeMeshesThatDrawAsOutlines) {
         // Each flat face is wired along its outline only: fewer wires than triangle sides.
         EXPECT_LT(mesh.Edges().size(), mesh.triangles().size());
     }
-    for (int p = 0; p < content::ShipModelPartCount; ++p) EXPECT_GE(perPart[static_cast<std::size_t>(p)], 1) << "part " << p;
+    for (int p = 0; p < content::ShipModelPartCount; ++p)
+        EXPECT_GE(perPart[static_cast<std::size_t>(p)], 1) << "part " << p;
     // The hull: a tapered box open at the front (12 edges) with a pointed nose (4 more).
     const ProcessedMeshData* hull = Named("Hull");
     ASSERT_NE(hull, nullptr);
@@ -86,7 +87,8 @@ protected:
 
 std::string Mesh(int part, const std::string& triangles, const std::string& colors) {
     return R"({"name":"P)" + std::to_string(part) + R"(","part":)" + std::to_string(part) +
-           R"(,"origin":[0,0,0],"vertices":[[0,0,0],[1,0,0],[0,1,0]],"triangles":)" + triangles + R"(,"colors":)" + colors + "}";
+           R"(,"origin":[0,0,0],"vertices":[[0,0,0],[1,0,0],[0,1,0]],"triangles":)" + triangles + R"(,"colors":)" +
+           colors + "}";
 }
 
 std::string File(const std::string& first) {
@@ -106,9 +108,11 @@ TEST_F(BrokenShipModel, IsRejectedNamingTheFileTheEntryAndWhatIsWrong) {
     const Case cases[] = {
         {"a sound file", File(Mesh(0, "[0,1,2]", good)), ""},
         {"half a triangle", File(Mesh(0, "[0,1,2,0]", good)), "/meshes/0/triangles: expected whole triangles"},
-        {"an index past the vertices", File(Mesh(0, "[0,1,3]", good)), "/meshes/0/triangles/2: expected an integer from 0 to 2"},
+        {"an index past the vertices", File(Mesh(0, "[0,1,3]", good)),
+         "/meshes/0/triangles/2: expected an integer from 0 to 2"},
         {"a negative index", File(Mesh(0, "[0,-1,2]", good)), "/meshes/0/triangles/1"},
-        {"a colour short", File(Mesh(0, "[0,1,2]", R"([[255,0,0,255],[0,255,0,255]])")), "/meshes/0/colors: expected one colour per vertex (3)"},
+        {"a colour short", File(Mesh(0, "[0,1,2]", R"([[255,0,0,255],[0,255,0,255]])")),
+         "/meshes/0/colors: expected one colour per vertex (3)"},
         {"a colour channel out of range", File(Mesh(0, "[0,1,2]", R"([[255,0,0,255],[0,256,0,255],[0,0,255,255]])")),
          "/meshes/0/colors/1/1"},
         {"a part without a mesh", File(Mesh(3, "[0,1,2]", good)), "part 0 has none"},

@@ -50,9 +50,10 @@ TEST_F(AudioMixerTest, DecibelsToGain) {
         float gain;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f},           {-6.0206f, -6.0206f, 0.5f},   {-20.0f, -20.0f, 0.1f},
-        {-79.9f, -79.9f, 1.0116e-4f}, {-80.0f, -80.0f, 0.0f},       {-200.0f, -80.0f, 0.0f},
-        {6.0206f, 6.0206f, 2.0f},     {40.0f, AudioMixer::kMaxDb, 10.0f},
+        {0.0f, 0.0f, 1.0f},       {-6.0206f, -6.0206f, 0.5f},
+        {-20.0f, -20.0f, 0.1f},   {-79.9f, -79.9f, 1.0116e-4f},
+        {-80.0f, -80.0f, 0.0f},   {-200.0f, -80.0f, 0.0f},
+        {6.0206f, 6.0206f, 2.0f}, {40.0f, AudioMixer::kMaxDb, 10.0f},
     };
     AudioMixer m("test");
     AudioMixerGroup* g = m.AddGroup("g");

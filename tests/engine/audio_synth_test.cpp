@@ -24,7 +24,8 @@ using engine::Waveform;
 
 constexpr int kRate = AudioClip::kSampleRate;
 
-float Peak(const std::vector<float>& s, std::size_t from = 0, std::size_t to = std::numeric_limits<std::size_t>::max()) {
+float Peak(const std::vector<float>& s, std::size_t from = 0,
+           std::size_t to = std::numeric_limits<std::size_t>::max()) {
     float p = 0;
     for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::fabs(s[i]));
     return p;
@@ -98,11 +99,12 @@ TEST(ClipSynth, NotesPlayInTurnWithTheEnvelopeOnEach) {
     AudioClipPtr clip = ClipSynth::Build(Sound({p}));
     const auto& s = clip->samples();
     ASSERT_EQ(clip->sampleCount(), static_cast<std::size_t>(0.3 * kRate));
-    EXPECT_LT(std::fabs(s[0]), 0.01f);                     // the attack starts from silence
+    EXPECT_LT(std::fabs(s[0]), 0.01f);                           // the attack starts from silence
     EXPECT_LT(Peak(s, kRate * 995 / 10000, kRate / 10), 0.03f);  // the release ends in silence
-    EXPECT_FLOAT_EQ(Peak(s, kRate / 10, kRate / 5), 0.0f);     // the rest
+    EXPECT_FLOAT_EQ(Peak(s, kRate / 10, kRate / 5), 0.0f);       // the rest
     // Twice the frequency: about twice the zero crossings over the same span.
-    int low = SignChanges(s, kRate / 50, kRate / 50 * 4), high = SignChanges(s, kRate / 5 + kRate / 50, kRate / 5 + kRate / 50 * 4);
+    int low = SignChanges(s, kRate / 50, kRate / 50 * 4),
+        high = SignChanges(s, kRate / 5 + kRate / 50, kRate / 5 + kRate / 50 * 4);
     EXPECT_NEAR(high, 2 * low, 2);
 }
 
@@ -175,8 +177,8 @@ TEST(ClipSynth, ALazyClipKnowsItsLengthAtOnceAndMakesTheSameSamplesOnFirstUse) {
     notes.at = 0.013f;
     SynthPart nonsense = Tone(Waveform::Noise, nan, 1e9f, nan);
     nonsense.at = -5;
-    const SoundDefinition cases[] = {padded, cut, Sound({notes}, 0.6f), Sound({nonsense, Tone(Waveform::Saw, -300, 0.1f)}),
-                                     Sound({})};
+    const SoundDefinition cases[] = {padded, cut, Sound({notes}, 0.6f),
+                                     Sound({nonsense, Tone(Waveform::Saw, -300, 0.1f)}), Sound({})};
     for (const SoundDefinition& d : cases) {
         AudioClipPtr eager = ClipSynth::Build(d);
         AudioClipPtr lazy = ClipSynth::BuildLazy(d);
@@ -202,7 +204,7 @@ TEST(ClipSynth, NoteNames) {
         const char* name;
         float hz;  // 0: not a note
     };
-    const Case cases[] = {{"A4", 440.0f},  {"A5", 880.0f},   {"C4", 261.626f}, {"C#4", 277.183f}, {"Db4", 277.183f},
+    const Case cases[] = {{"A4", 440.0f},    {"A5", 880.0f},   {"C4", 261.626f}, {"C#4", 277.183f}, {"Db4", 277.183f},
                           {"Bb3", 233.082f}, {"C-1", 8.1758f}, {"G9", 12543.9f}, {"H4", 0},         {"a4", 0},
                           {"A", 0},          {"A10", 0},       {"A#", 0},        {"", 0},           {"C4 ", 0}};
     for (const Case& c : cases) {
@@ -279,7 +281,8 @@ TEST(SoundDefinitions, ErrorsNameTheFileThePathAndWhatWasExpected) {
         {R"({"sounds": [{"name": "a", "parts": []}]})", "sounds.json: /sounds/0/parts: expected at least one part"},
         {R"({"sounds": [{"name": "", "parts": [{"wave": "noise", "duration": 1}]}]})",
          "sounds.json: /sounds/0/name: expected a name that is not empty"},
-        {R"({"sounds": [{"name": "a", "volum": 1, "parts": []}]})", "sounds.json: /sounds/0/volum: expected one of the fields"},
+        {R"({"sounds": [{"name": "a", "volum": 1, "parts": []}]})",
+         "sounds.json: /sounds/0/volum: expected one of the fields"},
         {one(R"({"wave": "sqare", "frequency": 440, "duration": 1})"),
          R"(sounds.json: /sounds/0/parts/0/wave: expected one of "sine", "square", "triangle", "saw", "noise", got "sqare")"},
         {one(R"({"wave": "sine", "frequency": 440, "duration": -1})"),
@@ -299,7 +302,8 @@ TEST(SoundDefinitions, ErrorsNameTheFileThePathAndWhatWasExpected) {
          R"(sounds.json: /sounds/0/parts/0/notes/1/note: expected a note name such as "A4", "C#5" or "Eb3", "rest" or a frequency in Hz, got "H4")"},
         {one(R"({"wave": "sine", "notes": [{"note": true, "length": 0.1}]})"), "/notes/0/note: expected a note name"},
         {one(R"({"wave": "sine", "notes": [{"note": "A4"}]})"), "/notes/0/length: expected a number > 0"},
-        {one(R"({"wave": "sine", "notes": [], "duration": 1})"), R"(/parts/0: expected no "duration" in a part with notes)"},
+        {one(R"({"wave": "sine", "notes": [], "duration": 1})"),
+         R"(/parts/0: expected no "duration" in a part with notes)"},
         {one(R"({"wave": "sine", "notes": []})"), "sounds.json: /sounds/0/parts/0/notes: expected at least one note"},
         {one(R"({"wave": "square", "frequency": 440, "duration": 1, "duty": 1})"),
          "/parts/0/duty: expected a number > 0 and < 1, got 1"},

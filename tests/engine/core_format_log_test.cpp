@@ -47,8 +47,8 @@ TEST(Format, FloatToIntRoundingRules) {
     struct Case {
         float in;
         int even, up;
-    } cases[] = {{2.5f, 2, 3}, {3.5f, 4, 4}, {137.5f, 138, 138}, {162.5f, 162, 163}, {-2.5f, -2, -2},
-                 {7.2f, 7, 8}, {0.0f, 0, 0}};
+    } cases[] = {{2.5f, 2, 3},    {3.5f, 4, 4}, {137.5f, 138, 138}, {162.5f, 162, 163},
+                 {-2.5f, -2, -2}, {7.2f, 7, 8}, {0.0f, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(RoundToInt(c.in), c.even) << c.in;
         EXPECT_EQ(CeilToInt(c.in), c.up) << c.in;

@@ -85,20 +85,19 @@ TEST(DataLoaderTest, ErrorsNameFilePathAndExpectation) {
          [&](const DataNode& r) { wave(r).GetFloat("chance", Limits::Between(0, 1)); },
          "waves.json: /waves/0/chance: expected a number from 0 to 1, got 1.5"},
         {"half-open range", R"({"waves": [{"chance": 1}]})",
-         [&](const DataNode& r) { wave(r).GetFloat("chance", {0, 1, true, true}); },
+         [&](const DataNode& r) {
+             wave(r).GetFloat("chance", {0, 1, true, true});
+         },
          "waves.json: /waves/0/chance: expected a number > 0 and < 1, got 1"},
-        {"missing field", R"({"waves": [{}]})",
-         [&](const DataNode& r) { wave(r).GetInt("count", Limits::AtLeast(1)); },
+        {"missing field", R"({"waves": [{}]})", [&](const DataNode& r) { wave(r).GetInt("count", Limits::AtLeast(1)); },
          "waves.json: /waves/0/count: expected an integer >= 1, but the field is missing"},
         {"missing object", R"({})", [&](const DataNode& r) { wave(r); },
          "waves.json: /waves: expected a value, but the field is missing"},
-        {"string for int", R"({"waves": [{"count": "three"}]})",
-         [&](const DataNode& r) { wave(r).GetInt("count"); },
+        {"string for int", R"({"waves": [{"count": "three"}]})", [&](const DataNode& r) { wave(r).GetInt("count"); },
          "waves.json: /waves/0/count: expected an integer, got \"three\""},
         {"fraction for int", R"({"waves": [{"count": 2.5}]})", [&](const DataNode& r) { wave(r).GetInt("count"); },
          "waves.json: /waves/0/count: expected an integer, got 2.5"},
-        {"int too large", R"({"waves": [{"count": 10000000000}]})",
-         [&](const DataNode& r) { wave(r).GetInt("count"); },
+        {"int too large", R"({"waves": [{"count": 10000000000}]})", [&](const DataNode& r) { wave(r).GetInt("count"); },
          "waves.json: /waves/0/count: expected an integer (32-bit), got 10000000000"},
         {"float too large", R"({"waves": [{"duration": 1e300}]})",
          [&](const DataNode& r) { wave(r).GetFloat("duration"); },
@@ -114,7 +113,9 @@ TEST(DataLoaderTest, ErrorsNameFilePathAndExpectation) {
          [&](const DataNode& r) { wave(r).GetFloatOr("speed", 1.0f, Limits::Positive()); },
          "waves.json: /waves/0/speed: expected a number > 0, got \"fast\""},
         {"unknown name", R"({"waves": [{"kind": "tnak"}]})",
-         [&](const DataNode& r) { wave(r).GetChoice("kind", {"grunt", "tank"}); },
+         [&](const DataNode& r) {
+             wave(r).GetChoice("kind", {"grunt", "tank"});
+         },
          "waves.json: /waves/0/kind: expected one of \"grunt\", \"tank\", got \"tnak\""},
         {"caller's own check", R"({"waves": [{"template": "Ghost"}]})",
          [&](const DataNode& r) {
@@ -123,7 +124,9 @@ TEST(DataLoaderTest, ErrorsNameFilePathAndExpectation) {
          },
          "waves.json: /waves/0/template: expected a registered template name, got \"Ghost\""},
         {"misspelt field", R"({"waves": [{"duration": 1, "durration": 2}]})",
-         [&](const DataNode& r) { wave(r).CheckFields({"duration", "count"}); },
+         [&](const DataNode& r) {
+             wave(r).CheckFields({"duration", "count"});
+         },
          "waves.json: /waves/0/durration: expected one of the fields duration, count, not an unknown field"},
         {"index past the end", R"({"waves": [{}, {}]})", [&](const DataNode& r) { r["waves"].At(5); },
          "waves.json: /waves: expected an element at index 5, but the array has 2 elements"},

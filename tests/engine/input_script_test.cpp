@@ -20,14 +20,15 @@ namespace {
 TEST(InputScriptParse, TimesBecomeFrames) {
     std::vector<InputScriptEvent> ev;
     std::string error;
-    ASSERT_TRUE(InputScript::Parse("# a drag\n"
-                                   "at 0s down 0 270 480\n"
-                                   "\n"
-                                   "at +5f move 0 300.5 480   # trailing comment\n"
-                                   "at 1.5s up 0 300 480\n"
-                                   "at 100f tap 10 20\n"
-                                   "at 2s click \"Play Button\"\n",
-                                   1.0f / 60, ev, error))
+    ASSERT_TRUE(
+        InputScript::Parse("# a drag\n"
+                           "at 0s down 0 270 480\n"
+                           "\n"
+                           "at +5f move 0 300.5 480   # trailing comment\n"
+                           "at 1.5s up 0 300 480\n"
+                           "at 100f tap 10 20\n"
+                           "at 2s click \"Play Button\"\n",
+                           1.0f / 60, ev, error))
         << error;
     ASSERT_EQ(ev.size(), 6u);
     EXPECT_EQ(ev[0].frame, 1u);
@@ -52,7 +53,8 @@ TEST(InputScriptParse, FaultsNameTheLineAndWhatWasExpected) {
     };
     const Case cases[] = {
         {"down 0 1 1", "line 1: expected \"at\" and a time, found \"down\""},
-        {"# ok\nat soon down 0 1 1", "line 2: expected a time like 12f, 1.5s, +3f or +0.5s after \"at\", found \"soon\""},
+        {"# ok\nat soon down 0 1 1",
+         "line 2: expected a time like 12f, 1.5s, +3f or +0.5s after \"at\", found \"soon\""},
         {"at 0f down 0 1 1", "line 1: frames start at 1, found \"0f\""},
         {"at 1.5f down 0 1 1", "line 1: a frame count must be a whole number, found \"1.5f\""},
         {"at 10f down 0 1 1\nat 5f up 0 1 1", "line 2: the time goes back (frame 5 after frame 10)"},
@@ -101,12 +103,13 @@ TEST(InputScriptPlay, EventsLandOnTheirFramesAndClicksReachButtons) {
     rt.Frame(1.0 / 60);  // the script starts after this frame
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.LoadText("at 2f down 0 100 100\n"
-                                "at 3f up 0 100 100\n"
-                                "at 4f click \"Play Button\"\n"
-                                "at 5f click \"Nobody\"\n"
-                                "at 6f tap 540 960\n",
-                                1.0f / 60, error));
+    ASSERT_TRUE(
+        script.LoadText("at 2f down 0 100 100\n"
+                        "at 3f up 0 100 100\n"
+                        "at 4f click \"Play Button\"\n"
+                        "at 5f click \"Nobody\"\n"
+                        "at 6f tap 540 960\n",
+                        1.0f / 60, error));
     script.Start(input, rt.frameCount());
     std::vector<TouchPhase> phases;
     for (int i = 0; i < 8; ++i) {

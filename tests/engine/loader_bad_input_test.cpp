@@ -38,10 +38,12 @@ TEST(LoaderBadInput, JsonTheLibraryRefusesIsADataErrorWithThePlace) {
     } cases[] = {
         {"{\"waves\": [{\"duration\": 1e400}]}",
          "waves.json: line 1, column 25: expected valid JSON (number overflow parsing '1e400')"},
-        {"{\n  \"delay\": -1e400\n}", "waves.json: line 2, column 12: expected valid JSON (number overflow parsing '-1e400')"},
+        {"{\n  \"delay\": -1e400\n}",
+         "waves.json: line 2, column 12: expected valid JSON (number overflow parsing '-1e400')"},
         {"{\"waves\": " + deep + "}",
          "waves.json: expected valid JSON (nested deeper than 64 levels of objects and arrays)"},
-        {"{\"name\": \"\xc3\x28\"}", "waves.json: line 1, column 12: expected valid JSON (syntax error while parsing value"},
+        {"{\"name\": \"\xc3\x28\"}",
+         "waves.json: line 1, column 12: expected valid JSON (syntax error while parsing value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
@@ -87,12 +89,14 @@ TEST(LoaderBadInput, SpriteFilesAreHeldToSizesADrawingCanAfford) {
          "sprites.json: /sprites/a/size: expected at most 4194304 pixels, got 16777216"},
         {"a side past the limit", SpriteFile("[8, 100000]", circle),
          "sprites.json: /sprites/a/size/1: expected an integer from 1 to 4096, got 100000"},
-        {"two billion sides", SpriteFile("[8, 8]", R"({"shape": "regular", "radius": 4, "sides": 2000000000, "fill": "red"})"),
+        {"two billion sides",
+         SpriteFile("[8, 8]", R"({"shape": "regular", "radius": 4, "sides": 2000000000, "fill": "red"})"),
          "sprites.json: /sprites/a/shapes/0/sides: expected an integer from 3 to 256, got 2000000000"},
         {"tips that overflow an int twice over",
          SpriteFile("[8, 8]", R"({"shape": "star", "radius": 4, "innerRadius": 2, "tips": 1500000000, "fill": "red"})"),
          "sprites.json: /sprites/a/shapes/0/tips: expected an integer from 2 to 256, got 1500000000"},
-        {"too many points", SpriteFile("[8, 8]", R"({"shape": "polygon", "fill": "red", "points": [)" + manyPoints + "]}"),
+        {"too many points",
+         SpriteFile("[8, 8]", R"({"shape": "polygon", "fill": "red", "points": [)" + manyPoints + "]}"),
          "sprites.json: /sprites/a/shapes/0/points: expected an array of at least 3 and at most 1024 [x, y] points"},
         {"a centre past the int range",
          SpriteFile("[8, 8]", R"({"shape": "circle", "center": [3e30, 0], "radius": 4, "fill": "red"})"),
@@ -114,7 +118,8 @@ TEST(LoaderBadInput, SpriteFilesAreHeldToSizesADrawingCanAfford) {
     }
     // Right at the limits a file loads.
     EXPECT_EQ(DataErrorOf([&] {
-                  DataNode root = DataFile::FromString("sprites.json", SpriteFile("[2048, 2048]", Repeat(square, 8))).Root();
+                  DataNode root =
+                      DataFile::FromString("sprites.json", SpriteFile("[2048, 2048]", Repeat(square, 8))).Root();
                   Sprites::ParseDef(root["sprites"]["a"]);
               }),
               "no error");
@@ -162,8 +167,10 @@ TEST(LoaderBadInput, AnInputScriptMustBeAReadableFile) {
         fs::path path;
         std::string message;
     } cases[] = {
-        {dir / "folder", "cannot read the input script '" + (dir / "folder").string() + "': it is a folder, not a file"},
-        {dir / "pipe", "cannot read the input script '" + (dir / "pipe").string() + "': it is a special file, not a file"},
+        {dir / "folder",
+         "cannot read the input script '" + (dir / "folder").string() + "': it is a folder, not a file"},
+        {dir / "pipe",
+         "cannot read the input script '" + (dir / "pipe").string() + "': it is a special file, not a file"},
         {dir / "big", "the input script '" + (dir / "big").string() + "' is 16777217 bytes, more than the 16777216"},
     };
     for (const Case& c : cases) {

@@ -291,8 +291,8 @@ struct Queries : Physics {
         Physics::SetUp();
         LayerMask::SetLayerName(8, "Enemy");
         LayerMask::SetLayerName(9, "Shield");
-        box = Make<BoxCollider2D>("box", {0, 0}, 8, Vector2(2, 1));            // x -1..1, y -0.5..0.5
-        circle = Make<CircleCollider2D>("circle", {3, 0}, 9, 0.5f);           // x 2.5..3.5
+        box = Make<BoxCollider2D>("box", {0, 0}, 8, Vector2(2, 1));  // x -1..1, y -0.5..0.5
+        circle = Make<CircleCollider2D>("circle", {3, 0}, 9, 0.5f);  // x 2.5..3.5
         triangle = Make<PolygonCollider2D>("triangle", {-3, 0}, 8,
                                            std::vector<Vector2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
         Make<BoxCollider2D>("inactive", {0, 0}, 8, Vector2(1, 1))->gameObject().SetActive(false);

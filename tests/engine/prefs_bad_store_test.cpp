@@ -76,8 +76,8 @@ TEST_F(PrefsBadStore, HostileTextIsMovedAsideNamedAndTheBackupUsed) {
         std::string text;
         const char* reason;
     } cases[] = {
-        {"a number too large for a double",
-         R"({"checksum": "0", "values": {"coins": {"int": 1e400}}})", "number overflow parsing '1e400'"},
+        {"a number too large for a double", R"({"checksum": "0", "values": {"coins": {"int": 1e400}}})",
+         "number overflow parsing '1e400'"},
         {"values nested 100,000 deep", R"({"checksum": "0", "values": )" + deep + "}", "nested deeper than 3"},
         {"a value that is an object", R"({"checksum": "0", "values": {"coins": {"int": {"a": 1}}}})",
          "nested deeper than 3"},
@@ -195,8 +195,8 @@ TEST_F(PrefsBadStore, AWrongTypedValueWarnsOnceNamingTheKeyAndWhatIsStored) {
 
 TEST_F(PrefsBadStore, OnlyTheNewestFilesMovedAsideAreKept) {
     // Ordered by time, then by the number a second file in the same second gets ("-10" after "-2").
-    const char* older[] = {"20250101T000000", "20250101T000000-2", "20250101T000000-10", "20260101T000000",
-                           "20260601T000000", "20261001T000000"};
+    const char* older[] = {"20250101T000000", "20250101T000000-2", "20250101T000000-10",
+                           "20260101T000000", "20260601T000000",   "20261001T000000"};
     for (const char* stamp : older) WriteText(dir_ / ("prefs.json.corrupt-" + std::string(stamp)), stamp);
     WriteText(dir_ / "prefs.json.bak.corrupt-20200101T000000", "another family");
     WriteText(Main(), "garbage");
@@ -288,15 +288,29 @@ TEST_F(PrefsWriter, EveryChangeBetweenSavesReachesTheFile) {
     for (int step = 0; step < 4000; ++step) {
         const std::string key = "k" + std::to_string(rng() % 40);
         switch (rng() % 12) {
-            case 0: case 1: case 2: Prefs::SetInt(key, step); model[key] = step; break;
-            case 3: case 4: Prefs::SetFloat(key, step * 0.5f); model[key] = step * 0.5f; break;
-            case 5: case 6: {
+            case 0:
+            case 1:
+            case 2:
+                Prefs::SetInt(key, step);
+                model[key] = step;
+                break;
+            case 3:
+            case 4:
+                Prefs::SetFloat(key, step * 0.5f);
+                model[key] = step * 0.5f;
+                break;
+            case 5:
+            case 6: {
                 std::string text(rng() % 30, static_cast<char>('a' + step % 26));
                 Prefs::SetString(key, text);
                 model[key] = text;
                 break;
             }
-            case 7: case 8: Prefs::DeleteKey(key); model.erase(key); break;
+            case 7:
+            case 8:
+                Prefs::DeleteKey(key);
+                model.erase(key);
+                break;
             case 9:
                 if (rng() % 40 == 0) {
                     Prefs::DeleteAll();

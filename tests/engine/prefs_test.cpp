@@ -70,9 +70,8 @@ class PrefsFileTest : public PrefsTest {
 protected:
     void SetUp() override {
         PrefsTest::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("kd-prefs-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("kd-prefs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
     }
     void TearDown() override {

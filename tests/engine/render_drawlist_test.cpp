@@ -39,16 +39,12 @@ TEST(RenderDrawListSort, PassLayerOrderDepthThenSubmission) {
         DrawItem item;
         int expected;
     } cases[] = {
-        {Item(DrawPass::Overlay, -5, -5, 0), 9},
-        {Item(DrawPass::World, 0, 0, 0), 4},
-        {Item(DrawPass::Interface, -9, 0, 0), 8},
-        {Item(DrawPass::World, 0, 0, 0), 5},      // same keys: submission order
-        {Item(DrawPass::World, 0, 0, 50), 3},     // farther first
-        {Item(DrawPass::World, 1, -100, 0), 7},   // a higher layer beats any order
-        {Item(DrawPass::World, -1, 100, 0), 0},
-        {Item(DrawPass::World, 0, -1, -3), 1},
-        {Item(DrawPass::World, 0, -1, -4), 2},
-        {Item(DrawPass::World, 0, 1, 99), 6},
+        {Item(DrawPass::Overlay, -5, -5, 0), 9},  {Item(DrawPass::World, 0, 0, 0), 4},
+        {Item(DrawPass::Interface, -9, 0, 0), 8}, {Item(DrawPass::World, 0, 0, 0), 5},  // same keys: submission order
+        {Item(DrawPass::World, 0, 0, 50), 3},                                           // farther first
+        {Item(DrawPass::World, 1, -100, 0), 7},  // a higher layer beats any order
+        {Item(DrawPass::World, -1, 100, 0), 0},   {Item(DrawPass::World, 0, -1, -3), 1},
+        {Item(DrawPass::World, 0, -1, -4), 2},    {Item(DrawPass::World, 0, 1, 99), 6},
     };
     for (const Case& c : cases) {
         DrawVertex tagged[4];
@@ -70,7 +66,9 @@ public:
         DrawItem item;
         item.pass = pass;
         item.sortingOrder = order;
-        const DrawVertex q[4] = {{10, 10, 0, 0, 0xFFFFFFFF}, {20, 10, 1, 0, 0xFFFFFFFF}, {20, 20, 1, 1, 0xFFFFFFFF},
+        const DrawVertex q[4] = {{10, 10, 0, 0, 0xFFFFFFFF},
+                                 {20, 10, 1, 0, 0xFFFFFFFF},
+                                 {20, 20, 1, 1, 0xFFFFFFFF},
                                  {10, 20, 0, 1, 0xFFFFFFFF}};
         list.AddQuad(item, q);
     }
@@ -272,7 +270,8 @@ public:
         const float inf = std::numeric_limits<float>::infinity();
         DrawItem item;
         item.sortingOrder = 1;
-        const DrawVertex huge[3] = {{-1e9f, -1e9f, 0, 0, 0xFF0000FF}, {1e9f, 30, 0, 0, 0xFF0000FF}, {30, 1e9f, 0, 0, 0xFF0000FF}};
+        const DrawVertex huge[3] = {
+            {-1e9f, -1e9f, 0, 0, 0xFF0000FF}, {1e9f, 30, 0, 0, 0xFF0000FF}, {30, 1e9f, 0, 0, 0xFF0000FF}};
         std::uint32_t tri[3] = {0, 1, 2};
         list.Add(item, huge, 3, tri, 3);
         const DrawVertex broken[3] = {{nan, 0, 0, 0, 0x00FF00FF}, {inf, 5, 0, 0, 0x00FF00FF}, {5, 5, 0, 0, 0x00FF00FF}};
@@ -455,7 +454,7 @@ TEST_F(RenderFrameTest, MeshesAndLinesBecomeTriangles) {
         bottom = std::max(bottom, v.y);
     }
     EXPECT_NEAR(0.3f * 960 / 18 - 1.0f, bottom - top, 1e-2f);  // the solid core, one pixel in
-    line->SetPosition(5, {0, 0, 0});  // out of range: logged, ignored
+    line->SetPosition(5, {0, 0, 0});                           // out of range: logged, ignored
     EXPECT_EQ(2, line->positionCount());
 }
 
@@ -535,7 +534,8 @@ struct Canvas64 {
     std::unique_ptr<SdlDrawer> drawer;
 };
 
-void Quad(DrawList& list, DrawPass pass, TextureId texture, float x0, float y0, float x1, float y1, std::uint32_t rgba) {
+void Quad(DrawList& list, DrawPass pass, TextureId texture, float x0, float y0, float x1, float y1,
+          std::uint32_t rgba) {
     DrawItem item;
     item.pass = pass;
     item.texture = texture;
@@ -554,12 +554,12 @@ TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
         int expected;  // layers drawn from the kept texture
     } frames[] = {
         {10, false, 0}, {10, false, 0}, {10, false, 0},  // still for two frames after the first
-        {10, false, 4},                                   // all four are kept
-        {14, false, 0},                                   // the ship moved: the kept picture is wrong
-        {14, false, 0}, {14, false, 0}, {14, false, 4},   // settled again
-        {18, false, 0}, {22, false, 0},                   // the ship keeps moving...
-        {26, false, 2}, {30, false, 2},                   // ...so sky and cloud are kept, the ship drawn on them
-        {30, true, 0},                                    // a changed texture is a changed layer
+        {10, false, 4},                                  // all four are kept
+        {14, false, 0},                                  // the ship moved: the kept picture is wrong
+        {14, false, 0}, {14, false, 0}, {14, false, 4},  // settled again
+        {18, false, 0}, {22, false, 0},                  // the ship keeps moving...
+        {26, false, 2}, {30, false, 2},                  // ...so sky and cloud are kept, the ship drawn on them
+        {30, true, 0},                                   // a changed texture is a changed layer
         {30, false, 0}, {30, false, 0}, {30, false, 4},
     };
     // The game's box filling the target, and letterboxed in the middle of it.

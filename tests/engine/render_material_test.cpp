@@ -130,7 +130,7 @@ TEST(RenderMaterialFlicker, RepeatsForTheSameTimeAndStaysInRange) {
         EXPECT_GE(gentle, 0.8f - 1e-6f);
         EXPECT_LE(gentle, 1.0f);
     }
-    EXPECT_LT(lowest, 0.3f);  // it does go dark...
+    EXPECT_LT(lowest, 0.3f);   // it does go dark...
     EXPECT_GT(highest, 0.9f);  // ...and light
 }
 
@@ -149,7 +149,8 @@ Frame Draw(const char* property, float value, double time = 1.0 / 60) {
     SpriteDef d;
     d.width = d.height = 32;
     d.pixelsPerUnit = 16;  // 2 x 2 units
-    d.shapes.push_back(ShapeOp::Circle({16, 16}, 14, Paint::Linear(Color(0.8f, 0.2f, 0.6f), {0, 0}, Color(0.3f, 0.3f, 0.9f), {32, 32})));
+    d.shapes.push_back(ShapeOp::Circle(
+        {16, 16}, 14, Paint::Linear(Color(0.8f, 0.2f, 0.6f), {0, 0}, Color(0.3f, 0.3f, 0.9f), {32, 32})));
     SpriteRef sprite = Sprites::Register("test.fx", d);
     Runtime rt;
     Renderer renderer(rt, {RenderMode::Headless, 64, 64});
@@ -167,10 +168,10 @@ Frame Draw(const char* property, float value, double time = 1.0 / 60) {
 }
 
 struct Stats {
-    long brightness = 0;  // sum over the frame
-    int lit = 0;          // pixels not black
-    int outside = 0;      // lit pixels farther than the disc reaches
-    float cx = 0, cy = 0; // centre of the lit pixels
+    long brightness = 0;   // sum over the frame
+    int lit = 0;           // pixels not black
+    int outside = 0;       // lit pixels farther than the disc reaches
+    float cx = 0, cy = 0;  // centre of the lit pixels
     std::size_t colours = 0;
 };
 
@@ -211,13 +212,15 @@ TEST(RenderMaterialEffects, EachPropertyShows) {
         {"_HitEffectBlend", 0.8f, [&](const Stats& s) { EXPECT_GT(s.brightness, plain.brightness * 3 / 2); }},
         {"_Glow", 10, [&](const Stats& s) { EXPECT_GT(s.outside, 100); }},
         {"_PixelateSize", 4, [&](const Stats& s) { EXPECT_LE(s.colours, 16u); }},
-        {"_PixelateSize", 900, [&](const Stats& s) { EXPECT_EQ(plain.colours, s.colours); }},  // finer than the texture: off
+        {"_PixelateSize", 900,
+         [&](const Stats& s) { EXPECT_EQ(plain.colours, s.colours); }},  // finer than the texture: off
         // Moved by 2 x 4 % of the sprite's 32 pixels (the software renderer snaps to whole pixels).
         {"_ShakeUvX", 2, [&](const Stats& s) { EXPECT_NEAR(plain.cx + 32 * 0.08f, s.cx, 1.0f); }},
         {"_ShakeUvY", 2, [&](const Stats& s) { EXPECT_NEAR(plain.cy - 32 * 0.08f, s.cy, 1.0f); }},  // up the screen
         {"_FlickerFreq", 1, [&](const Stats& s) { EXPECT_LT(s.brightness, plain.brightness / 2); }},
         {"_ShineLocation", 0.5f, [&](const Stats& s) { EXPECT_GT(s.brightness, plain.brightness * 11 / 10); }},
-        {"_ShineLocation", 0.0f, [&](const Stats& s) { EXPECT_NEAR(plain.brightness, s.brightness, plain.brightness / 100); }},
+        {"_ShineLocation", 0.0f,
+         [&](const Stats& s) { EXPECT_NEAR(plain.brightness, s.brightness, plain.brightness / 100); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " = " + std::to_string(c.value));

@@ -51,8 +51,9 @@ void RegisterSprites() {
         d.width = 80;
         d.height = 80;
         d.pixelsPerUnit = 64;
-        d.shapes.push_back(ShapeOp::RegularPolygon(C(40, 40), 30, 6, 90, Paint::Solid(Palette::Magenta.WithAlpha(0.35f)))
-                               .WithOutline(Palette::Magenta, 4));
+        d.shapes.push_back(
+            ShapeOp::RegularPolygon(C(40, 40), 30, 6, 90, Paint::Solid(Palette::Magenta.WithAlpha(0.35f)))
+                .WithOutline(Palette::Magenta, 4));
         d.shapes.push_back(ShapeOp::Star(C(40, 40), 18, 8, 4, 45, Paint::Solid(Palette::Magenta)));
         d.shapes.push_back(ShapeOp::Circle(C(40, 40), 5, Paint::Solid(Palette::White)));
         Sprites::Register("test.enemy", d);
@@ -63,7 +64,9 @@ void RegisterSprites() {
         d.height = 96;
         d.pixelsPerUnit = 64;
         d.pivot = {0.5f, 0.0f};
-        d.shapes.push_back(ShapeOp::Box(C(160, 60), C(300, 28), 14, Paint::Linear(Palette::Cyan.WithAlpha(0.15f), C(0, 0), Palette::Cyan.WithAlpha(0.45f), C(320, 0)))
+        d.shapes.push_back(ShapeOp::Box(C(160, 60), C(300, 28), 14,
+                                        Paint::Linear(Palette::Cyan.WithAlpha(0.15f), C(0, 0),
+                                                      Palette::Cyan.WithAlpha(0.45f), C(320, 0)))
                                .WithOutline(Palette::Cyan, 2.5f));
         d.shapes.push_back(ShapeOp::Ring(C(160, 60), 30, 4, Paint::Solid(Palette::Amber)));
         Sprites::Register("test.shield", d);
@@ -73,7 +76,8 @@ void RegisterSprites() {
         d.width = 24;
         d.height = 24;
         d.pixelsPerUnit = 64;
-        d.shapes.push_back(ShapeOp::Circle(C(12, 12), 3, Paint::Solid(Palette::White)).WithGlow(Palette::White.WithAlpha(0.6f), 8));
+        d.shapes.push_back(
+            ShapeOp::Circle(C(12, 12), 3, Paint::Solid(Palette::White)).WithGlow(Palette::White.WithAlpha(0.6f), 8));
         Sprites::Register("test.star", d);
     }
     {
@@ -82,7 +86,8 @@ void RegisterSprites() {
         d.height = 64;
         d.pixelsPerUnit = 64;
         d.shapes.push_back(ShapeOp::Circle(C(32, 32), 26, Paint::Radial(Palette::Amber, Palette::Red, C(24, 24), 34)));
-        d.shapes.push_back(ShapeOp::Line({C(14, 40), C(30, 30), C(38, 44), C(50, 28)}, 3, Paint::Solid(Palette::Void.WithAlpha(0.7f))));
+        d.shapes.push_back(ShapeOp::Line({C(14, 40), C(30, 30), C(38, 44), C(50, 28)}, 3,
+                                         Paint::Solid(Palette::Void.WithAlpha(0.7f))));
         d.shapes.push_back(ShapeOp::Ring(C(32, 32), 26, 2, Paint::Solid(Palette::White.WithAlpha(0.8f))));
         Sprites::Register("test.asteroid", d);
     }
@@ -151,7 +156,7 @@ protected:
 TEST_F(RenderScreenshot, BattleScene) {
     Renderer renderer(rt, {RenderMode::Headless});
     AddCamera(rt);
-    const Vector3 stars[] = {{-4.2f, 7.6f, 0}, {3.1f, 8.2f, 0}, {-1.3f, 5.1f, 0}, {4.0f, 2.9f, 0},
+    const Vector3 stars[] = {{-4.2f, 7.6f, 0},  {3.1f, 8.2f, 0},  {-1.3f, 5.1f, 0},  {4.0f, 2.9f, 0},
                              {-3.6f, -0.8f, 0}, {1.7f, -3.3f, 0}, {-2.2f, -6.4f, 0}, {3.8f, -5.7f, 0}};
     for (const Vector3& s : stars) AddSprite(rt, "test.star", s, -100);
 
@@ -184,8 +189,12 @@ TEST_F(RenderScreenshot, BattleScene) {
         const char* property;
         float value;
     };
-    const Fx effects[] = {{"", 0},         {"_HitEffectBlend", 0.75f}, {"_Glow", 8},
-                          {"_PixelateSize", 10}, {"_ShineLocation", 0.45f}, {"_FlickerFreq", 1.0f}};
+    const Fx effects[] = {{"", 0},
+                          {"_HitEffectBlend", 0.75f},
+                          {"_Glow", 8},
+                          {"_PixelateSize", 10},
+                          {"_ShineLocation", 0.45f},
+                          {"_FlickerFreq", 1.0f}};
     for (int i = 0; i < 6; ++i) {
         float x = -3.75f + 1.5f * i;
         SpriteRenderer* e = AddSprite(rt, "test.enemy", {x, 5.5f - (i % 2) * 1.1f, 0}, 1, i * 8.0f);
@@ -231,7 +240,8 @@ TEST_F(RenderScreenshot, PerspectiveMeshes) {
 
     GameObject* solid = Object(rt, "solid", {-1.3f, 2.2f, 0});
     solid->transform().SetRotation(Euler(25, 35, 0));
-    const Color32 faceColors[4] = {Color32(41, 240, 255), Color32(61, 123, 255), Color32(140, 92, 255), Color32(61, 200, 255)};
+    const Color32 faceColors[4] = {Color32(41, 240, 255), Color32(61, 123, 255), Color32(140, 92, 255),
+                                   Color32(61, 200, 255)};
     solid->AddComponent<MeshFilter>()->SetSharedMesh(Cube(1.0f, faceColors, true));
     solid->AddComponent<MeshRenderer>();
 

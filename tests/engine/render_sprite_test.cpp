@@ -69,7 +69,9 @@ TEST(RenderSpriteRaster, PaintsOutlinesGlowsAndLayers) {
     EXPECT_GT(Blue(radial.At(16, 1)), 200u);
 
     // The outline sits on the edge, over the fill; the glow reaches beyond it, under it.
-    Raster rim({ShapeOp::Circle({16, 16}, 8, Paint::Solid(Color(1, 0, 0))).WithOutline(Color(0, 0, 1), 2).WithGlow(Color(0, 0, 1, 1), 6)});
+    Raster rim({ShapeOp::Circle({16, 16}, 8, Paint::Solid(Color(1, 0, 0)))
+                    .WithOutline(Color(0, 0, 1), 2)
+                    .WithGlow(Color(0, 0, 1, 1), 6)});
     EXPECT_EQ(0xFF0000FFu, rim.At(16, 16));
     EXPECT_GT(Blue(rim.At(16, 8)), 200u);
     EXPECT_GT(Alpha(rim.At(16, 4)), 0u);
@@ -77,7 +79,8 @@ TEST(RenderSpriteRaster, PaintsOutlinesGlowsAndLayers) {
     EXPECT_EQ(0u, Alpha(rim.At(0, 0)));
 
     // Later shapes cover earlier ones; additive ones add light.
-    Raster stack({ShapeOp::Circle({16, 16}, 10, Paint::Solid(Color(1, 0, 0))), ShapeOp::Circle({16, 16}, 4, Paint::Solid(Color(0, 0, 1)))});
+    Raster stack({ShapeOp::Circle({16, 16}, 10, Paint::Solid(Color(1, 0, 0))),
+                  ShapeOp::Circle({16, 16}, 4, Paint::Solid(Color(0, 0, 1)))});
     EXPECT_EQ(0x0000FFFFu, stack.At(16, 16));
     Raster add({ShapeOp::Circle({16, 16}, 10, Paint::Solid(Color(1, 0, 0))),
                 ShapeOp::Circle({16, 16}, 4, Paint::Solid(Color(0, 0, 1))).Additive()});
@@ -145,7 +148,8 @@ TEST_F(RenderSpriteRegistry, SpritesAreDrawnWhenFirstNeededOrAllAtOnceAndComeOut
         d.shapes.push_back(ShapeOp::Circle(d.centre(), 6.0f + static_cast<float>(i), Paint::Solid(Palette::Cyan))
                                .WithOutline(Palette::Magenta, 1.5f)
                                .WithGlow(Palette::Amber.WithAlpha(0.5f), 3));
-        d.shapes.push_back(ShapeOp::Box({6, 6}, {8, 5}, 1, Paint::Linear(Palette::White, {2, 4}, Palette::Blue, {10, 8}),
+        d.shapes.push_back(ShapeOp::Box({6, 6}, {8, 5}, 1,
+                                        Paint::Linear(Palette::White, {2, 4}, Palette::Blue, {10, 8}),
                                         15.0f * static_cast<float>(i)));
     }
     const std::size_t waitingBefore = TextureStore::WaitingCount();
@@ -159,7 +163,7 @@ TEST_F(RenderSpriteRegistry, SpritesAreDrawnWhenFirstNeededOrAllAtOnceAndComeOut
     EXPECT_EQ(waitingBefore + defs.size(), TextureStore::WaitingCount()) << "asking the size draws nothing";
 
     EXPECT_EQ(RasterizeSprite(defs[0]), TextureStore::Get(sprites[0]->texture)->pixels);  // first use
-    TextureStore::Prepare(3);  // the rest, on three threads
+    TextureStore::Prepare(3);                                                             // the rest, on three threads
     EXPECT_EQ(0u, TextureStore::WaitingCount());
     for (std::size_t i = 1; i < defs.size(); ++i)
         EXPECT_EQ(RasterizeSprite(defs[i]), TextureStore::Get(sprites[i]->texture)->pixels) << i;
@@ -206,15 +210,21 @@ TEST_F(RenderSpriteRegistry, BadDataNamesTheFileAndThePlace) {
         const char* text;
         const char* message;
     } cases[] = {
-        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "blob"}]}}})", "sprites.json: /sprites/a/shapes/0/shape"},
-        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "fill": "cyan"}]}}})", "/shapes/0/radius"},
-        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "radius": 2, "fill": "teal"}]}}})", "palette colour"},
-        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "radius": 2, "fill": "#12345"}]}}})", "#RRGGBB"},
+        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "blob"}]}}})",
+         "sprites.json: /sprites/a/shapes/0/shape"},
+        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "fill": "cyan"}]}}})",
+         "/shapes/0/radius"},
+        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "radius": 2, "fill": "teal"}]}}})",
+         "palette colour"},
+        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "radius": 2, "fill": "#12345"}]}}})",
+         "#RRGGBB"},
         {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "radius": 2, "fil": "cyan"}]}}})", "fil"},
         {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "circle", "radius": 2}]}}})", "draws nothing"},
         {R"({"sprites": {"a": {"size": [0, 8], "shapes": []}}})", "/sprites/a/size/0"},
-        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "polygon", "points": [[0, 0], [1, 1]], "fill": "red"}]}}})", "at least 3"},
-        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "ring", "radius": 2, "thickness": 1, "fill": "red@2"}]}}})", "alpha from 0 to 1"},
+        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "polygon", "points": [[0, 0], [1, 1]], "fill": "red"}]}}})",
+         "at least 3"},
+        {R"({"sprites": {"a": {"size": [8, 8], "shapes": [{"shape": "ring", "radius": 2, "thickness": 1, "fill": "red@2"}]}}})",
+         "alpha from 0 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

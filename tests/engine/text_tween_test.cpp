@@ -42,7 +42,8 @@ TEST(TypedText, RevealsAndErasesWholeCharactersAndKeepsTagsWhole) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to + " at " + std::to_string(c.progress));
         EXPECT_EQ(TypedText(c.from, c.to, c.progress), c.shown);
     }
-    EXPECT_EQ(TypedText("", "<color=red>ab</color>", 0.5f, false), "<color=red") << "without rich text tags are characters";
+    EXPECT_EQ(TypedText("", "<color=red>ab</color>", 0.5f, false), "<color=red")
+        << "without rich text tags are characters";
     EXPECT_EQ(VisibleCharacterCount("<color=red>ab</color>\xC3\xA9"), 3);
 }
 

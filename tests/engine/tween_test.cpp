@@ -50,11 +50,11 @@ protected:
 // ---------------------------------------------------------------- eases and curves
 
 const Ease kAllEases[] = {
-    Ease::Linear,     Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad,  Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,    Ease::OutExpo,
-    Ease::InOutExpo,  Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBack,  Ease::OutBack,    Ease::InOutBack,    Ease::InBounce,  Ease::OutBounce,
+    Ease::Linear,       Ease::InSine,  Ease::OutSine,  Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad,    Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
+    Ease::InOutQuart,   Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,
+    Ease::InOutExpo,    Ease::InCirc,  Ease::OutCirc,  Ease::InOutCirc,  Ease::InElastic, Ease::OutElastic,
+    Ease::InOutElastic, Ease::InBack,  Ease::OutBack,  Ease::InOutBack,  Ease::InBounce,  Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -86,10 +86,10 @@ TEST(EaseTest, KnownValues) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InCubic, 0.5f, 0.125f},      {Ease::OutCubic, 0.5f, 0.875f},
         {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::InExpo, 0.5f, 0.03125f},
-        {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InCirc, 0.6f, 0.2f},
     };
     for (const Case& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease);
@@ -154,10 +154,10 @@ TEST_F(TweenTest, CurveAsEaseIsReadOverItsOwnKeyRange) {
 TEST_F(TweenTest, MoveFrameByFrameReadsTheStartWhenItStarts) {
     Transform& t = NewTransform();
     int completed = 0, updates = 0;
-    Tween tween = Tweens::Move(t, Vector3(6, 3, 0), 1.0f)
-                      .SetEase(Ease::Linear)
-                      .OnUpdate([&] { ++updates; })
-                      .OnComplete([&] { ++completed; });
+    Tween tween =
+        Tweens::Move(t, Vector3(6, 3, 0), 1.0f).SetEase(Ease::Linear).OnUpdate([&] { ++updates; }).OnComplete([&] {
+            ++completed;
+        });
     t.SetPosition(Vector3(1, 0, 0));  // before its first update: the tween starts from here
     EXPECT_TRUE(tween.IsActive());
     EXPECT_FLOAT_EQ(tween.Duration(), 1.0f);
@@ -227,7 +227,8 @@ TEST_F(TweenTest, LoopTypes) {
 
 TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
     int completed = 0, killed = 0;
-    Tween tween = FloatTo(1, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
+    Tween tween =
+        FloatTo(1, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     EXPECT_TRUE(std::isinf(tween.Duration()));
     EXPECT_FLOAT_EQ(tween.Duration(false), 0.5f);
     Frames(600, 1.0 / 60);
@@ -242,9 +243,11 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
 TEST_F(TweenTest, RealTimeRunsWhileTheGameIsPausedAndGameTimeFreezes) {
     float real = 0;
     Tween game = FloatTo(1, 1).SetEase(Ease::Linear);
-    Tween ui = Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    Tween ui =
+        Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
     bool called = false;
-    Tweens::DelayedCall(0.5f, [&] { called = true; }, nullptr, true);
+    Tweens::DelayedCall(
+        0.5f, [&] { called = true; }, nullptr, true);
     Time::SetTimeScale(0);
     Frames(6, 0.1);
     EXPECT_EQ(value, 0.0f);
@@ -274,9 +277,7 @@ TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstUpdateWithItsCallbacks) {
 
 TEST_F(TweenTest, TweenCreatedDuringThePassStartsInTheNextOne) {
     float second = 0;
-    FloatTo(1, 0).OnComplete([&] {
-        Tweens::To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 0.0f);
-    });
+    FloatTo(1, 0).OnComplete([&] { Tweens::To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 0.0f); });
     rt.Frame(0.1);
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(second, 0.0f);
@@ -324,7 +325,8 @@ TEST_F(TweenTest, ValueTypesAndFade) {
     Quaternion q = Identity();
     Tweens::To([&] { return color; }, [&](Color c) { color = c; }, Color(1, 0.5f, 0, 0), 1).SetEase(Ease::Linear);
     Tweens::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(4, -4), 1).SetEase(Ease::Linear);
-    Tweens::To([&] { return q; }, [&](Quaternion v) { q = v; }, AngleAxis(90, Vector3(0, 0, 1)), 1).SetEase(Ease::Linear);
+    Tweens::To([&] { return q; }, [&](Quaternion v) { q = v; }, AngleAxis(90, Vector3(0, 0, 1)), 1)
+        .SetEase(Ease::Linear);
     FloatTo(0, 1);
     Tweens::To([&] { return value; }, [&](float v) { value = v; }, 3, 1).SetEase(Ease::Linear);  // any number
 
@@ -554,10 +556,8 @@ TEST_F(TweenTest, SequenceLoopsRewindAndYoyo) {
 }
 
 TEST_F(TweenTest, SequencePrependInsertAndEaseOfTheWhole) {
-    Sequence seq = Tweens::NewSequence()
-                       .Append(FloatTo(1, 1).SetEase(Ease::Linear))
-                       .PrependInterval(1)
-                       .SetEase(Ease::InQuad);
+    Sequence seq =
+        Tweens::NewSequence().Append(FloatTo(1, 1).SetEase(Ease::Linear)).PrependInterval(1).SetEase(Ease::InQuad);
     float other = 0;
     seq.Insert(0, Tweens::To([&] { return other; }, [&](float v) { other = v; }, 2.0f, 2.0f).SetEase(Ease::Linear));
     EXPECT_FLOAT_EQ(seq.Duration(), 2.0f);
@@ -628,7 +628,9 @@ TEST_F(TweenTest, KillByTargetAndAllWithAndWithoutCompleting) {
         Transform& c = NewTransform("c");
         int completed = 0, killed = 0;
         auto move = [&](Transform& t) {
-            return Tweens::MoveX(t, 10, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
+            return Tweens::MoveX(t, 10, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).OnKill([&] {
+                ++killed;
+            });
         };
         move(a);
         move(a).SetDelay(5);  // not started: completing reads its start first
@@ -705,8 +707,10 @@ TEST_F(TweenTest, DelayedCallFiresOnTimeAndDiesWithItsOwner) {
     GameObject* doomed = rt.CreateGameObject("doomed");
     std::uint64_t firedAt = 0;
     bool doomedFired = false;
-    Tweens::DelayedCall(1.0f, [&] { firedAt = Time::frameCount(); }, keeper);
-    Tweens::DelayedCall(1.0f, [&] { doomedFired = true; }, doomed);
+    Tweens::DelayedCall(
+        1.0f, [&] { firedAt = Time::frameCount(); }, keeper);
+    Tweens::DelayedCall(
+        1.0f, [&] { doomedFired = true; }, doomed);
     rt.Frame(1.0 / 60);
     rt.Destroy(doomed);
     Frames(70, 1.0 / 60);
@@ -731,12 +735,10 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTween) {
     // Completing itself from inside an update, and killing itself from its OnComplete.
     Tween other;
     int otherCompletes = 0;
-    other = FloatTo(7, 1)
-                .OnUpdate([&] { other.Complete(); })
-                .OnComplete([&] {
-                    ++otherCompletes;
-                    other.Kill();
-                });
+    other = FloatTo(7, 1).OnUpdate([&] { other.Complete(); }).OnComplete([&] {
+        ++otherCompletes;
+        other.Kill();
+    });
     rt.Frame(0.1);
     EXPECT_EQ(value, 7.0f);
     EXPECT_EQ(otherCompletes, 1);
@@ -775,8 +777,10 @@ TEST_F(TweenTest, KillAllFromACallbackAndCallbacksThatCreateTweens) {
 TEST_F(TweenTest, ThrowingCallbacksAndSettersAreLoggedAndKillOnlyTheirTween) {
     Ref<Transform> missing("hull");
     int kills = 0;
-    Tween bad = Tweens::To([&] { return 0.0f; }, [&](float) { missing->SetPosition(Vector3(0)); }, 1.0f, 1.0f)
-                    .OnKill([&] { ++kills; });
+    Tween bad =
+        Tweens::To([&] { return 0.0f; }, [&](float) { missing->SetPosition(Vector3(0)); }, 1.0f, 1.0f).OnKill([&] {
+            ++kills;
+        });
     Tween throws = FloatTo(1, 0.1f).OnComplete([] { throw std::runtime_error("boom"); });
     float other = 0;
     Tween good = Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);

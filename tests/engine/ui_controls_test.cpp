@@ -86,8 +86,8 @@ TEST_F(UiTest, AnchorsPivotAndSizeGiveTheRect) {
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 225}, {550, 275}},
         {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
         {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {890, 430}, {990, 480}},
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10}, {980, 490}},   // stretched, inset
-        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 80}, {0, 415}, {1000, 495}},         // top strip
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10}, {980, 490}},  // stretched, inset
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 80}, {0, 415}, {1000, 495}},      // top strip
     };
     for (const Case& c : cases) {
         RectTransform* r = Rect("Child", parent, {0, 0}, {0, 0});
@@ -352,7 +352,7 @@ TEST_F(UiTest, ButtonDispatchesOverASnapshot) {
     int second = 0;
     button->onClick.AddListener([&] {
         calls.push_back("first");
-        button->onClick.RemoveListener(second);                        // still runs this time
+        button->onClick.RemoveListener(second);                          // still runs this time
         button->onClick.AddListener([&] { calls.push_back("added"); });  // runs from the next click
     });
     second = button->onClick.AddListener([&] { calls.push_back("second"); });

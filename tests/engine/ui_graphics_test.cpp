@@ -75,7 +75,7 @@ TEST_F(GraphicsTest, FillAmountIsClampedAndShapesTheImage) {
         {FillMethod::Horizontal, FillOrigin::Right, 0.25f, {90, 0}, {40, 0}},
         {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, {0, -40}, {0, 10}},
         {FillMethod::Vertical, FillOrigin::Top, 0.5f, {0, 40}, {0, -10}},
-        {FillMethod::Radial360, FillOrigin::RadialTop, 0.25f, {20, 30}, {-20, 30}},   // clockwise from the top
+        {FillMethod::Radial360, FillOrigin::RadialTop, 0.25f, {20, 30}, {-20, 30}},  // clockwise from the top
         // Corners sit at the eighths: from the bottom, clockwise, past the left side and the top to
         // the top-right corner.
         {FillMethod::Radial360, FillOrigin::RadialBottom, 0.625f, {-50, 10}, {90, 10}},
@@ -178,8 +178,8 @@ TEST(RichTextTest, ColourTagsNestAndMalformedOnesStayText) {
     const Case cases[] = {
         {"<color=#FF0000>red</color> plain", "red plain"},
         {"<color=red>a<color=#00FF0080>b</color>c</color>", "abc"},
-        {"<color=#12>x</color>", "<color=#12>x"},       // bad value: literal, and the stray close is dropped
-        {"olor=red>cut</color>", "olor=red>cut"},       // a log cut inside a tag
+        {"<color=#12>x</color>", "<color=#12>x"},  // bad value: literal, and the stray close is dropped
+        {"olor=red>cut</color>", "olor=red>cut"},  // a log cut inside a tag
         {"<b>bold?</b>", "<b>bold?</b>"},
         {"a < b", "a < b"},
         {"<color='yellow'>y</color>", "y"},

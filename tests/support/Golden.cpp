@@ -37,7 +37,8 @@ bool LoadPng(const std::string& path, Image& out) {
     out.height = rgba->h;
     out.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
         std::copy(row, row + rgba->w, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w);
     }
     SDL_FreeSurface(rgba);
@@ -77,12 +78,14 @@ void ExpectMatchesGolden(engine::Renderer& renderer, const std::string& name) {
     int worst = 0;
     for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
         int d = 0;
-        for (int shift = 8; shift < 32; shift += 8) d = std::max(d, std::abs(Channel(actual.pixels[i], shift) - Channel(expected.pixels[i], shift)));
+        for (int shift = 8; shift < 32; shift += 8)
+            d = std::max(d, std::abs(Channel(actual.pixels[i], shift) - Channel(expected.pixels[i], shift)));
         worst = std::max(worst, d);
         if (d > kChannelTolerance) ++bad;
         // Mismatches in red over a dimmed copy of the reference.
         std::uint32_t e = expected.pixels[i];
-        std::uint32_t dim = ((Channel(e, 24) / 4) << 24) | ((Channel(e, 16) / 4) << 16) | ((Channel(e, 8) / 4) << 8) | 0xff;
+        std::uint32_t dim =
+            ((Channel(e, 24) / 4) << 24) | ((Channel(e, 16) / 4) << 16) | ((Channel(e, 8) / 4) << 8) | 0xff;
         diff.pixels[i] = d > kChannelTolerance ? 0xFF2020FFu : dim;
     }
     const double share = static_cast<double>(bad) / static_cast<double>(actual.pixels.size());
@@ -90,7 +93,8 @@ void ExpectMatchesGolden(engine::Renderer& renderer, const std::string& name) {
         SavePng(name + ".actual.png", actual);
         SavePng(name + ".diff.png", diff);
         ADD_FAILURE() << name << ": " << bad << " pixels (" << share * 100 << " %) differ by more than "
-                      << kChannelTolerance << " (worst " << worst << "); wrote " << (fs::current_path() / (name + ".diff.png"));
+                      << kChannelTolerance << " (worst " << worst << "); wrote "
+                      << (fs::current_path() / (name + ".diff.png"));
     }
 }
 

@@ -5,7 +5,9 @@
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyBase.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 
-namespace engine { class Rigidbody2D; }
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace Enemy_Systems::Asteroid_Systems {
 

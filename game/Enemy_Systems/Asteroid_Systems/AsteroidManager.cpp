@@ -10,7 +10,8 @@ namespace Enemy_Systems::Asteroid_Systems {
 using engine::GameObject;
 using engine::Vector2;
 
-void AsteroidManager::SpawnAsteroids(Vector2 centerPosition, int debrisCount, const engine::TemplateRef& asteroidPrefab) {
+void AsteroidManager::SpawnAsteroids(Vector2 centerPosition, int debrisCount,
+                                     const engine::TemplateRef& asteroidPrefab) {
     Management_Systems::References::EffectsManager->SpawnDeathFx(centerPosition);
     Flight list;
     if (debrisCount >= 1) {

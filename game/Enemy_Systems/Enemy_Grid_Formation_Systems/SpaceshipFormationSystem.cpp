@@ -43,8 +43,8 @@ void SpaceshipFormationSystem::CalculateScreenBounds() {
     engine::Ref<engine::Camera> camera{"Camera.main"};
     camera = engine::Camera::main();
     // topPadding counts as pixels here only.
-    const Vector3 corner = camera->ScreenToWorldPoint(
-        Vector3(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()) - topPadding, 0));
+    const Vector3 corner = camera->ScreenToWorldPoint(Vector3(
+        static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()) - topPadding, 0));
     screenBounds = {corner.x, corner.y};
 }
 
@@ -78,7 +78,8 @@ void SpaceshipFormationSystem::RemoveMover(const ShipRef& spaceship) {
 }
 
 bool SpaceshipFormationSystem::Forget(const GridSpaceship& spaceship) {
-    auto it = std::find_if(spaceships.begin(), spaceships.end(), [&](const ShipRef& r) { return r.Get() == &spaceship; });
+    auto it =
+        std::find_if(spaceships.begin(), spaceships.end(), [&](const ShipRef& r) { return r.Get() == &spaceship; });
     if (it == spaceships.end()) return false;
     spaceships.erase(it);
     spaceshipFlightData.erase(&spaceship);
@@ -183,7 +184,8 @@ void SpaceshipFormationSystem::UpdateSpaceshipPosition(GridSpaceship& spaceship,
     }
     if (d->IsEnteringScreen) {
         FlyTowards(spaceship, d->EntryTargetPosition, d->EntrySpeed);
-        if (engine::Distance(spaceship.transform().position(), d->EntryTargetPosition) < 0.1f) d->IsEnteringScreen = false;
+        if (engine::Distance(spaceship.transform().position(), d->EntryTargetPosition) < 0.1f)
+            d->IsEnteringScreen = false;
         return;
     }
     const float angle = d->Speed * elapsedTime + d->AngleOffset;
@@ -254,7 +256,8 @@ engine::Routine SpaceshipFormationSystem::ArrangeInFormation() {
     std::vector<engine::Coroutine> moves;
     moves.reserve(spaceships.size());
     for (std::size_t i = 0; i < spaceships.size(); ++i) {
-        moves.push_back(StartCoroutine(MoveSpaceshipToFormation(spaceships[i], GetFormationPosition(static_cast<int>(i)))));
+        moves.push_back(
+            StartCoroutine(MoveSpaceshipToFormation(spaceships[i], GetFormationPosition(static_cast<int>(i)))));
     }
     for (const engine::Coroutine& move : moves) co_await move;
 }
@@ -305,8 +308,7 @@ engine::Routine SpaceshipFormationSystem::DownwardMovementController() {
                 if (d && !d->IsPerformingDownwardMovement) candidates_.push_back(ship);
             }
             if (!candidates_.empty()) {
-                GridSpaceship* chosen =
-                    Random::Pick(candidates_);
+                GridSpaceship* chosen = Random::Pick(candidates_);
                 currentDownwardMovers.emplace_back(chosen);
                 lastDownwardMovementTime = clock;
                 StartCoroutine(PerformDownwardMovement(chosen));
@@ -349,7 +351,8 @@ engine::Routine SpaceshipFormationSystem::PerformDownwardMovement(ShipRef spaces
 
 engine::Routine SpaceshipFormationSystem::CheckRemainingSpaceships() {
     co_await engine::WaitForSeconds(3.0f);
-    while (!Enemy_Structural_Classes::GroupIsEmpty(*this, spaceships, "No children remaining - destroying formation system",
+    while (!Enemy_Structural_Classes::GroupIsEmpty(*this, spaceships,
+                                                   "No children remaining - destroying formation system",
                                                    "No spaceships remaining - destroying formation system")) {
         co_await engine::WaitForSeconds(3.0f);
     }

@@ -53,7 +53,8 @@ void EnemyArcWave::SpawnWave() {
 
 void EnemyArcWave::SpawnEnemy(SpawnPoint& point) {
     if (enemyPrefab.empty()) return;
-    engine::GameObject* copy = gameObject().runtime().Instantiate(enemyPrefab, point.Position, engine::Identity(), &transform());
+    engine::GameObject* copy =
+        gameObject().runtime().Instantiate(enemyPrefab, point.Position, engine::Identity(), &transform());
     if (!copy) return;  // the engine has said why
     auto* enemy = copy->GetComponent<ArcEnemy>();
     if (!enemy) return;  // stays, untracked, until the wave goes

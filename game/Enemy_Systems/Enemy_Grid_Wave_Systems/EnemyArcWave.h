@@ -20,10 +20,10 @@ public:
         float SpeedMultiplier = 1;
     };
 
-    float arcWidth = 10.0f;   // half-width, world units
-    float arcHeight = 5.0f;   // above the ends
+    float arcWidth = 10.0f;    // half-width, world units
+    float arcHeight = 5.0f;    // above the ends
     int spawnPointCount = 10;  // raised to 2 when smaller
-    float startY = 8.0f;      // world height of the ends
+    float startY = 8.0f;       // world height of the ends
     engine::TemplateRef enemyPrefab;
     float spawnRate = 0.5f;
     int enemiesPerSpawnPoint = 5;

@@ -7,7 +7,9 @@
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyBase.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 
-namespace engine { class Camera; }
+namespace engine {
+class Camera;
+}
 
 namespace Enemy_Systems::Mothership_Systems {
 

@@ -10,9 +10,9 @@ namespace Enemy_Systems::Mothership_Systems {
 
 class SmallSpaceship : public Enemy_Structural_Classes::EnemyBase, public Enemy_Structural_Classes::IDamageable {
 public:
-    float initialSpeed = 3.0f;    // world units per second, slanted part
-    float homingSpeed = 5.0f;     // world units per second, once bending
-    float deviationTime = 1.0f;   // seconds of the slanted part
+    float initialSpeed = 3.0f;     // world units per second, slanted part
+    float homingSpeed = 5.0f;      // world units per second, once bending
+    float deviationTime = 1.0f;    // seconds of the slanted part
     float adjustmentSpeed = 2.0f;  // bend rate per second
     float maxHealth = 50.0f;
     float currentHealth = 0;

@@ -58,7 +58,8 @@ void ShapeHolder::Update() {
     if (isMovingToCenter) return;
     const float dt = Time::deltaTime();
     transform().Translate(Vector3(0, -moveSpeed * dt, 0));
-    if (engine::Transform* spin = rotatingTransform.Get()) spin->Rotate(Vector3(0, 0, rotationDirection * rotationSpeed * dt));
+    if (engine::Transform* spin = rotatingTransform.Get())
+        spin->Rotate(Vector3(0, 0, rotationDirection * rotationSpeed * dt));
     if (transform().position().y <= bottomY) ResetPosition();
 }
 
@@ -75,7 +76,8 @@ void ShapeHolder::OnChildDestroyed() {
 
 engine::Routine ShapeHolder::CheckRemainingShapes() {
     co_await engine::WaitForSeconds(CheckInterval);
-    while (!Enemy_Structural_Classes::GroupIsEmpty(*this, shapeEnemies, "No children remaining - destroying shape holder",
+    while (!Enemy_Structural_Classes::GroupIsEmpty(*this, shapeEnemies,
+                                                   "No children remaining - destroying shape holder",
                                                    "No shapes remaining - destroying shape holder")) {
         co_await engine::WaitForSeconds(CheckInterval);
     }

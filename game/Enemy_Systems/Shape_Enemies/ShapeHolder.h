@@ -8,7 +8,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/AnimationCurve.h"
 
-namespace engine { class Camera; }
+namespace engine {
+class Camera;
+}
 
 namespace Enemy_Systems::Shape_Enemies {
 

@@ -8,7 +8,9 @@
 
 #include "engine/core/Runtime.h"
 
-namespace engine { class Camera; }
+namespace engine {
+class Camera;
+}
 
 namespace Enemy_Systems::Snake_Systems {
 
@@ -44,8 +46,8 @@ public:
     float directionSmoothTime = 0.3f;
     float minMoveSpeed = 3.0f;
 
-    std::vector<PartRef> cubes;               // head first
-    std::vector<PathPoint> positionHistory;   // oldest first
+    std::vector<PartRef> cubes;              // head first
+    std::vector<PathPoint> positionHistory;  // oldest first
     engine::Vector2 moveDirection{1, 0};
     engine::Vector2 targetMoveDirection{0, 0};
     engine::Vector2 screenBounds{0, 0};

@@ -139,7 +139,8 @@ void BoosterManager::OnBoosterSelected(BoosterType selectedType) {
     const Vector2 end = PointInContainer(SlotFor(selectedType));
     const Vector2 start = PointInContainer(ButtonFor(selectedType));
     buttonsGroup->interactable = false;
-    References::BoosterSpritesManager->JumpIconToSlot(selectedType, start, end, [this, selectedType] { AddStar(selectedType); });
+    References::BoosterSpritesManager->JumpIconToSlot(selectedType, start, end,
+                                                      [this, selectedType] { AddStar(selectedType); });
 }
 
 void BoosterManager::AddStar(BoosterType type) {

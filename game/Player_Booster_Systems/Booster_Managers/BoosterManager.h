@@ -25,9 +25,9 @@ class BoosterSelectionButton;
 class BoosterManager : public engine::Component {
 public:
     static constexpr const char* SaveKey = "BOOSTER_PROGRESS";
-    static constexpr float InitDelay = 2.5f;          // seconds of game time after the start
-    static constexpr float ScheduleDelay = 1.0f;      // before the popup clock starts
-    static constexpr float PopupJitter = 0.2f;        // share of the spacing a popup may move
+    static constexpr float InitDelay = 2.5f;      // seconds of game time after the start
+    static constexpr float ScheduleDelay = 1.0f;  // before the popup clock starts
+    static constexpr float PopupJitter = 0.2f;    // share of the spacing a popup may move
 
     std::map<BoosterType, BoosterProgress> boosterProgress;
     std::vector<engine::Ref<ResidentBoosterSlot>> residentSlots;

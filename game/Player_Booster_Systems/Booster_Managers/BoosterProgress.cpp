@@ -42,9 +42,10 @@ bool ReadInt(const nlohmann::json& element, const char* key, long long lo, long 
         why = std::string("\"") + key + "\" is not a whole number";
         return false;
     }
-    const long long v = it->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                       it->get<unsigned long long>(), std::numeric_limits<long long>::max()))
-                                                 : it->get<long long>();
+    const long long v = it->is_number_unsigned()
+                            ? static_cast<long long>(std::min<unsigned long long>(
+                                  it->get<unsigned long long>(), std::numeric_limits<long long>::max()))
+                            : it->get<long long>();
     if (v < lo || v > hi) {
         why = std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
               std::to_string(hi);

@@ -8,7 +8,9 @@
 #include "engine/render/Sprite.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterType.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Player_Booster_Systems::Booster_Managers {
 
@@ -19,11 +21,11 @@ struct BoosterSprite {
 
 class BoosterSpritesManager : public engine::Component {
 public:
-    static constexpr float IconSize = 200.0f;       // canvas units
-    static constexpr float SpinDuration = 0.37f;    // seconds, one turn
-    static constexpr float JumpDuration = 0.4f;     // seconds
-    static constexpr float JumpHeight = 100.0f;     // canvas units
-    static constexpr float CloseDelay = 1.25f;      // seconds after the landing
+    static constexpr float IconSize = 200.0f;     // canvas units
+    static constexpr float SpinDuration = 0.37f;  // seconds, one turn
+    static constexpr float JumpDuration = 0.4f;   // seconds
+    static constexpr float JumpHeight = 100.0f;   // canvas units
+    static constexpr float CloseDelay = 1.25f;    // seconds after the landing
 
     std::vector<BoosterSprite> boosterSprites;
     engine::Ref<engine::RectTransform> spriteContainer{"BoosterSpritesManager.spriteContainer"};

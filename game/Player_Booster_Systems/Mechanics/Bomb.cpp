@@ -13,10 +13,10 @@
 
 namespace Player_Booster_Systems::Mechanics {
 
+using Enemy_Systems::Enemy_Structural_Classes::IDamageable;
 using engine::Time;
 using engine::Vector2;
 using engine::Vector3;
-using Enemy_Systems::Enemy_Structural_Classes::IDamageable;
 using Management_Systems::References;
 
 Bomb::Bomb()
@@ -128,7 +128,8 @@ void Bomb::Explode() {
     if (hasExploded_) return;
     hasExploded_ = true;
     const Vector3 here = transform().position();
-    const int hits = engine::Physics2D::OverlapCircle(engine::ToVector2(here), explosionRadius, hitColliders_, enemyLayer);
+    const int hits =
+        engine::Physics2D::OverlapCircle(engine::ToVector2(here), explosionRadius, hitColliders_, enemyLayer);
     engine::Runtime::Guard("Bomb: explosion effect", [&] { References::EffectsManager->SpawnHugeExplosion(here); });
     engine::Runtime::Guard("Bomb: explosion sound", [] { References::AudioManager->PlayShieldHitSound(); });
     const int valid = ProcessValidTargets(hits);

@@ -9,17 +9,21 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
 
-namespace engine { class Collider2D; }
-namespace Enemy_Systems::Enemy_Structural_Classes { class IDamageable; }
+namespace engine {
+class Collider2D;
+}
+namespace Enemy_Systems::Enemy_Structural_Classes {
+class IDamageable;
+}
 
 namespace Player_Booster_Systems::Mechanics {
 
 class Bomb : public engine::Component {
 public:
-    float initialMoveSpeed = 1.0f;       // units per second
+    float initialMoveSpeed = 1.0f;  // units per second
     float moveSpeed = 2.5f;
-    float moveAcceleration = 2.0f;       // units per second, per second
-    float initialRotationSpeed = 500.0f; // degrees per second
+    float moveAcceleration = 2.0f;        // units per second, per second
+    float initialRotationSpeed = 500.0f;  // degrees per second
     float rotationSpeed = 300.0f;
     float rotationAcceleration = 2.0f;
     float minHeight = 0.5f, maxHeight = 1.0f;  // world y where homing begins

@@ -44,7 +44,8 @@ bool BomberShip::FindTarget(engine::Transform*& target) {
 }
 
 void BomberShip::SpawnBomb(engine::Transform* target) {
-    engine::GameObject* bomb = engine::Instantiate(bombPrefab, bombSpawnPoint->position(), engine::Quaternion(1, 0, 0, 0));
+    engine::GameObject* bomb =
+        engine::Instantiate(bombPrefab, bombSpawnPoint->position(), engine::Quaternion(1, 0, 0, 0));
     if (!bomb) return;
     if (auto* b = bomb->GetComponent<Bomb>()) {
         b->Initialize(static_cast<float>(References::ShipUpgradeImplementer->currentDamageRate), target);

@@ -7,7 +7,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
 
-namespace engine { class Collider2D; }
+namespace engine {
+class Collider2D;
+}
 
 namespace Player_Booster_Systems::Mechanics {
 

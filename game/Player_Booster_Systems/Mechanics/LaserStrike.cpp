@@ -12,10 +12,10 @@
 
 namespace Player_Booster_Systems::Mechanics {
 
+using Enemy_Systems::Enemy_Structural_Classes::IDamageable;
 using engine::Time;
 using engine::Vector2;
 using engine::Vector3;
-using Enemy_Systems::Enemy_Structural_Classes::IDamageable;
 using Management_Systems::References;
 
 namespace {
@@ -82,7 +82,8 @@ engine::Routine LaserStrike::FullLaserSequence() {
         // The sum of frame times drifts: without the tolerance a 2 s beam could take one frame more.
         while (active + kBeamTolerance < laserActiveTime) {
             if (!hasPlayedActiveSound) {
-                engine::Runtime::Guard("LaserStrike: beam sound", [] { References::AudioManager->PlayerLaserMidLoop(); });
+                engine::Runtime::Guard("LaserStrike: beam sound",
+                                       [] { References::AudioManager->PlayerLaserMidLoop(); });
                 hasPlayedActiveSound = true;
             }
             UpdateTarget();

@@ -13,7 +13,9 @@ class Collider2D;
 class LineRenderer;
 class ParticleSystem;
 }  // namespace engine
-namespace Enemy_Systems::Enemy_Structural_Classes { class IDamageable; }
+namespace Enemy_Systems::Enemy_Structural_Classes {
+class IDamageable;
+}
 
 namespace Player_Booster_Systems::Mechanics {
 
@@ -21,12 +23,12 @@ class LaserStrike : public engine::Component {
 public:
     static constexpr int DamageMultiplier = 5;  // times the ship's damage rate, per hit
 
-    float warmupTime = 0.5f;       // seconds of game time
+    float warmupTime = 0.5f;  // seconds of game time
     float laserActiveTime = 2.0f;
     float timeBetweenBursts = 1.0f;
     int numberOfBursts = 3;
-    float targetingRadius = 10.0f; // world units
-    float damageInterval = 0.1f;   // seconds
+    float targetingRadius = 10.0f;  // world units
+    float damageInterval = 0.1f;    // seconds
     engine::LayerMask enemyLayer;
     engine::Ref<engine::LineRenderer> laserLine{"LaserStrike.laserLine"};
     engine::Ref<engine::ParticleSystem> impactParticles{"LaserStrike.impactParticles"};

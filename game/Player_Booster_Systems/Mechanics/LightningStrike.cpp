@@ -12,9 +12,9 @@
 
 namespace Player_Booster_Systems::Mechanics {
 
+using Enemy_Systems::Enemy_Structural_Classes::IDamageable;
 using engine::Time;
 using engine::Vector2;
-using Enemy_Systems::Enemy_Structural_Classes::IDamageable;
 using Management_Systems::References;
 
 void LightningStrike::OnEnable() {

@@ -19,7 +19,7 @@ public:
     static constexpr int DamageMultiplier = 5;  // times the ship's damage rate, per strike
 
     std::vector<engine::Ref<engine::LightningBolt>> lightningBolts;
-    engine::Vector2 detectionSize{10, 10};   // world units, the whole box
+    engine::Vector2 detectionSize{10, 10};  // world units, the whole box
     engine::Vector2 detectionOffset{0, 0};
     int maxEnemies = 20;
     engine::LayerMask enemyLayer;

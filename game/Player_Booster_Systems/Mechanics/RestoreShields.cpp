@@ -5,6 +5,8 @@
 
 namespace Player_Booster_Systems::Mechanics {
 
-void RestoreShields::StartRestoration() { Management_Systems::References::ShieldsManager->RestoreAllShields(restoreAmount); }
+void RestoreShields::StartRestoration() {
+    Management_Systems::References::ShieldsManager->RestoreAllShields(restoreAmount);
+}
 
 }  // namespace Player_Booster_Systems::Mechanics

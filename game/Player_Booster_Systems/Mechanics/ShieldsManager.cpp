@@ -50,7 +50,8 @@ void ShieldsManager::SyncShields() {
             for (Shield* s : waiting) s->QuickRestore(initialShieldHealth);
         }
     }
-    engine::Tweens::DelayedCall(0.1f, [this] { UpdateTotalHealthPercentage(); }, this);
+    engine::Tweens::DelayedCall(
+        0.1f, [this] { UpdateTotalHealthPercentage(); }, this);
 }
 
 void ShieldsManager::UpdateTotalHealthPercentage() {

@@ -5,8 +5,12 @@
 
 #include "engine/core/Runtime.h"
 
-namespace engine { class Text; }
-namespace Player_Systems { class Shield; }
+namespace engine {
+class Text;
+}
+namespace Player_Systems {
+class Shield;
+}
 
 namespace Player_Booster_Systems::Mechanics {
 

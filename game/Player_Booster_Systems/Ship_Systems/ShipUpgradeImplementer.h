@@ -6,7 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeType.h"
 
-namespace engine { class ParticleSystem; }
+namespace engine {
+class ParticleSystem;
+}
 
 namespace Player_Booster_Systems::Ship_Systems {
 

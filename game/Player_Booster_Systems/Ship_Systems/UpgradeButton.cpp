@@ -17,7 +17,8 @@ void UpgradeButton::Awake() {
     // A purchase must not stop halfway on a missing label, so each part is optional at run
     // time; a scene that leaves one out is told once here.
     if (!button) engine::Log::Error("UpgradeButton '{0}' has no button", gameObject().name());
-    if (!costText || !levelText) engine::Log::Warning("UpgradeButton '{0}' lacks its cost or level text", gameObject().name());
+    if (!costText || !levelText)
+        engine::Log::Warning("UpgradeButton '{0}' lacks its cost or level text", gameObject().name());
 }
 
 void UpgradeButton::OnClicked() {

@@ -134,10 +134,10 @@ struct PoolCase {
 
 TEST_F(Sfx, PoolsPickAnyEntryRepitchBusySourcesAndFollowTheirIdleRule) {
     const PoolCase cases[] = {
-        {"enemyDeath", [](AudioManager& a) { a.PlayEnemyDeadSound(); },
-         [](AudioManager& a) { return &a.enemyDeath; }, true, HapticPreset::MediumImpact},
-        {"shieldHits", [](AudioManager& a) { a.PlayShieldHitSound(); },
-         [](AudioManager& a) { return &a.shieldHits; }, true, HapticPreset::HeavyImpact},
+        {"enemyDeath", [](AudioManager& a) { a.PlayEnemyDeadSound(); }, [](AudioManager& a) { return &a.enemyDeath; },
+         true, HapticPreset::MediumImpact},
+        {"shieldHits", [](AudioManager& a) { a.PlayShieldHitSound(); }, [](AudioManager& a) { return &a.shieldHits; },
+         true, HapticPreset::HeavyImpact},
         {"lightning", [](AudioManager& a) { a.PlayLightningSound(); },
          [](AudioManager& a) { return &a.lightningSounds; }, false, HapticPreset::LightImpact},
         {"mothership", [](AudioManager& a) { a.PlayMotherShipDeath(); }, nullptr, true, HapticPreset::MediumImpact},

@@ -179,9 +179,9 @@ TEST_F(Music, TheBattleTrackFollowsTheSavedLevel) {
         bool warns;
     };
     const Case cases[] = {
-        {0, 5, 0, false}, {4, 5, 0, false}, {5, 5, 1, false}, {12, 5, 2, false}, {14, 5, 2, false},
-        {15, 5, 0, false}, {31, 5, 0, false}, {7, 1, 1, false}, {-3, 5, 0, true}, {-1, 5, 0, true}, {12, 0, 0, true},
-        {12, -5, 0, true}, {INT32_MIN, -1, 0, true},
+        {0, 5, 0, false},  {4, 5, 0, false},  {5, 5, 1, false},         {12, 5, 2, false}, {14, 5, 2, false},
+        {15, 5, 0, false}, {31, 5, 0, false}, {7, 1, 1, false},         {-3, 5, 0, true},  {-1, 5, 0, true},
+        {12, 0, 0, true},  {12, -5, 0, true}, {INT32_MIN, -1, 0, true},
     };
     Build(0.0f);
     for (const Case& c : cases) {

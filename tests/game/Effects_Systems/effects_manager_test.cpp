@@ -75,9 +75,9 @@ TEST_F(Effects, SparksSpreadEvenlyFlyToTheRingAndReturn) {
         for (int i = 0; i < n; ++i) {
             const float a = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(n);
             const Vector3 want(5 * std::cos(a), 5 * std::sin(a), 0);
-            EXPECT_TRUE(std::any_of(landed.begin(), landed.end(), [&](auto* s) {
-                return engine::Distance(s->transform().position(), want) < 1e-4f;
-            })) << n << " sparks, point " << i;
+            EXPECT_TRUE(std::any_of(landed.begin(), landed.end(),
+                                    [&](auto* s) { return engine::Distance(s->transform().position(), want) < 1e-4f; }))
+                << n << " sparks, point " << i;
         }
         h.Seconds(2.5);  // the death effect returns too
     }

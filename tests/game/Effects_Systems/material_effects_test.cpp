@@ -165,7 +165,7 @@ TEST_F(MaterialEffects, ShineAnimatorWrapsOrPingPongs) {
         {false, 0.25f, 0, {0.25f, 0.5f, 0.75f, 0.0f, 0.25f}},
         {true, 0.25f, 0, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f}},
         {false, 0.3f, 0, {0.3f, 0.6f, 0.9f, 0.2f, 0.5f}},
-        {true, 0.3f, 0, {0.3f, 0.6f, 0.9f, 1.0f, 0.7f}},  // held at the end, then back
+        {true, 0.3f, 0, {0.3f, 0.6f, 0.9f, 1.0f, 0.7f}},                     // held at the end, then back
         {true, 0.25f, 0.5f, {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 0.75f}},  // a rest at each end
     };
     for (const Case& c : cases) {

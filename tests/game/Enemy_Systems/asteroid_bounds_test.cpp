@@ -172,7 +172,8 @@ TEST(EnemyContent, DataCheckRejectsContainersWhoseMembersCannotBeHurt) {
     EXPECT_GT(g->GetComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship>()->health, 0.0f);
     EXPECT_TRUE(g->GetComponent<Effects_Systems::HitEffect>());
     EXPECT_TRUE(g->GetComponent<engine::Collider2D>());
-    EXPECT_EQ(h.rt().Instantiate("GridFormation")
+    EXPECT_EQ(h.rt()
+                  .Instantiate("GridFormation")
                   ->GetComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>()
                   ->spaceshipPrefab.name(),
               "GridSpaceship");

@@ -77,7 +77,8 @@ struct Battle {
     }
     static int DeathSounds() {
         int n = 0;
-        for (const auto& c : engine::Haptics::Recorded()) n += c == engine::HapticCall::Of(engine::HapticPreset::MediumImpact);
+        for (const auto& c : engine::Haptics::Recorded())
+            n += c == engine::HapticCall::Of(engine::HapticPreset::MediumImpact);
         return n;
     }
 };

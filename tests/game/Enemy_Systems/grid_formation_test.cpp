@@ -67,7 +67,8 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
     // Moves are straight at formationMoveSpeed: the farthest ship decides when all are placed.
     float farthest = 0;
     for (int i = 0; i < 20; ++i) {
-        farthest = std::max(farthest, engine::Distance(Ship(static_cast<std::size_t>(i)).transform().position(), slot(i)));
+        farthest =
+            std::max(farthest, engine::Distance(Ship(static_cast<std::size_t>(i)).transform().position(), slot(i)));
     }
     int arriving = 0;
     for (; !allOnSlots() && arriving < 60 * 5; ++arriving) h.Frames(1);
@@ -83,7 +84,8 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         EXPECT_NEAR(ZAngle(Ship(static_cast<std::size_t>(i)).transform().rotation()), 180.0f, 1e-3f) << "faces down";
     }
     std::vector<Vector3> oldEntries;
-    for (int i = 0; i < 20; ++i) oldEntries.push_back(f->FlightData(Ship(static_cast<std::size_t>(i)))->EntryTargetPosition);
+    for (int i = 0; i < 20; ++i)
+        oldEntries.push_back(f->FlightData(Ship(static_cast<std::size_t>(i)))->EntryTargetPosition);
     int holding = 0;
     for (; f->isInFormation && holding < 60 * 6; ++holding) {
         h.Frames(1);
@@ -195,7 +197,7 @@ TEST_F(Formation, ATallShipSpacesTheGridByItsHeight) {
 
 TEST_F(Formation, ACircleNearTheTopStaysBelowThePadding) {
     Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 100; });  // one ship, no grid
-    f->lastDownwardMovementTime = 1e9f;  // and no dives
+    f->lastDownwardMovementTime = 1e9f;                                // and no dives
     auto* d = f->FlightData(Ship(0));
     d->IsEnteringScreen = false;
     d->Center = Vector3(0, f->screenBounds.y - 1.0f, 0);
@@ -301,7 +303,8 @@ TEST_F(Formation, HitTable) {
         EXPECT_EQ(b.EffectsNamed("t-death"), c.dies ? 1 : 0) << c.what;
         EXPECT_EQ(b.coins->coins, c.dies ? 1 : 0) << c.what;
         EXPECT_EQ(enemytest::Battle::DeathSounds(), c.dies ? 1 : 0) << c.what << ": the death sound only on the kill";
-        const std::vector<std::string> expected = c.dies ? std::vector<std::string>{"coin", "callback"} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            c.dies ? std::vector<std::string>{"coin", "callback"} : std::vector<std::string>{};
         EXPECT_EQ(order, expected) << c.what;
         if (c.dies) {
             const auto p = b.effects->transform().GetChild(0)->position();
@@ -360,7 +363,8 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
     float longestDive = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Frames(1);
-        if (!f->currentDownwardMovers.empty()) longestDive = std::max(longestDive, engine::Time::time() - f->lastDownwardMovementTime);
+        if (!f->currentDownwardMovers.empty())
+            longestDive = std::max(longestDive, engine::Time::time() - f->lastDownwardMovementTime);
         EXPECT_LE(f->currentDownwardMovers.size(), 1u);
         int diving = 0;
         for (auto& [ship, d] : f->spaceshipFlightData) diving += d.IsPerformingDownwardMovement ? 1 : 0;

@@ -188,8 +188,12 @@ TEST_F(Arc, PointsRunFromTheRightEndOverTheTopToTheLeftEnd) {
         {0, {{10, 8, 0}, {-10, 8, 0}}},
         {1, {{10, 8, 0}, {-10, 8, 0}}},
         {3, {{10, 8, 0}, {0, 13, 0}, {-10, 8, 0}}},
-        {5, {{10, 8, 0}, {10 * std::cos(0.7853982f), 8 + 5 * std::sin(0.7853982f), 0}, {0, 13, 0},
-             {-10 * std::cos(0.7853982f), 8 + 5 * std::sin(0.7853982f), 0}, {-10, 8, 0}}},
+        {5,
+         {{10, 8, 0},
+          {10 * std::cos(0.7853982f), 8 + 5 * std::sin(0.7853982f), 0},
+          {0, 13, 0},
+          {-10 * std::cos(0.7853982f), 8 + 5 * std::sin(0.7853982f), 0},
+          {-10, 8, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -205,7 +209,7 @@ TEST_F(Arc, PointsRunFromTheRightEndOverTheTopToTheLeftEnd) {
 
 TEST_F(Arc, VolleysComeEverySecondUntilEachPointHasMadeItsFive) {
     Make([](EnemyArcWave&) {});
-    h.Seconds(0.25);  // samples fall between volleys
+    h.Seconds(0.25);          // samples fall between volleys
     std::vector<int> madeAt;  // enemies made, sampled each half second
     for (int i = 0; i < 14; ++i) {
         h.Seconds(0.5);

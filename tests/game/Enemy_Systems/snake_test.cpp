@@ -26,7 +26,8 @@ void RegisterSnakeTemplates() {
         g->AddComponent<SnakePart>();
         return g;
     });
-    engine::Templates::Register("t-not-a-cube", [](engine::Runtime& rt) { return rt.CreateGameObject("t-not-a-cube"); });
+    engine::Templates::Register("t-not-a-cube",
+                                [](engine::Runtime& rt) { return rt.CreateGameObject("t-not-a-cube"); });
 }
 
 struct Snake : ::testing::Test, enemytest::Battle {
@@ -73,9 +74,21 @@ TEST(SnakeSmoothing, MatchesHandComputedSteps) {
         Vector2 out, velocityAfter;
     } cases[] = {
         {"from rest", {0, 0}, {1, 0}, {0, 0}, inf, 0.3f, {0.00795709f, 0}, {0.77807287f, 0}},
-        {"along a diagonal the same", {0, 0}, {3, 4}, {0, 0}, inf, 0.3f, {0.6f * 5 * 0.00795709f, 0.8f * 5 * 0.00795709f},
+        {"along a diagonal the same",
+         {0, 0},
+         {3, 4},
+         {0, 0},
+         inf,
+         0.3f,
+         {0.6f * 5 * 0.00795709f, 0.8f * 5 * 0.00795709f},
          {0.6f * 5 * 0.77807287f, 0.8f * 5 * 0.77807287f}},
-        {"top speed cuts the change to M x T", {0, 0}, {3, 4}, {0, 0}, 1.0f, 0.3f, {0.6f * 0.00238713f, 0.8f * 0.00238713f},
+        {"top speed cuts the change to M x T",
+         {0, 0},
+         {3, 4},
+         {0, 0},
+         1.0f,
+         0.3f,
+         {0.6f * 0.00238713f, 0.8f * 0.00238713f},
          {0.6f * 0.23342186f, 0.8f * 0.23342186f}},
         {"an overshoot lands on the target and stops", {0, 0}, {1, 0}, {100, 0}, inf, 0.3f, {1, 0}, {0, 0}},
         {"a smooth time of 0 counts as 0.0001", {0, 0}, {1, 0}, {0, 0}, inf, 0.0f, {0.99997347f, 0}, {0.52919849f, 0}},

@@ -117,8 +117,8 @@ TEST_F(Presentation, LoadingTextRoundsHalvesToEven) {
         float progress;
         const char* text;
     };
-    for (const Case& c : {Case{5.0f / 8.0f, "LOADING...62%"}, Case{0.505f, "LOADING...50%"}, Case{0.515f, "LOADING...52%"},
-                          Case{0.0f, "LOADING...0%"}, Case{1.0f, "LOADING...100%"}}) {
+    for (const Case& c : {Case{5.0f / 8.0f, "LOADING...62%"}, Case{0.505f, "LOADING...50%"},
+                          Case{0.515f, "LOADING...52%"}, Case{0.0f, "LOADING...0%"}, Case{1.0f, "LOADING...100%"}}) {
         EXPECT_EQ(LoadingScreen::ProgressText(c.progress), c.text) << c.progress;
     }
 }
@@ -278,7 +278,8 @@ TEST_F(Presentation, ConnectorBillboardAndHeightFollowing) {
     EXPECT_NEAR(forward.x, -1.0f, 1e-4f);
     EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "it turns about the vertical axis only";
 
-    auto* element = static_cast<engine::RectTransform*>(&h.rt().CreateGameObjectWith<engine::RectTransform>("element")->transform());
+    auto* element = static_cast<engine::RectTransform*>(
+        &h.rt().CreateGameObjectWith<engine::RectTransform>("element")->transform());
     element->SetPosition({300, 420, 0});
     engine::GameObject* follower = h.rt().CreateGameObject("follower");
     follower->transform().SetPosition({1, 2, 3});

@@ -36,7 +36,7 @@ inline void RegisterTestEnemies() {
 }
 
 inline std::shared_ptr<Level_Systems::WaveData> Wave(float duration, float delay, std::vector<std::string> groups,
-                                                      std::vector<std::string> loners = {}, std::string boss = {}) {
+                                                     std::vector<std::string> loners = {}, std::string boss = {}) {
     auto w = std::make_shared<Level_Systems::WaveData>();
     w->waveDuration = duration;
     w->delayBetweenSpawns = delay;
@@ -70,8 +70,8 @@ struct Battle {
     }
 
     // waves: the wave table; cityStarts: first wave of each city; levelUps: level-up index of each.
-    void Build(std::vector<std::shared_ptr<const Level_Systems::WaveData>> waves,
-               std::vector<int> cityStarts = {0}, std::vector<int> levelUps = {-1}, bool withSlider = true) {
+    void Build(std::vector<std::shared_ptr<const Level_Systems::WaveData>> waves, std::vector<int> cityStarts = {0},
+               std::vector<int> levelUps = {-1}, bool withSlider = true) {
         RegisterTestEnemies();
         engine::Runtime& rt = h.rt();
         engine::Runtime::BuildScope build(rt);

@@ -38,8 +38,8 @@ TEST(GroupWaves, EachKindHoldsItsWaveUntilItIsShotDown) {
         const char* kind;
         bool holds;
     } cases[] = {
-        {"Snake", true}, {"Mothership", true}, {"ShapeRing", true}, {"ShapeCross", true}, {"ShapeDiamond", true},
-        {"ArcWave", false},
+        {"Snake", true},      {"Mothership", true},   {"ShapeRing", true},
+        {"ShapeCross", true}, {"ShapeDiamond", true}, {"ArcWave", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -13,8 +13,8 @@
 
 using battletest::Battle;
 using battletest::Wave;
-using Management_Systems::GameDataKeys;
 using engine::Prefs;
+using Management_Systems::GameDataKeys;
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "game/Ui_Systems/HomePanel.h"
 #include "support/Harness.h"
 
+using engine::Prefs;
 using Management_Systems::GameSettings;
 using Management_Systems::GameSettingsData;
 using Management_Systems::References;
-using engine::Prefs;
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST(Decibels, FromLinearVolume) {
         float linear;
         float db;
     };
-    const Case cases[] = {{1.0f, 0.0f}, {0.25f, -12.0412f}, {0.5f, -6.0206f}, {0.0001f, -80.0f}, {0.0f, -80.0f}, {-3.0f, -80.0f}};
+    const Case cases[] = {{1.0f, 0.0f},      {0.25f, -12.0412f}, {0.5f, -6.0206f},
+                          {0.0001f, -80.0f}, {0.0f, -80.0f},     {-3.0f, -80.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.linear);
         EXPECT_NEAR(GameSettings::ConvertToDecibels(c.linear), c.db, 1e-3f);
@@ -78,7 +79,8 @@ TEST(StoredSettings, AVolumeNoSliderCanGiveIsBroughtIntoRange) {
         float stored;
         float used;
     };
-    for (const Case c : {Case{7.0f, 1.0f}, Case{-2.0f, GameSettings::MinVolume}, Case{NAN, GameSettingsData::DefaultMusicVolume}}) {
+    for (const Case c :
+         {Case{7.0f, 1.0f}, Case{-2.0f, GameSettings::MinVolume}, Case{NAN, GameSettingsData::DefaultMusicVolume}}) {
         SCOPED_TRACE(c.stored);
         kdtest::Harness h;
         Prefs::SetFloat(GameSettingsData::MusicVolumeKey, c.stored);
@@ -135,8 +137,8 @@ TEST_F(Settings, AResetLeavesNoSettingsBehindEvenThoughItsUnloadDisablesTheCompo
     References::HomePanel->ResetGameData();
     h.Frames(1);  // the unload runs every disable step
     EXPECT_EQ(h.rt().activeSceneName(), "Loading");
-    for (const char* key : {GameSettingsData::MusicVolumeKey, GameSettingsData::FXVolumeKey, GameSettingsData::NotificationsKey,
-                            GameSettingsData::VibrationsKey}) {
+    for (const char* key : {GameSettingsData::MusicVolumeKey, GameSettingsData::FXVolumeKey,
+                            GameSettingsData::NotificationsKey, GameSettingsData::VibrationsKey}) {
         EXPECT_FALSE(Prefs::HasKey(key)) << key << " was written back by the reset's own unload";
     }
     EXPECT_TRUE(engine::Haptics::IsEnabled()) << "the live settings are the defaults again";

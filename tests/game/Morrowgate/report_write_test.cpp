@@ -22,7 +22,8 @@ TEST(ReportWrite, AFullDiskWarnsOnceAndAWritableFileGetsEveryLine) {
         full.GameFinished(true, 0, i);
     }
     EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Reports could not be written to '/dev/full' (No space left on device)"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning,
+                              "Reports could not be written to '/dev/full' (No space left on device)"));
 
     Morrowgate::FileAnalyticsBackend missing("/no/such/folder/reports.jsonl");
     missing.GameStarted(0);

@@ -96,13 +96,15 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         int hits;
         double pause;
         bool immediately;
-    } cases[] = {{4, 4, 0.05, false}, {20, 20, 0.025, false}, {25, 20, 0.025, false}, {4, 1, 0.05, true}, {0, 0, 0, false}};
+    } cases[] = {
+        {4, 4, 0.05, false}, {20, 20, 0.025, false}, {25, 20, 0.025, false}, {4, 1, 0.05, true}, {0, 0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.enemies << " enemies" << (c.immediately ? ", at once" : ""));
         BombRange r;
         std::vector<TestEnemy*> enemies;
         for (int i = 0; i < c.enemies; ++i) {
-            enemies.push_back(MakeEnemy(r.h.rt(), {0.08f * static_cast<float>(i % 10) - 0.4f, 3.0f + 0.1f * (i / 10)}, 0.05f));
+            enemies.push_back(
+                MakeEnemy(r.h.rt(), {0.08f * static_cast<float>(i % 10) - 0.4f, 3.0f + 0.1f * (i / 10)}, 0.05f));
         }
         Bomb* bomb = r.Launch({0, 3}, nullptr, c.immediately);
         engine::Ref<engine::GameObject> object(&bomb->gameObject());

@@ -78,9 +78,9 @@ struct Boosters {
     BM::BoosterImplementer* scheduler = nullptr;
     engine::GameObject* panel = nullptr;
     engine::RectTransform* container = nullptr;
-    std::vector<BM::ResidentBoosterSlot*> slots;        // in type order
+    std::vector<BM::ResidentBoosterSlot*> slots;  // in type order
     std::vector<BM::BoosterSelectionButton*> buttons;
-    std::vector<engine::GameObject*> effects;           // hired guns, laser, lightning, bombs, restore
+    std::vector<engine::GameObject*> effects;  // hired guns, laser, lightning, bombs, restore
 
     // waves: the table (index 0 is played); buttons: how many the popup has; withSlots: a
     // slot for each type.
@@ -96,7 +96,8 @@ struct Boosters {
         rt.CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
         gm = rt.CreateGameObject("GameManager")->AddComponent<Management_Systems::GameManager>();
         content::BuildAudio(rt);
-        ship = rt.CreateGameObject("Ship")->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>();
+        ship =
+            rt.CreateGameObject("Ship")->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>();
         auto* fx = rt.CreateGameObject("Effects")->AddComponent<Effects_Systems::EffectsManager>();
         fx->hugeExplosionFx = "bt-fx";
         fx->uiFx = "bt-fx";

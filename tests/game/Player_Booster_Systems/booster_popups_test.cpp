@@ -82,7 +82,8 @@ TEST(BoosterPopups, TheOfferShowsDistinctBoostersAndHidesSpareButtons) {
             if (j < 5) {
                 EXPECT_TRUE(button->gameObject().activeSelf());
                 offered.insert(button->boosterType);
-                EXPECT_EQ(button->boosterName->text(), BM::BoosterSelectionButton::FormatBoosterName(button->boosterType));
+                EXPECT_EQ(button->boosterName->text(),
+                          BM::BoosterSelectionButton::FormatBoosterName(button->boosterType));
             } else {
                 EXPECT_FALSE(button->gameObject().activeSelf()) << "no sixth booster to offer";
             }
@@ -113,8 +114,9 @@ TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {
         << "no star before the landing";
     b.h.Seconds(0.15);
     EXPECT_EQ(b.manager->boosterProgress.at(picked).Stars, picked == BoosterType::LightningStrike ? 3 : 1);
-    EXPECT_NE(engine::Prefs::GetString(BoosterManager::SaveKey).find("\"type\":" + std::to_string(static_cast<int>(picked))),
-              std::string::npos);
+    EXPECT_NE(
+        engine::Prefs::GetString(BoosterManager::SaveKey).find("\"type\":" + std::to_string(static_cast<int>(picked))),
+        std::string::npos);
     EXPECT_TRUE(b.panel->activeSelf());
 
     b.h.Seconds(1.2);

@@ -37,11 +37,16 @@ TEST(BoosterProgress, StoredRecordsReadAsTheirFormSaysAndBadOnesCountAsAbsent) {
         {"level past the int range", R"({"progressList":[{"type":1,"level":99999999999,"stars":2}]})", zero, true},
         {"unknown type and a type twice",
          R"({"progressList":[{"type":7,"level":3,"stars":2},{"type":2,"level":1,"stars":1},{"type":2,"level":4,"stars":3}]})",
-         {{0, 0, 4, 0, 0}, {0, 0, 3, 0, 0}}, false},
-        {"extra and missing members", R"({"progressList":[{"stars":2,"type":1,"extra":"x"},{"type":4,"level":2}]})",
-         {{0, 0, 0, 0, 2}, {0, 2, 0, 0, 0}}, false},
-        {"all five", R"({"progressList":[{"type":0,"level":1,"stars":1},{"type":1,"level":2,"stars":2},{"type":2,"level":3,"stars":3},{"type":3,"level":4,"stars":4},{"type":4,"level":5,"stars":5}]})",
-         {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}}, false},
+         {{0, 0, 4, 0, 0}, {0, 0, 3, 0, 0}},
+         false},
+        {"extra and missing members",
+         R"({"progressList":[{"stars":2,"type":1,"extra":"x"},{"type":4,"level":2}]})",
+         {{0, 0, 0, 0, 2}, {0, 2, 0, 0, 0}},
+         false},
+        {"all five",
+         R"({"progressList":[{"type":0,"level":1,"stars":1},{"type":1,"level":2,"stars":2},{"type":2,"level":3,"stars":3},{"type":3,"level":4,"stars":4},{"type":4,"level":5,"stars":5}]})",
+         {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,12 +89,8 @@ TEST(BoosterProgress, AStarStepTurnsASixthStarIntoTheNextLevel) {
         int newLevel, newStars;
         bool panelGoesAtOnce;
     } cases[] = {
-        {0, 0, 0, 1, false},
-        {0, 5, 1, 1, false},
-        {4, 5, 5, 1, false},
-        {5, 4, 5, 5, false},
-        {5, 5, 6, 1, true},
-        {9, 5, 10, 1, true},
+        {0, 0, 0, 1, false}, {0, 5, 1, 1, false}, {4, 5, 5, 1, false},
+        {5, 4, 5, 5, false}, {5, 5, 6, 1, true},  {9, 5, 10, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << c.level << "/" << c.stars);
@@ -108,7 +109,8 @@ TEST(BoosterProgress, AStarStepTurnsASixthStarIntoTheNextLevel) {
         EXPECT_EQ(p.Stars, c.newStars);
         BM::ResidentBoosterSlot* slot = b.slots[3];
         EXPECT_EQ(slot->levelText->text(), "LV " + std::to_string(c.newLevel + 1));
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(slot->starObjects[static_cast<std::size_t>(i)]->activeSelf(), i < c.newStars);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(slot->starObjects[static_cast<std::size_t>(i)]->activeSelf(), i < c.newStars);
         b.h.Seconds(1.3);
         EXPECT_FALSE(b.manager->isShowingPanel);
         EXPECT_EQ(b.manager->waveInfoText->text(), "WAVE: 1 / 1") << "the counter moves on as usual";
@@ -118,7 +120,8 @@ TEST(BoosterProgress, AStarStepTurnsASixthStarIntoTheNextLevel) {
 TEST(BoosterProgress, PowerComesFromTheSlotsAndAMissingSlotReadsAsNotOwned) {
     {
         Boosters b;
-        engine::Prefs::SetString(BoosterManager::SaveKey, R"({"progressList":[{"type":2,"level":0,"stars":1},{"type":3,"level":5,"stars":5}]})");
+        engine::Prefs::SetString(BoosterManager::SaveKey,
+                                 R"({"progressList":[{"type":2,"level":0,"stars":1},{"type":3,"level":5,"stars":5}]})");
         b.Build({Wave(60, 0)});
         b.h.Seconds(2.6);
         EXPECT_FLOAT_EQ(b.manager->GetBoosterProgress(BoosterType::LaserStrike), 0.1f);

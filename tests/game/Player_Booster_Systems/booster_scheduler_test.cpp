@@ -61,8 +61,8 @@ TEST_F(BoosterScheduler, UnrandomisedCycleTimesShrinkAndGrowWithThePower) {
         float at11[2];
         float at65[2];
     } cases[] = {
-        {{30, 10}, {26.7f, 12.2f}, {10.5f, 23}},   {{35, 8}, {31.15f, 9.76f}, {12.25f, 18.4f}},
-        {{40, 6}, {35.6f, 7.32f}, {14, 13.8f}},    {{45, 5}, {40.05f, 6.1f}, {15.75f, 11.5f}},
+        {{30, 10}, {26.7f, 12.2f}, {10.5f, 23}},  {{35, 8}, {31.15f, 9.76f}, {12.25f, 18.4f}},
+        {{40, 6}, {35.6f, 7.32f}, {14, 13.8f}},   {{45, 5}, {40.05f, 6.1f}, {15.75f, 11.5f}},
         {{50, 4}, {44.5f, 4.88f}, {17.5f, 9.2f}},
     };
     for (const Case& c : cases) {
@@ -156,7 +156,8 @@ TEST_F(BoosterScheduler, DisablingTheSchedulerSwitchesEveryEffectOffAndStopsTheL
     b.h.rt().Destroy(b.Effect(BoosterType::RestoreShields));
     b.h.Frames(1);
     b.scheduler->SetEnabled(false);
-    for (auto* e : {b.Effect(BoosterType::HiredGuns), b.Effect(BoosterType::LaserStrike)}) EXPECT_FALSE(e->activeSelf());
+    for (auto* e : {b.Effect(BoosterType::HiredGuns), b.Effect(BoosterType::LaserStrike)})
+        EXPECT_FALSE(e->activeSelf());
     b.h.Seconds(80);
     EXPECT_FALSE(b.Effect(BoosterType::HiredGuns)->activeSelf()) << "no loop survives";
     EXPECT_EQ(b.ErrorCount(), 0);

@@ -278,8 +278,8 @@ TEST_F(Guns, AimAngles) {
         const char* what;
         Vector2 offset;  // from anchor 0
         float angle;
-    } cases[] = {{"above", {0, 3}, 0},           {"right", {3, 0}, -90},        {"left", {-3, 0}, 90},
-                 {"below", {0, -3}, 180},        {"up and right", {3, 3}, -45}, {"on the anchor", {0, 0}, -90}};
+    } cases[] = {{"above", {0, 3}, 0},    {"right", {3, 0}, -90},        {"left", {-3, 0}, 90},
+                 {"below", {0, -3}, 180}, {"up and right", {3, 3}, -45}, {"on the anchor", {0, 0}, -90}};
     h.Frames(1);  // a frame time to turn by
     for (const Case& c : cases) {
         TestEnemy* e = Enemy({c.offset.x, -6 + c.offset.y}, 0.05f);

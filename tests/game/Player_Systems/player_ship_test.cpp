@@ -48,7 +48,8 @@ TEST_F(BuiltShip, ItsPartsAreWiredForTheBattle) {
     ASSERT_FALSE(tc->spaceships.empty());
     EXPECT_GT(tc->rotationSpeed, 0.0f) << "the models tilt";
     EXPECT_TRUE(pc->rayPoint);
-    EXPECT_EQ(pc->enemyLayer.value, content::Layers::Mask(content::Layers::Enemy) | content::Layers::Mask(content::Layers::Debris));
+    EXPECT_EQ(pc->enemyLayer.value,
+              content::Layers::Mask(content::Layers::Enemy) | content::Layers::Mask(content::Layers::Debris));
     ASSERT_FALSE(pc->shipAnchors.empty());
     ASSERT_EQ(pc->allFiringParticles.size(), pc->shipAnchors.size());
     for (const auto& ps : pc->allFiringParticles) {
@@ -106,4 +107,3 @@ TEST_F(BuiltShip, TheBoosterTemplatesBuildTurningGuns) {
 }
 
 }  // namespace
-

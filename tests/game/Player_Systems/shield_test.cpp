@@ -19,9 +19,9 @@
 #include "game/Player_Systems/Shield.h"
 #include "../Level_Systems/battle_fixture.h"
 
+using engine::Prefs;
 using Player_Booster_Systems::Mechanics::ShieldsManager;
 using Player_Systems::Shield;
-using engine::Prefs;
 
 namespace {
 
@@ -64,7 +64,9 @@ struct Shields : ::testing::Test {
             manager = h().rt().CreateGameObject("ShieldsManager")->AddComponent<ShieldsManager>();
             total = battle.MakeText(canvas->parent(), "Total");
             manager->shieldsHealthPercentageText = total;
-            ship = h().rt().CreateGameObject("Ship")->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>();
+            ship = h().rt()
+                       .CreateGameObject("Ship")
+                       ->AddComponent<Player_Booster_Systems::Ship_Systems::ShipUpgradeImplementer>();
             for (const std::string& id : ids) {
                 auto* g = h().rt().CreateGameObject("Shield_" + id);
                 g->AddComponent<engine::SpriteRenderer>();
@@ -97,14 +99,19 @@ struct Shields : ::testing::Test {
     // Shield hit sounds so far, counted by their haptic (a busy pool source skips the sound).
     static int HitSounds() {
         int n = 0;
-        for (const auto& c : engine::Haptics::Recorded()) n += c == engine::HapticCall::Of(engine::HapticPreset::HeavyImpact);
+        for (const auto& c : engine::Haptics::Recorded())
+            n += c == engine::HapticCall::Of(engine::HapticPreset::HeavyImpact);
         return n;
     }
     bool Flashing(int i) {
-        return segments[static_cast<std::size_t>(i)]->GetComponentInChildren<Effects_Systems::HitEffect>()->currentGlowIntensity > 0;
+        return segments[static_cast<std::size_t>(i)]
+                   ->GetComponentInChildren<Effects_Systems::HitEffect>()
+                   ->currentGlowIntensity > 0;
     }
     std::string Text(int i) { return segments[static_cast<std::size_t>(i)]->shieldHealthTm->text(); }
-    engine::SpriteRef Sprite(int i) { return segments[static_cast<std::size_t>(i)]->GetComponent<engine::SpriteRenderer>()->sprite(); }
+    engine::SpriteRef Sprite(int i) {
+        return segments[static_cast<std::size_t>(i)]->GetComponent<engine::SpriteRenderer>()->sprite();
+    }
 };
 
 TEST_F(Shields, StartFromStoredKeysClampedToTheirRange) {
@@ -123,7 +130,7 @@ TEST_F(Shields, StartFromStoredKeysClampedToTheirRange) {
         bool regenerating;
         const char* text;
     };
-    const Row rows[] = {{40, false, true, "40.0%"}, {0, true, false, "0.0%"}, {100, false, false, "100.0%"},
+    const Row rows[] = {{40, false, true, "40.0%"},    {0, true, false, "0.0%"}, {100, false, false, "100.0%"},
                         {100, false, false, "100.0%"}, {0, false, true, "0.0%"}, {60, false, true, "60.0%"}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -229,7 +236,8 @@ TEST_P(ShieldHeal, ArithmeticInSinglePrecision) {
 }
 // 1.2f * 25 and 1.2f * 50 land just above 30 and 60 in float, so they round up to 31 and 61.
 INSTANTIATE_TEST_SUITE_P(Factors, ShieldHeal,
-                         ::testing::Values(HealRow{1.5f, 8, 38, 75}, HealRow{1.2f, 6, 31, 61}, HealRow{1.0f, 5, 25, 50}));
+                         ::testing::Values(HealRow{1.5f, 8, 38, 75}, HealRow{1.2f, 6, 31, 61},
+                                           HealRow{1.0f, 5, 25, 50}));
 
 TEST_F(Shields, ATickHealsAShareOfTheMaximumAndATextlessSegmentStillShowsItsBreak) {
     Prefs::SetInt("Shield_Health_A", 20);

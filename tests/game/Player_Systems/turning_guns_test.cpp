@@ -48,8 +48,8 @@ TEST_F(Snaps, ThirtyDegreesEverySecondEachInATenthOfASecond) {
 TEST_F(Snaps, TargetsAddUpWhateverTheRotationDidInBetweenAndALongFrameLandsOnTarget) {
     h.Seconds(0.5);
     gun->transform().SetRotation(engine::Euler(0, 0, 10));  // knocked aside between snaps
-    h.Seconds(0.55);  // the snap has begun
-    h.rt().Frame(0.3);  // a long frame ends it
+    h.Seconds(0.55);                                        // the snap has begun
+    h.rt().Frame(0.3);                                      // a long frame ends it
     EXPECT_FALSE(gun->isSnapping);
     EXPECT_LT(Off(gun->transform().rotation(), 30), 1e-4f);
 }

@@ -55,7 +55,8 @@ struct Challenges : kdtest::rewards::RewardScene {
             line->day = i + 1;
             line->snappingPoint = Ui("Snap", lineRect, {0, 0}, {10, 10});
             for (int b = 0; b < 3; ++b) {
-                engine::Button* button = MakeButton("Reward" + std::to_string(b), lineRect, {(b - 1) * 280.0f, 0}, {240, 200});
+                engine::Button* button =
+                    MakeButton("Reward" + std::to_string(b), lineRect, {(b - 1) * 280.0f, 0}, {240, 200});
                 auto* reward = button->gameObject().AddComponent<ChallengeRewardButton>();
                 reward->rewardType = b == 2 ? ChallengeRewardType::Gems : ChallengeRewardType::Coins;
                 reward->rewardAmount = b == 2 ? 5 : 100 * (i + 1);
@@ -79,9 +80,7 @@ struct Challenges : kdtest::rewards::RewardScene {
     engine::Button* Reward(int line, int b) { return Line(line)->rewardButtons[b]->button.Get(); }
     void Tap(int line, int b) { Reward(line, b)->Press(); }
     // Height of a line's snapping point over the centre marker, in world units.
-    float OffCentre(int line) {
-        return Line(line)->snappingPoint->WorldCenter().y - centre->WorldCenter().y;
-    }
+    float OffCentre(int line) { return Line(line)->snappingPoint->WorldCenter().y - centre->WorldCenter().y; }
     bool Notification() { return manager->notification->activeSelf(); }
     std::string Stamp() { return Prefs::GetString(DailyChallengeRewardsManager::LAST_CLAIM_TIMESTAMP_KEY); }
     void Store(int index, const std::string& stamp) {

@@ -27,7 +27,8 @@ TEST(HomeRewards, TheWheelHasEightPricedSegmentsItsSoundsAndItsGate) {
         EXPECT_GT(item->coins, 0);
         EXPECT_EQ(item->coinText->text(), std::to_string(item->coins));
     }
-    for (auto* source : {&spinner->spinStart, &spinner->spinLoop, &spinner->spinEnd, &spinner->detector, &spinner->resultShow}) {
+    for (auto* source :
+         {&spinner->spinStart, &spinner->spinLoop, &spinner->spinEnd, &spinner->detector, &spinner->resultShow}) {
         ASSERT_TRUE(*source) << source->label();
         EXPECT_TRUE((*source)->clip) << source->label();
     }

@@ -67,7 +67,8 @@ struct RewardScene : ::testing::Test {
         gems = rt().CreateGameObject("Gems")->AddComponent<Treasury_Systems::GemsManager>();
         audio = rt().CreateGameObject("AudioManager")->AddComponent<Audio_Systems::AudioManager>();
         for (auto type : {Audio_Systems::SoundClipType::WarningPanel, Audio_Systems::SoundClipType::TweenIn}) {
-            auto* src = audio::MakeSource(h, type == Audio_Systems::SoundClipType::WarningPanel ? "Warning" : "TweenIn", 0.2);
+            auto* src =
+                audio::MakeSource(h, type == Audio_Systems::SoundClipType::WarningPanel ? "Warning" : "TweenIn", 0.2);
             auto* slot = src->gameObject().AddComponent<Audio_Systems::SoundClip>();
             slot->soundClipType = type;
             audio->uiSounds.emplace_back(slot);

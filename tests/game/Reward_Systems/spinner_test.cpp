@@ -88,12 +88,12 @@ TEST(WheelSnap, RestAngleTable) {
     struct Case {
         float angle, target;
     } cases[] = {
-        {10, 22.5f},    {0, 337.5f},    {337.5f, 337.5f}, {359.9f, 337.5f}, {22.5f, 22.5f},
-        {45, 67.5f},    // 1.5 goes to 2
-        {90, 67.5f},    // 2.5 goes to 2
-        {135, 157.5f},  // 3.5 goes to 4
-        {180, 157.5f},  // 4.5 goes to 4
-        {44.9f, 22.5f}, {45.1f, 67.5f},
+        {10, 22.5f},      {0, 337.5f},    {337.5f, 337.5f},
+        {359.9f, 337.5f}, {22.5f, 22.5f}, {45, 67.5f},  // 1.5 goes to 2
+        {90, 67.5f},                                    // 2.5 goes to 2
+        {135, 157.5f},                                  // 3.5 goes to 4
+        {180, 157.5f},                                  // 4.5 goes to 4
+        {44.9f, 22.5f},   {45.1f, 67.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -282,7 +282,8 @@ TEST_F(Wheel, AMissedWinnerLogsAndKeepsTheSpinButtonOff) {
     FixDraws(1.0f, 300.0f);
     spinner->StartSpin();
     h.Seconds(2.5);
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Failed to detect any spinner item even with fallback detection"));
+    EXPECT_TRUE(
+        h.log().Contains(engine::LogLevel::Error, "Failed to detect any spinner item even with fallback detection"));
     EXPECT_FALSE(Showing());
     EXPECT_FALSE(spinner->spinButton->interactable());
     spinner->ResetSpinner();

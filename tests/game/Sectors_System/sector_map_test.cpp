@@ -11,9 +11,9 @@
 #include "game/Sectors_System/SectorManager.h"
 #include "support/Harness.h"
 
+using engine::Prefs;
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
-using engine::Prefs;
 using namespace Sectors_System;
 
 namespace {
@@ -31,7 +31,9 @@ struct SectorMapState {
     Sector& At(int i) { return *map->sectors[static_cast<std::size_t>(i)]; }
     // Past the start-up wait, the marker's move and the selected look's fades.
     void Settle() { h.Seconds(SectorManager::InitDelay + SectorManager::MarkerMove + Sector::FadeDuration + 0.1); }
-    bool SelectedLook(int i) { return At(i).skull->color.a == 1.0f && At(i).populationTxt->text() == At(i).originalPopulationTxt; }
+    bool SelectedLook(int i) {
+        return At(i).skull->color.a == 1.0f && At(i).populationTxt->text() == At(i).originalPopulationTxt;
+    }
     bool UnselectedLook(int i) { return At(i).skull->color.a == 0.0f && At(i).populationTxt->text().empty(); }
     bool MarkerOn(int i) {
         const engine::Vector3 d = map->targetVisual->position() - At(i).transform().position();
@@ -41,7 +43,9 @@ struct SectorMapState {
         const engine::Color c = At(i).area->color, base = map->clearedColor;
         // One offset for every channel, each channel clamped to [0, 1]; red is mid-range here.
         const float offset = c.r - base.r;
-        auto same = [offset](float got, float from) { return std::abs(got - std::clamp(from + offset, 0.0f, 1.0f)) < 1e-5f; };
+        auto same = [offset](float got, float from) {
+            return std::abs(got - std::clamp(from + offset, 0.0f, 1.0f)) < 1e-5f;
+        };
         return At(i).isCleared && std::abs(offset) <= Sector::ColorVariation + 1e-5f && same(c.g, base.g) &&
                same(c.b, base.b) && c.a == base.a;
     }
@@ -145,7 +149,8 @@ TEST_F(SectorMap, AStoredSectorOffTheMapIsClamped) {
         EXPECT_TRUE(h.log().Contains("is not on the map"));
         Settle();
         EXPECT_TRUE(MarkerOn(want));
-        EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0), c.stored) << "the stored value is left as it is";
+        EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0), c.stored)
+            << "the stored value is left as it is";
     }
 }
 

@@ -29,8 +29,8 @@
 #include "support/Harness.h"
 
 using namespace Player_Booster_Systems::Ship_Systems;
-using Management_Systems::GameDataKeys;
 using engine::Prefs;
+using Management_Systems::GameDataKeys;
 
 namespace {
 
@@ -56,8 +56,8 @@ TEST(UpgradeConfigTest, CostPriceAndValueTable) {
     // baseCost 125, values 10 .. 109 over 100 levels: one per level.
     const Row rows[] = {
         {1, 125.0f, 125, 10.0f},
-        {2, 137.5f, 138, 11.0f},   // a half goes up to the even 138
-        {4, 162.5f, 162, 13.0f},   // and down to the even 162
+        {2, 137.5f, 138, 11.0f},      // a half goes up to the even 138
+        {4, 162.5f, 162, 13.0f},      // and down to the even 162
         {99, 1350.0f, 1350, 108.0f},  // the last step: 10.8 x the base
     };
     for (const Row& r : rows) {
@@ -108,13 +108,16 @@ struct Upgrades : ::testing::Test {
         b->upgradeType = type;
         b->button = g->AddComponent<engine::Button>();
         auto text = [&](const char* name) {
-            return h.rt().CreateGameObjectWith<engine::RectTransform>(name, &g->transform())->AddComponent<engine::Text>();
+            return h.rt()
+                .CreateGameObjectWith<engine::RectTransform>(name, &g->transform())
+                ->AddComponent<engine::Text>();
         };
         b->nameText = text("Name");
         b->levelText = text("Level");
         b->costText = text("Cost");
         b->blueBarText = b->costText;
-        b->blueBar = h.rt().CreateGameObjectWith<engine::RectTransform>("Bar", &g->transform())->AddComponent<engine::Image>();
+        b->blueBar =
+            h.rt().CreateGameObjectWith<engine::RectTransform>("Bar", &g->transform())->AddComponent<engine::Image>();
         b->highlighter = h.rt().CreateGameObjectWith<engine::RectTransform>("Glow", &g->transform());
         b->button->onClick.AddPersistentListener([b] { b->OnClicked(); }, b);
         return b;
@@ -142,8 +145,8 @@ struct Upgrades : ::testing::Test {
         h.Seconds(0.52);  // the wallet loads 0.5 s after its start
     }
     static std::vector<UpgradeConfig> Six() {
-        return {Config(ShipUpgradeType::AimSpeed, 100, 5, 20),      Config(ShipUpgradeType::PdcCount, 300, 1, 6),
-                Config(ShipUpgradeType::DamageRate, 125, 1, 100),   Config(ShipUpgradeType::FireRate, 200, 1, 3),
+        return {Config(ShipUpgradeType::AimSpeed, 100, 5, 20),       Config(ShipUpgradeType::PdcCount, 300, 1, 6),
+                Config(ShipUpgradeType::DamageRate, 125, 1, 100),    Config(ShipUpgradeType::FireRate, 200, 1, 3),
                 Config(ShipUpgradeType::CriticalChance, 250, 0, 50), Config(ShipUpgradeType::HealFactor, 175, 1, 3)};
     }
 };
@@ -231,7 +234,8 @@ TEST_F(Upgrades, TheHintPointsAtTheTutorialButtonOnlyOnceItCanBePaid) {
         engine::Runtime::BuildScope build(h.rt());
         auto* g = h.rt().CreateGameObjectWith<engine::RectTransform>("Hint");
         hint = g->AddComponent<Tutorial_Systems::ButtonTutorial>();
-        hint->uiTouchIcon = h.rt().CreateGameObjectWith<engine::RectTransform>("Icon", &g->transform())
+        hint->uiTouchIcon = h.rt()
+                                .CreateGameObjectWith<engine::RectTransform>("Icon", &g->transform())
                                 ->GetComponent<engine::RectTransform>();
     }
     Management_Systems::References::ButtonTutorial = hint;
@@ -317,7 +321,8 @@ TEST(ShipValuesTest, ShootersFollowTheFireRateAndSideUpgradesSetNothing) {
         engine::Runtime::BuildScope build(other.rt());
         other.rt().CreateGameObject("Registry")->AddComponent<Management_Systems::References>();
         m = other.rt().CreateGameObject("Upgrades")->AddComponent<ShipUpgradeManager>();
-        m->upgradeConfigs = {Config(ShipUpgradeType::FireRate, 100, 1, 3, 3), Config(ShipUpgradeType::PdcCount, 10, 1, 6)};
+        m->upgradeConfigs = {Config(ShipUpgradeType::FireRate, 100, 1, 3, 3),
+                             Config(ShipUpgradeType::PdcCount, 10, 1, 6)};
         gun = other.rt().CreateGameObject("Gun")->AddComponent<engine::ParticleSystem>();
         s = other.rt().CreateGameObject("Ship")->AddComponent<ShipUpgradeImplementer>();
         s->mainShooterPs.emplace_back(gun);
@@ -360,7 +365,8 @@ TEST(UpgradeTableTest, ShippedTableIsSoundAndBadRowsAreRefused) {
     for (const auto& e : table) tutorials += e.tutorial ? 1 : 0;
     EXPECT_EQ(tutorials, 1);
 
-    const std::string ok = R"({"type": "DamageRate", "name": "DAMAGE", "baseCost": 125, "baseValue": 1, "maxValue": 50)";
+    const std::string ok =
+        R"({"type": "DamageRate", "name": "DAMAGE", "baseCost": 125, "baseValue": 1, "maxValue": 50)";
     struct Bad {
         std::string row;
         const char* where;
@@ -381,7 +387,8 @@ TEST(UpgradeTableTest, ShippedTableIsSoundAndBadRowsAreRefused) {
             content::ReadUpgradeTable(file.Root());
             ADD_FAILURE() << "accepted";
         } catch (const engine::DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("upgrades.json: ") + b.where), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("upgrades.json: ") + b.where), std::string::npos)
+                << e.what();
         }
     }
     // 135 is exactly what the hint's wallet grants.

@@ -62,14 +62,19 @@ struct Part {
         g->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(normal);
         return &g->transform();
     }
-    engine::Material* MaterialOf(engine::Transform* piece) { return piece->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial(); }
+    engine::Material* MaterialOf(engine::Transform* piece) {
+        return piece->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    }
     int SoundPlays() {
         int n = 0;
         for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == "afterObjectActivation";
         return n;
     }
     // Steps until `t` seconds after the enabling.
-    void At(double t) { h.Frames(static_cast<int>(t * 60.0 + 0.5) - frames_); frames_ = static_cast<int>(t * 60.0 + 0.5); }
+    void At(double t) {
+        h.Frames(static_cast<int>(t * 60.0 + 0.5) - frames_);
+        frames_ = static_cast<int>(t * 60.0 + 0.5);
+    }
     void Enable() {
         part->SetActive(true);
         frames_ = 0;

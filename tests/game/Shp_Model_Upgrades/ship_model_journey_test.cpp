@@ -14,8 +14,8 @@
 #include "game/Ui_Systems/HomePanel.h"
 #include "support/Harness.h"
 
-using Management_Systems::GameDataKeys;
 using engine::Prefs;
+using Management_Systems::GameDataKeys;
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "support/Harness.h"
 
 using namespace Shp_Model_Upgrades;
+using engine::Prefs;
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
-using engine::Prefs;
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST(ShipModelScene, APurchaseNeedsTheWholeCost) {
             for (const auto& t : s.m->currentLevelTexts) EXPECT_EQ(t->text(), "5");
             for (const auto& slider : s.m->upgradeSliders) EXPECT_FLOAT_EQ(slider->fillAmount(), 0.5f);
             for (const auto& row : s.m->upgradeableComponents) {
-                EXPECT_TRUE(row.shipPart->GetComponentInChildren<engine::VirtualCamera>(true)->gameObject().activeSelf());
+                EXPECT_TRUE(
+                    row.shipPart->GetComponentInChildren<engine::VirtualCamera>(true)->gameObject().activeSelf());
             }
             EXPECT_FALSE(s.m->noCoinsWarning->activeSelf());
             // Both activation sources restart once per part, all in the same frame.
@@ -176,7 +177,8 @@ TEST(ShipModelScene, APurchaseNeedsTheWholeCost) {
             EXPECT_FALSE(s.m->noCoinsWarning->activeSelf());
         }
         // These three belong to the scene but nothing plays them.
-        for (const char* unused : {"upgradeSuccess", "upgradeFail", "maxReached"}) EXPECT_EQ(s.Plays(unused), 0) << unused;
+        for (const char* unused : {"upgradeSuccess", "upgradeFail", "maxReached"})
+            EXPECT_EQ(s.Plays(unused), 0) << unused;
     }
 }
 

@@ -28,7 +28,9 @@ struct SoundRig {
         for (auto field : {&Sounds::changeView, &Sounds::entry, &Sounds::settleAfterEntry, &Sounds::objectActivation,
                            &Sounds::maxReached, &Sounds::upgradeSuccess, &Sounds::upgradeFail,
                            &Sounds::afterObjectActivation, &Sounds::initialObjectMove}) {
-            auto* s = h.rt().CreateGameObject((sounds->*field).label(), &sounds->transform())->AddComponent<engine::AudioSource>();
+            auto* s = h.rt()
+                          .CreateGameObject((sounds->*field).label(), &sounds->transform())
+                          ->AddComponent<engine::AudioSource>();
             s->playOnAwake = false;
             s->clip = engine::AudioClip::Make("clip", std::vector<float>(48000, 0.1f));
             s->pitch = 1.3f;  // outside every range, so a draw shows
@@ -90,14 +92,16 @@ TEST(ShipModelSounds, AnEmptySourceIsSkippedWithOneWarning) {
     rig.sounds->PlayObjectActivationSound();
     rig.sounds->PlayObjectActivationSound();
     rig.h.Frames(1);
-    EXPECT_EQ(rig.Played(), (std::vector<std::string>{"objectActivation", "objectActivation"})) << "the other source still plays";
+    EXPECT_EQ(rig.Played(), (std::vector<std::string>{"objectActivation", "objectActivation"}))
+        << "the other source still plays";
     EXPECT_EQ(rig.h.log().Count(engine::LogLevel::Warning), 1);
     EXPECT_TRUE(rig.h.log().Contains("'initialObjectMove'"));
 }
 
 struct ImplementerRig {
     kdtest::Harness h;
-    ShipModelUpgradesImplementer* impl = h.rt().CreateGameObject("Implementer")->AddComponent<ShipModelUpgradesImplementer>();
+    ShipModelUpgradesImplementer* impl =
+        h.rt().CreateGameObject("Implementer")->AddComponent<ShipModelUpgradesImplementer>();
     std::vector<std::vector<engine::GameObject*>> rows;
 
     explicit ImplementerRig(int rowCount) {

@@ -17,8 +17,8 @@
 #include "support/Harness.h"
 
 using namespace Treasury_Systems;
-using Management_Systems::GameDataKeys;
 using engine::Prefs;
+using Management_Systems::GameDataKeys;
 
 namespace {
 
@@ -239,9 +239,11 @@ TEST(CoinBarFlash, EachNewNumberFlashesUpAndBackAndADisabledBarStops) {
         engine::Runtime::BuildScope build(h.rt());
         auto* g = h.rt().CreateGameObjectWith<engine::RectTransform>("Bar");
         bar = g->AddComponent<CoinBar>();
-        flash = h.rt().CreateGameObjectWith<engine::RectTransform>("Flash", &g->transform())->AddComponent<engine::Image>();
+        flash =
+            h.rt().CreateGameObjectWith<engine::RectTransform>("Flash", &g->transform())->AddComponent<engine::Image>();
         flash->SetAlpha(0);
-        text = h.rt().CreateGameObjectWith<engine::RectTransform>("Text", &g->transform())->AddComponent<engine::Text>();
+        text =
+            h.rt().CreateGameObjectWith<engine::RectTransform>("Text", &g->transform())->AddComponent<engine::Text>();
         bar->flashImage = flash;
         bar->coinText = text;
     }

@@ -8,8 +8,8 @@
 #include "game/Tutorial_Systems/ButtonTutorial.h"
 #include "support/Harness.h"
 
-using Tutorial_Systems::ButtonTutorial;
 using engine::Prefs;
+using Tutorial_Systems::ButtonTutorial;
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "game/Ui_Systems/UiManager.h"
 #include "support/Harness.h"
 
+using engine::Prefs;
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
-using engine::Prefs;
 using namespace Ui_Systems;
 
 namespace {
@@ -101,12 +101,12 @@ TEST_F(Home, LevelStripNumbersAndColours) {
         const char* looks;
     };
     const Case cases[] = {
-        {7, 0, 1, "CUUUUUU"},  {7, 1, 1, "CUUUUUU"},  {7, 3, 1, "DDCUUUU"},  {7, 10, 7, "DDDCUUU"},
+        {7, 0, 1, "CUUUUUU"},   {7, 1, 1, "CUUUUUU"},   {7, 3, 1, "DDCUUUU"},   {7, 10, 7, "DDDCUUU"},
         {7, 47, 44, "DDDCUUU"}, {7, 49, 44, "DDDDDCU"}, {7, 50, 44, "DDDDDDC"}, {7, 51, 44, "DDDDDDD"},
-        {6, 0, 1, "CUUUUU"},   {6, 3, 1, "DDCUUU"},   {6, 10, 7, "DDDCUU"},  {6, 47, 44, "DDDCUU"},
-        {6, 49, 45, "DDDDCU"}, {6, 50, 45, "DDDDDC"}, {6, 51, 45, "DDDDDD"},
-        {1, 0, 1, "C"},        {1, 1, 1, "C"},        {1, 3, 3, "C"},        {1, 10, 10, "C"},
-        {1, 49, 49, "C"},      {1, 50, 50, "C"},      {1, 51, 50, "D"},
+        {6, 0, 1, "CUUUUU"},    {6, 3, 1, "DDCUUU"},    {6, 10, 7, "DDDCUU"},   {6, 47, 44, "DDDCUU"},
+        {6, 49, 45, "DDDDCU"},  {6, 50, 45, "DDDDDC"},  {6, 51, 45, "DDDDDD"},  {1, 0, 1, "C"},
+        {1, 1, 1, "C"},         {1, 3, 3, "C"},         {1, 10, 10, "C"},       {1, 49, 49, "C"},
+        {1, 50, 50, "C"},       {1, 51, 50, "D"},
     };
     const auto all = home->levelIcons;
     for (const Case& c : cases) {
@@ -118,7 +118,9 @@ TEST_F(Home, LevelStripNumbersAndColours) {
             LevelIcon& icon = *home->levelIcons[static_cast<std::size_t>(i)];
             EXPECT_EQ(icon.levelText->text(), std::to_string(c.first + i)) << "icon " << i;
             const char look = c.looks[i];
-            const engine::Color want = look == 'C' ? home->currentColor : look == 'D' ? home->completedColor : home->upcomingColor;
+            const engine::Color want = look == 'C'   ? home->currentColor
+                                       : look == 'D' ? home->completedColor
+                                                     : home->upcomingColor;
             EXPECT_EQ(icon.mainIconImage->color(), want) << "icon " << i << " should look " << look;
             EXPECT_EQ(icon.levelText->color(), want);
         }
@@ -204,7 +206,8 @@ TEST_F(Home, BottomMenuTogglesKeepTheirOwnFlags) {
     };
     auto anyShown = [&] {
         for (const auto& row : menu->bottomMenuButtons) {
-            if ((row.panelObject && row.panelObject->activeSelf()) || row.icon->color() != menu->normalColor) return true;
+            if ((row.panelObject && row.panelObject->activeSelf()) || row.icon->color() != menu->normalColor)
+                return true;
         }
         return false;
     };
@@ -327,7 +330,14 @@ TEST_F(Home, EveryWayHomeFromAPausedBattleLeadsToAWorkingHomeScreen) {
         if (std::string(popup) == "GameOverPopup") ui->ShowGameOverPopup(true, 0);
         if (std::string(popup) == "LevelUpPopup") ui->ShowLevelUpPopup(true, 0);
         ASSERT_EQ(engine::Time::timeScale(), 0.0f);
-        h.rt().Find(popup)->transform().Find("Panel")->Find("HomeButton")->gameObject().GetComponent<engine::Button>()->Press();
+        h.rt()
+            .Find(popup)
+            ->transform()
+            .Find("Panel")
+            ->Find("HomeButton")
+            ->gameObject()
+            .GetComponent<engine::Button>()
+            ->Press();
         h.Frames(1);
         EXPECT_EQ(h.rt().activeSceneName(), "Home");
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);

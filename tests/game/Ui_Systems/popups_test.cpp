@@ -40,7 +40,8 @@ TEST_F(Popups, EachPausingPopupShowsItsNumberAndAnyHideResumes) {
     EXPECT_EQ(ui->currLevelTxt->text(), "1");
     ui->ShowGameOverPopup(true, 0);
     EXPECT_EQ(ui->currLevelTxt->text(), "0");
-    EXPECT_TRUE(ui->levelUpPopup->activeSelf() && ui->levelClearedPopup->activeSelf() && ui->gameOverPopup->activeSelf());
+    EXPECT_TRUE(ui->levelUpPopup->activeSelf() && ui->levelClearedPopup->activeSelf() &&
+                ui->gameOverPopup->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(gm->cannotFire);
 

@@ -32,7 +32,8 @@ struct Widgets : ::testing::Test {
         if (withGameManager) gm = h.rt().CreateGameObject("gm")->AddComponent<Management_Systems::GameManager>();
     }
     engine::RectTransform* Element(const char* name, Vector2 at, engine::Transform* parent = nullptr) {
-        auto* r = static_cast<engine::RectTransform*>(&h.rt().CreateGameObjectWith<engine::RectTransform>(name, parent)->transform());
+        auto* r = static_cast<engine::RectTransform*>(
+            &h.rt().CreateGameObjectWith<engine::RectTransform>(name, parent)->transform());
         r->SetAnchoredPosition(at);
         return r;
     }
