@@ -16,20 +16,6 @@ constexpr int kParticleLimit = 1 << 20;  // per system; beyond this a setting is
 constexpr float kMinDuration = 0.05f;
 constexpr std::uint32_t kParticleSeed = 0x5eed1e55u;
 
-Random::State& ParticleStream() {
-    static Random::State state = [] {
-        const Random::State saved = Random::GetState();
-        Random::InitState(kParticleSeed);
-        const Random::State s = Random::GetState();
-        Random::SetState(saved);
-        return s;
-    }();
-    return state;
-}
-
-int g_randomDepth = 0;
-Random::State g_savedGameState;
-
 float Draw(const MinMaxFloat& v) { return v.min == v.max ? v.min : Random::Range(v.min, v.max); }
 
 Color Draw(const MinMaxColor& c) { return c.min == c.max ? c.min : Lerp(c.min, c.max, Random::value()); }
@@ -43,18 +29,29 @@ Vector3 RandomUnitVector() {
 
 }  // namespace
 
-ParticleSystem::RandomScope::RandomScope() {
-    if (g_randomDepth++ == 0) {
-        g_savedGameState = Random::GetState();
-        Random::SetState(ParticleStream());
+ParticleSystem::RandomStream::RandomStream() {
+    const Random::State saved = Random::GetState();
+    Random::InitState(kParticleSeed);
+    state = Random::GetState();
+    Random::SetState(saved);
+}
+
+ParticleSystem::RandomScope::RandomScope(RandomStream& s) : stream(s) {
+    if (stream.depth++ == 0) {
+        stream.savedGame = Random::GetState();
+        Random::SetState(stream.state);
     }
 }
 
 ParticleSystem::RandomScope::~RandomScope() {
-    if (--g_randomDepth == 0) {
-        ParticleStream() = Random::GetState();
-        Random::SetState(g_savedGameState);
+    if (--stream.depth == 0) {
+        stream.state = Random::GetState();
+        Random::SetState(stream.savedGame);
     }
+}
+
+ParticleSystem::RandomStream& ParticleSystem::Stream() {
+    return (world_ ? *world_ : PhysicsWorld::Install(gameObject().runtime())).particleRandom_;
 }
 
 Color Gradient::Evaluate(float t) const {
@@ -131,7 +128,7 @@ void ParticleSystem::StartCycle() {
     emitCarry_ = 0;
     burstNext_.assign(emission.bursts.size(), 0);
     {
-        RandomScope random;
+        RandomScope random(Stream());
         delayLeft_ = std::max(0.0f, Draw(main.startDelay));
     }
     if (main.prewarm && main.looping) Prewarm();
@@ -167,7 +164,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     EnsureCapacity();
     CaptureTransform();
-    RandomScope random;
+    RandomScope random(Stream());
     StepContext context;
     context.collide = false;
     for (int i = 0; i < count && count_ < particles_.size(); ++i) SpawnOne(0.0f, context);
@@ -393,7 +390,7 @@ void ParticleSystem::Prewarm() {
     context.collide = false;
     const Vector2 g = Physics2D::gravity();
     context.gravity = Vector3(g.x, g.y, 0.0f);
-    RandomScope random;
+    RandomScope random(Stream());
     EnsureCapacity();
     CaptureTransform();
     const float duration = std::max(kMinDuration, main.duration);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/DrawList.h"
 
@@ -183,13 +184,22 @@ private:
         bool collide = true;  // false while prewarming
     };
     // Particles draw from their own stream of the engine generator, so effects never shift
-    // the game's random sequence.
+    // the game's random sequence; the stream belongs to the physics world, so one runtime's
+    // effects never shift another's.
+    struct RandomStream {
+        RandomStream();  // starts from the particles' fixed seed
+        Random::State state{};
+        Random::State savedGame{};
+        int depth = 0;
+    };
     struct RandomScope {
-        RandomScope();
+        explicit RandomScope(RandomStream& stream);
         ~RandomScope();
         RandomScope(const RandomScope&) = delete;
         RandomScope& operator=(const RandomScope&) = delete;
+        RandomStream& stream;
     };
+    RandomStream& Stream();
 
     template <class F>
     void ForEachInHierarchy(bool withChildren, F&& f);

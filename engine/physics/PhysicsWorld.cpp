@@ -590,7 +590,7 @@ void PhysicsWorld::Step(float dt) {
         context.grid = &grid_;
         const Vector2 g = GetSettings().gravity;
         context.gravity = Vector3(g.x, g.y, 0.0f);
-        ParticleSystem::RandomScope random;
+        ParticleSystem::RandomScope random(particleRandom_);
         for (std::size_t i = 0; i < particleSystems_.size(); ++i) {
             ParticleSystem* ps = particleSystems_[i];
             ps->Simulate(dt * ps->main.simulationSpeed, context);

@@ -111,6 +111,8 @@ private:
     friend class Rigidbody2D;
     friend class ParticleSystem;
 
+    ParticleSystem::RandomStream particleRandom_;
+
     struct TriggerEvent {
         Ref<Collider2D> a;
         Ref<Collider2D> b;

@@ -245,6 +245,29 @@ TEST_F(Particles, EffectsDoNotShiftTheGameRandomSequence) {
     EXPECT_EQ(Random::value(), expected);
 }
 
+// Each runtime's effects start from the same place, whatever an earlier runtime drew.
+TEST(ParticleStream, EveryRuntimeStartsItsEffectsFromTheSameDraws) {
+    auto sparks = [](int emitTwice) {
+        Runtime rt;
+        GameObject* g = nullptr;
+        {
+            Runtime::BuildScope build(rt);
+            g = rt.CreateGameObject("sparks");
+        }
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->main.startSpeed = MinMaxFloat(1.0f, 3.0f);
+        ps->emission.rateOverTime = 0.0f;
+        for (int i = 0; i < emitTwice; ++i) ps->Emit(20);
+        std::vector<float> speeds;
+        for (const auto& p : ps->particles()) speeds.push_back(glm::length(p.velocity));
+        return speeds;
+    };
+    const std::vector<float> first = sparks(1);
+    sparks(3);  // a busier runtime in between
+    EXPECT_EQ(sparks(1), first) << "a runtime's particles do not continue another's random stream";
+}
+
 // ---------------------------------------------------------------- collisions
 
 struct ParticleHits : Particles {
