@@ -51,9 +51,14 @@ struct BattleScreen {
     }
 };
 
-BattleScreen& Battle() {
-    static BattleScreen s;
+// Shared by the fill cases; the game runs one runtime at a time, so other benchmarks drop it first.
+std::unique_ptr<BattleScreen>& SharedBattle() {
+    static std::unique_ptr<BattleScreen> s;
     return s;
+}
+BattleScreen& Battle() {
+    if (!SharedBattle()) SharedBattle() = std::make_unique<BattleScreen>();
+    return *SharedBattle();
 }
 
 // Pixels a layer covers, its corners clamped to the screen (close enough for quads and fans).
@@ -149,6 +154,7 @@ struct LateDay {
     std::unique_ptr<Runtime> rt;
     kd::EngineParts parts;
     explicit LateDay(double seconds) {
+        SharedBattle().reset();
         Log::SetMinimumLevel(LogLevel::Error);
         Prefs::UseMemoryStore();
         Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 49);
