@@ -423,8 +423,9 @@ void Runtime::RemoveSubsystem(Subsystem* system) {
 
 void Runtime::RunSubsystems(FramePhase phase, float dt) {
     for (std::size_t i = 0; i < subsystems_.size(); ++i) {
-        auto& [system, phases] = subsystems_[i];
+        const auto& phases = subsystems_[i].second;
         if (std::find(phases.begin(), phases.end(), phase) == phases.end()) continue;
+        Subsystem* system = subsystems_[i].first;  // not a structured binding: clang 14 cannot capture one
         Guarded(GuardWording::kBare, "", {}, [&] { system->Run(phase, dt); });
     }
 }
