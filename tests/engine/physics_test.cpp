@@ -252,6 +252,35 @@ TEST_F(Physics, FrozenAxesStayPutAndPushNothing) {
     }
 }
 
+// Game code sets a ship's speed every frame: on a frozen axis that speed must not reach a body
+// already touching it, though the step would undo the move afterwards.
+TEST_F(Physics, AFrozenAxisPushesNothingItTouches) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        auto body = [&](const char* name, Vector2 at) {
+            Runtime::BuildScope build(rt);
+            GameObject* g = rt.CreateGameObject(name);
+            g->transform().SetPosition(Vector3(at, 0.0f));
+            g->AddComponent<CircleCollider2D>(0.5f);
+            Rigidbody2D* rb = g->AddComponent<Rigidbody2D>();
+            rb->SetGravityScale(0.0f);
+            return rb;
+        };
+        Rigidbody2D* mover = body("mover", {0, 0});
+        mover->SetConstraints(frozen ? RigidbodyConstraints2D::FreezePositionX : RigidbodyConstraints2D::None);
+        Rigidbody2D* ball = body("ball", {0.99f, 0});
+        Step();  // in contact from here on
+        for (int i = 0; i < 3; ++i) {
+            mover->SetVelocity({20, 0});
+            Step();
+        }
+        EXPECT_EQ(ball->velocity().x > 1.0f, !frozen);
+        rt.Destroy(&mover->gameObject());
+        rt.Destroy(&ball->gameObject());
+        Step();
+    }
+}
+
 TEST_F(Physics, DynamicBodyTreatsTransformFollowingColliderAsAWall) {
     Make<BoxCollider2D>("floor", {0, 0}, 0, Vector2(10, 1));
     Rigidbody2D* rb;
