@@ -51,7 +51,9 @@ ParticleSystem::RandomScope::~RandomScope() {
 }
 
 ParticleSystem::RandomStream& ParticleSystem::Stream() {
-    return (world_ ? *world_ : PhysicsWorld::Install(gameObject().runtime())).particleRandom_;
+    // A system played or emitted before it was ever enabled looks its world up once, not per call.
+    if (!world_) world_ = &PhysicsWorld::Install(gameObject().runtime());
+    return world_->particleRandom_;
 }
 
 Color Gradient::Evaluate(float t) const {
