@@ -312,6 +312,29 @@ TEST_F(PrefsFileTest, WriteFailureIsLoggedOnceAndRecovers) {
     EXPECT_EQ(Prefs::GetInt("coins"), 9);
 }
 
+// What is in the temporary file's way decides the words: it cannot be made, or is made but not filled.
+TEST_F(PrefsFileTest, AWriteFailureSaysWhichStepFailed) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> block;
+        const char* words;
+    } cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "cannot create "},
+        {"a full disk", [](const fs::path& p) { fs::create_symlink("/dev/full", p); }, "cannot write "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        log_->entries.clear();
+        const fs::path temp = dir_ / "prefs.json.tmp";
+        c.block(temp);
+        SaveInt("coins", 1);
+        EXPECT_TRUE(log_->Contains(LogLevel::Error, c.words + temp.string() + ": ")) << log_->entries.size();
+        fs::remove(temp);
+        Prefs::Shutdown();
+    }
+}
+
 // Every snapshot n has: n, half = n / 2, text = "v<n>", and keys k0..k9 where exactly
 // the first n % 10 exist, holding n.
 void WriteSnapshot(int n) {
