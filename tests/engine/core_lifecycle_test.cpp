@@ -125,6 +125,33 @@ TEST_F(Lifecycle, ParentDeactivationReachesChildrenButKeepsTheirOwnFlag) {
     EXPECT_EQ(g_calls.size(), 1u);
 }
 
+TEST_F(Lifecycle, MovingUnderAnInactiveParentSwitchesTheMovedTreeOffAndMovingOutSwitchesItOn) {
+    GameObject *off, *mover, *asleep;
+    {
+        Runtime::BuildScope build(rt);
+        off = rt.CreateGameObject("off");
+        asleep = rt.CreateGameObject("asleep", &off->transform());
+        asleep->AddComponent<Probe>("a");
+        mover = rt.CreateGameObject("mover");
+        mover->AddComponent<Probe>("m");
+        rt.CreateGameObject("child", &mover->transform())->AddComponent<Probe>("c");
+        off->SetActive(false);
+    }
+    g_calls.clear();
+    mover->transform().SetParent(&off->transform(), true);
+    EXPECT_TRUE(mover->activeSelf());
+    EXPECT_FALSE(mover->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"m.OnDisable", "c.OnDisable"}));
+    g_calls.clear();
+    mover->transform().SetParent(nullptr, true);
+    EXPECT_TRUE(mover->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"m.OnEnable", "c.OnEnable"}));
+    g_calls.clear();
+    // Never active since the load: moving out is its first activation.
+    asleep->transform().SetParent(nullptr, true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameChildrenFirstAndRefsEmptyAfterwards) {
     GameObject *parent, *child;
     {
