@@ -196,7 +196,7 @@ void Runtime::UpdateActiveInHierarchy(GameObject& root, bool callbacks) {
     if (on == root.activeInHierarchy_) return;
     std::vector<GameObject*> switched = RefreshActiveFlags(root);
     if (!callbacks) return;
-    std::erase_if(switched, [on](const GameObject* g) { return g->activeInHierarchy_ != on; });
+    // The tree's flags agreed with the rule before, so every object that changed switched like the root.
     for (GameObject* g : switched) {
         // Index loop: a callback may add components.
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
