@@ -26,9 +26,6 @@ std::vector<std::string>& BuildListStore() {
     return v;
 }
 
-// Sums of frame steps land a hair short of exact ends; routines and tweens use the same tolerance.
-constexpr double kTimeTolerance = 1e-5;
-
 // One of a component's entry points, named in the log with its object.
 void Enter(Component& c, void (Component::*method)(), const char* what) {
     Guarded(GuardWording::kStepOn, what, c, [&] { (c.*method)(); });
