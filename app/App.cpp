@@ -157,6 +157,11 @@ bool RunIsOver(const Options& o, long long framesRun, double elapsed, double ste
     return o.seconds >= 0 && elapsed + step * 0.5 > o.seconds;
 }
 
+// Whether `time` has reached --screenshot-at; the half step as in RunIsOver.
+bool ScreenshotTimeReached(const Options& o, double time, double step) {
+    return o.screenshotAt >= 0 && time + step * 0.5 >= o.screenshotAt;
+}
+
 const Flag* FindFlag(const std::string& arg) {
     for (const Flag& flag : kFlags) {
         if (arg == flag.name || (flag.shortName && arg == flag.shortName)) return &flag;
@@ -180,7 +185,7 @@ std::string Usage() {
 }
 
 bool ScreenshotAfter(const Options& o, long long frame, double end, double step) {
-    if (o.screenshotAt >= 0) return end + step * 0.5 >= o.screenshotAt;
+    if (o.screenshotAt >= 0) return ScreenshotTimeReached(o, end, step);
     return RunIsOver(o, frame + 1, end, step);
 }
 
@@ -353,7 +358,7 @@ void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& pa
         }
         runtime.Frame(delta);
         ++frame;
-        if (o.screenshotAt >= 0 && runtime.unscaledTime() + kStep * 0.5 >= o.screenshotAt) shot.Take();
+        if (ScreenshotTimeReached(o, runtime.unscaledTime(), kStep)) shot.Take();
     }
 }
 

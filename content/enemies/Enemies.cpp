@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "content/BattleParts.h"
@@ -83,18 +84,15 @@ struct GridShipScheme {
 };
 constexpr GridShipScheme kGridSchemes[] = {
     {P::Magenta, P::Violet}, {P::Amber, P::Magenta}, {P::Blue, P::Amber}, {P::Violet, P::Blue}};
-constexpr int kGridSchemeCount = 4;
+constexpr int kGridSchemeCount = static_cast<int>(std::extent_v<decltype(kGridSchemes)>);
 // Corners in the 72 x 72 canvas, nose up (the ship's course).
-const std::vector<Vector2>& GridHull(int i) {
-    static const std::vector<Vector2> hulls[] = {
-        {{36, 6}, {64, 58}, {36, 46}, {8, 58}},                                           // arrow
-        {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}},                       // delta
-        {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}},                      // dart
-        {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}},  // wing
-    };
-    return hulls[i];
-}
-constexpr int kGridHullCount = 4;
+const std::vector<Vector2> kGridHulls[] = {
+    {{36, 6}, {64, 58}, {36, 46}, {8, 58}},                                           // arrow
+    {{36, 8}, {68, 54}, {50, 60}, {36, 50}, {22, 60}, {4, 54}},                       // delta
+    {{36, 2}, {50, 40}, {60, 64}, {36, 52}, {12, 64}, {22, 40}},                      // dart
+    {{36, 10}, {48, 30}, {70, 40}, {46, 58}, {36, 50}, {26, 58}, {2, 40}, {24, 30}},  // wing
+};
+constexpr int kGridHullCount = static_cast<int>(std::extent_v<decltype(kGridHulls)>);
 // How much of the canvas a hull spans: the rest is the gap to the next ship.
 constexpr float kGridHullScale = 0.82f;
 
@@ -136,7 +134,7 @@ void RegisterGridShipSprites() {
                 const GridShipScheme& k = kGridSchemes[scheme];
                 s.look[scheme][hull][colour] =
                     engine::Sprites::Register(engine::Format("enemy_gridship_{0}_{1}_{2}", scheme, hull, colour),
-                                              GridShipDef(GridHull(hull), colour ? k.b : k.a, colour ? k.a : k.b));
+                                              GridShipDef(kGridHulls[hull], colour ? k.b : k.a, colour ? k.a : k.b));
             }
         }
     }
@@ -349,9 +347,7 @@ void RegisterTemplates() {
         // The city's first look; GridShipLook gives the row's once the formation has counted the ship.
         const int city = CurrentCity();
         const engine::SpriteRef look = GridSprites().look[city % kGridSchemeCount][city % kGridHullCount][0];
-        GameObject* g = rt.CreateGameObject(T::GridSpaceship);
-        g->SetLayer(Layers::Enemy);
-        g->AddComponent<engine::SpriteRenderer>(look)->sortingOrder = 6;
+        GameObject* g = SpriteObject(rt, T::GridSpaceship, look, Layers::Enemy, 6);
         auto* col = g->AddComponent<engine::CircleCollider2D>(0.38f);
         col->SetIsTrigger(true);
         AddHitFlash(g);
@@ -410,13 +406,17 @@ void RegisterTemplates() {
 
 }  // namespace
 
-GameObject* SpriteObject(engine::Runtime& rt, const char* name, const char* sprite, int layer, int order,
+GameObject* SpriteObject(engine::Runtime& rt, const char* name, engine::SpriteRef sprite, int layer, int order,
                          engine::Transform* parent) {
     GameObject* g = rt.CreateGameObject(name, parent);
     g->SetLayer(layer);
-    auto* sr = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get(sprite));
-    sr->sortingOrder = order;
+    g->AddComponent<engine::SpriteRenderer>(sprite)->sortingOrder = order;
     return g;
+}
+
+GameObject* SpriteObject(engine::Runtime& rt, const char* name, const char* sprite, int layer, int order,
+                         engine::Transform* parent) {
+    return SpriteObject(rt, name, engine::Sprites::Get(sprite), layer, order, parent);
 }
 
 // The code default fades in 0.02 s, about one frame.

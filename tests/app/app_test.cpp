@@ -80,6 +80,10 @@ TEST(Args, TheScreenshotFrameIsKnownBeforeItRuns) {
     kd::Options lastFrame;
     lastFrame.frames = 5;
     kd::Options forever;
+    kd::Options at2;
+    at2.screenshotAt = 2;
+    double summed = 0;  // the clock adds its steps up, and 120 of them come to just under 2 s
+    for (int i = 0; i < 120; ++i) summed += step;
     struct Case {
         const kd::Options* options;
         long long frame;
@@ -93,6 +97,7 @@ TEST(Args, TheScreenshotFrameIsKnownBeforeItRuns) {
         {&lastFrame, 3, 4 * step, false},
         {&lastFrame, 4, 5 * step, true},
         {&forever, 100000, 100001 * step, false},  // ends on a quit: built when taken
+        {&at2, 119, summed, true},                 // a float sum just under the time still reaches it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, kd::ScreenshotAfter(*c.options, c.frame, c.end, step)) << "frame " << c.frame;
