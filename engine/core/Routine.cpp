@@ -191,7 +191,7 @@ std::size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Run(std::uint64_t frame, double gameTime, double realTime) {
-    constexpr double tolerance = 1e-5;
+    constexpr double tolerance = kTimeTolerance;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         RoutineEntry& e = *entries_[i];
         if (e.finished && e.stopped) continue;

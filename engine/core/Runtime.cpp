@@ -26,9 +26,6 @@ std::vector<std::string>& BuildListStore() {
     return v;
 }
 
-// Sums of frame steps land a hair short of exact ends; routines and tweens use the same tolerance.
-constexpr double kTimeTolerance = 1e-5;
-
 // One of a component's entry points, named in the log with its object.
 void Enter(Component& c, void (Component::*method)(), const char* what) {
     Guarded(GuardWording::kStepOn, what, c, [&] { (c.*method)(); });
@@ -196,7 +193,7 @@ void Runtime::UpdateActiveInHierarchy(GameObject& root, bool callbacks) {
     if (on == root.activeInHierarchy_) return;
     std::vector<GameObject*> switched = RefreshActiveFlags(root);
     if (!callbacks) return;
-    std::erase_if(switched, [on](const GameObject* g) { return g->activeInHierarchy_ != on; });
+    // The tree's flags agreed with the rule before, so every object that changed switched like the root.
     for (GameObject* g : switched) {
         // Index loop: a callback may add components.
         for (std::size_t i = 0; i < g->components_.size(); ++i) {

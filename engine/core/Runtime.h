@@ -28,6 +28,10 @@ public:
     static std::uint64_t frameCount();
 };
 
+// Sums of frame steps land a hair short of exact ends: a timed destroy, a routine's wait and a
+// tween's delay or end count as reached this close to it.
+inline constexpr double kTimeTolerance = 1e-5;
+
 // Frame phases a subsystem (physics, rendering, input, audio, tweens) can take part in.
 enum class FramePhase { Input, FixedStep, Tweens, Render, EndOfFrame };
 

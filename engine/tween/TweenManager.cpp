@@ -16,8 +16,7 @@ using State = detail::TweenRecord::State;
 
 namespace {
 
-// Sums of frame steps land a hair short of exact ends; routines use the same tolerance.
-constexpr float kTolerance = 1e-5f;
+constexpr float kTolerance = static_cast<float>(kTimeTolerance);
 // A sequence crossing more loops than this in one step skips the callbacks of the ones between.
 constexpr int kMaxLoopWalk = 1000;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
         missing->Update();
     }
     int attempts = 0;
+};
+
+class Bomber : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
 };
 
 struct Fixture : ::testing::Test {
@@ -123,6 +129,33 @@ TEST_F(Lifecycle, ParentDeactivationReachesChildrenButKeepsTheirOwnFlag) {
     parent->SetActive(true);
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_EQ(g_calls.size(), 1u);
+}
+
+TEST_F(Lifecycle, MovingUnderAnInactiveParentSwitchesTheMovedTreeOffAndMovingOutSwitchesItOn) {
+    GameObject *off, *mover, *asleep;
+    {
+        Runtime::BuildScope build(rt);
+        off = rt.CreateGameObject("off");
+        asleep = rt.CreateGameObject("asleep", &off->transform());
+        asleep->AddComponent<Probe>("a");
+        mover = rt.CreateGameObject("mover");
+        mover->AddComponent<Probe>("m");
+        rt.CreateGameObject("child", &mover->transform())->AddComponent<Probe>("c");
+        off->SetActive(false);
+    }
+    g_calls.clear();
+    mover->transform().SetParent(&off->transform(), true);
+    EXPECT_TRUE(mover->activeSelf());
+    EXPECT_FALSE(mover->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"m.OnDisable", "c.OnDisable"}));
+    g_calls.clear();
+    mover->transform().SetParent(nullptr, true);
+    EXPECT_TRUE(mover->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"m.OnEnable", "c.OnEnable"}));
+    g_calls.clear();
+    // Never active since the load: moving out is its first activation.
+    asleep->transform().SetParent(nullptr, true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameChildrenFirstAndRefsEmptyAfterwards) {
@@ -212,6 +245,33 @@ TEST_F(Lifecycle, AMissingReferenceFailsOneStepAndTheGameGoesOn) {
     EXPECT_EQ(p->updates, 3);
     EXPECT_EQ(capture->Count(LogLevel::Error), 3);
     EXPECT_TRUE(capture->Contains(LogLevel::Error, "'missing'"));
+}
+
+// What a developer reads in the log: the error, the step that failed and what it ran on.
+TEST_F(Lifecycle, GuardedFailuresNameTheirStepAndWhatTheyRanOn) {
+    Templates::Register("guard-wording", [](Runtime&) -> GameObject* { throw std::runtime_error("boom"); });
+    {
+        Runtime::BuildScope build(rt);
+        rt.CreateGameObject("thrower")->AddComponent<Thrower>();
+        rt.CreateGameObject("bomber")->AddComponent<Bomber>();
+    }
+    Step();
+    Event<> event;
+    event.AddListener([] { throw std::runtime_error("boom"); });
+    event.Invoke();
+    Runtime::Guard("Saving", [] { throw std::runtime_error("boom"); });
+    EXPECT_EQ(rt.Instantiate(TemplateRef("guard-wording")), nullptr);
+    const char* expected[] = {
+        "is not set or its object was destroyed (in Update of 'thrower')",
+        "Update failed on 'bomber': boom",
+        "boom (in an event listener)",
+        "Saving failed: boom",
+        "Instantiate 'guard-wording' failed: boom",
+    };
+    for (const char* text : expected) {
+        EXPECT_TRUE(capture->Contains(LogLevel::Error, text)) << text;
+    }
+    EXPECT_EQ(capture->Count(LogLevel::Error), 5);
 }
 
 TEST_F(Lifecycle, StaleRefNeverReachesAReusedSlot) {
