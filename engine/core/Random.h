@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -23,9 +24,11 @@ public:
     // Uniform in [0, count): one Range draw, so a seeded run picks as it always has; 0,
     // drawing nothing, when count is 0.
     static std::size_t Index(std::size_t count) { return static_cast<std::size_t>(Range(0, static_cast<int>(count))); }
-    // A uniformly picked element of a container that is not empty.
+    // A uniformly picked element of a container. An empty one throws std::out_of_range, so the
+    // step that picks from nothing fails and is logged instead of reading past the end.
     template <class Container>
     static auto& Pick(Container& items) {
+        if (std::empty(items)) throw std::out_of_range("Random::Pick: the list to pick from is empty");
         return items[Index(std::size(items))];
     }
     // Uniform in [lo, hi], both ends included; with hi < lo it still runs from lo towards hi.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -58,6 +59,9 @@ TEST_F(RandomTest, PickDrawsAsARangeOverTheIndicesDoes) {
     const Random::State before = Random::GetState();
     EXPECT_EQ(Random::Index(0), 0u);
     EXPECT_EQ(Random::GetState(), before) << "no elements, no draw";
+    const std::vector<int> none;
+    EXPECT_THROW(Random::Pick(none), std::out_of_range) << "picking from nothing fails the step, it reads nothing";
+    EXPECT_EQ(Random::GetState(), before);
 }
 
 TEST_F(RandomTest, SameSeedRepeatsAndStateRestores) {
