@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "engine/audio/AudioClip.h"
@@ -9,15 +8,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-
-namespace {
-
-std::vector<AudioSystem*>& Installed() {
-    static std::vector<AudioSystem*> systems;
-    return systems;
-}
-
-}  // namespace
 
 AudioSystem::AudioSystem(Runtime& rt, std::unique_ptr<AudioDevice> device, std::string description)
     : rt_(rt), device_(std::move(device)), description_(std::move(description)), lastUnscaledTime_(rt.unscaledTime()) {}
@@ -29,7 +19,6 @@ std::unique_ptr<AudioSystem> AudioSystem::Make(Runtime& rt, std::unique_ptr<Audi
         return nullptr;
     }
     std::unique_ptr<AudioSystem> system(new AudioSystem(rt, std::move(device), std::move(description)));
-    Installed().push_back(system.get());
     rt.AddSubsystem(system.get(), {FramePhase::Input, FramePhase::EndOfFrame});
     Log::Info("Audio output: {0}", system->description_);
     return system;
@@ -64,12 +53,8 @@ std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, std::unique_ptr<A
     return Make(rt, std::move(device), std::move(description));
 }
 
-AudioSystem* AudioSystem::Of(const Runtime& rt) {
-    for (AudioSystem* s : Installed()) {
-        if (&s->rt_ == &rt) return s;
-    }
-    return nullptr;
-}
+// The runtime's own subsystems say which system is its: no list of every runtime's systems.
+AudioSystem* AudioSystem::Of(const Runtime& rt) { return rt.FindNewestSubsystem<AudioSystem>(); }
 
 AudioSystem::~AudioSystem() {
     stopWarmUp_ = true;
@@ -78,8 +63,6 @@ AudioSystem::~AudioSystem() {
     for (AudioSource* s : active_) s->ForgetSystem();
     active_.clear();
     rt_.RemoveSubsystem(this);
-    auto& all = Installed();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void AudioSystem::Attach(AudioSource& source) {
