@@ -1,5 +1,6 @@
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterProgress.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -33,8 +34,8 @@ std::string BoosterProgressData::ToJson() const {
 
 namespace {
 
-// A member as an int in [lo, hi]; absent or null reads as 0.
-bool ReadInt(const nlohmann::json& element, const char* key, long long lo, long long hi, int& out, std::string& why) {
+// A whole-number member, held inside the long long range; absent or null reads as 0.
+bool ReadWhole(const nlohmann::json& element, const char* key, long long& out, std::string& why) {
     out = 0;
     auto it = element.find(key);
     if (it == element.end() || it->is_null()) return true;
@@ -42,10 +43,17 @@ bool ReadInt(const nlohmann::json& element, const char* key, long long lo, long 
         why = std::string("\"") + key + "\" is not a whole number";
         return false;
     }
-    const long long v = it->is_number_unsigned()
-                            ? static_cast<long long>(std::min<unsigned long long>(
-                                  it->get<unsigned long long>(), std::numeric_limits<long long>::max()))
-                            : it->get<long long>();
+    out = it->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
+                                         it->get<unsigned long long>(), std::numeric_limits<long long>::max()))
+                                   : it->get<long long>();
+    return true;
+}
+
+// A member as an int in [lo, hi].
+bool ReadInt(const nlohmann::json& element, const char* key, long long lo, long long hi, int& out, std::string& why) {
+    long long v = 0;
+    out = 0;
+    if (!ReadWhole(element, key, v, why)) return false;
     if (v < lo || v > hi) {
         why = std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
               std::to_string(hi);
@@ -58,10 +66,10 @@ bool ReadInt(const nlohmann::json& element, const char* key, long long lo, long 
 }  // namespace
 
 std::optional<BoosterProgressData> BoosterProgressData::FromJson(std::string_view text, std::string& why) {
-    // The record is an object holding a list of flat objects: nothing nests deeper.
+    // Members other than the three may hold anything, so only the engine's own depth bound applies.
     nlohmann::json root;
     engine::JsonError error;
-    if (!engine::ParseJsonText(text, root, error, 3)) {
+    if (!engine::ParseJsonText(text, root, error)) {
         why = "not JSON (" + error.Text() + ")";
         return std::nullopt;
     }
@@ -82,11 +90,13 @@ std::optional<BoosterProgressData> BoosterProgressData::FromJson(std::string_vie
             why = "an entry of \"progressList\" is not an object";
             return std::nullopt;
         }
-        int type = 0, level = 0, stars = 0;
-        if (!ReadInt(element, "type", std::numeric_limits<int>::min(), kIntMax, type, why)) return std::nullopt;
+        // An element of an unknown type is skipped whole, whatever its number and other members.
+        long long type = 0;
+        if (!ReadWhole(element, "type", type, why)) return std::nullopt;
+        if (type < 0 || type >= BoosterTypeCount) continue;
+        int level = 0, stars = 0;
         if (!ReadInt(element, "level", 0, kIntMax, level, why)) return std::nullopt;
         if (!ReadInt(element, "stars", 0, BoosterProgress::MaxStars, stars, why)) return std::nullopt;
-        if (!IsBoosterType(type)) continue;
         data.progressList.emplace_back(static_cast<BoosterType>(type), level, stars);
     }
     return data;

@@ -40,7 +40,8 @@ public:
     std::string ToJson() const;
     // The records of a stored text, or nothing when the text is not of the stored form (not
     // JSON, a member of the wrong type, a level or star count out of range); `why` then says
-    // what is wrong. Elements of an unknown type are skipped; a missing member reads as 0.
+    // what is wrong. Elements of an unknown type (any whole number but 0 to 4) are skipped, other
+    // members are ignored whatever they hold, and a missing member reads as 0.
     static std::optional<BoosterProgressData> FromJson(std::string_view text, std::string& why);
 };
 

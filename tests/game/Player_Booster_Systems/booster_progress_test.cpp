@@ -43,6 +43,17 @@ TEST(BoosterProgress, StoredRecordsReadAsTheirFormSaysAndBadOnesCountAsAbsent) {
          R"({"progressList":[{"stars":2,"type":1,"extra":"x"},{"type":4,"level":2}]})",
          {{0, 0, 0, 0, 2}, {0, 2, 0, 0, 0}},
          false},
+        {"extra members holding objects and lists are ignored",
+         R"({"progressList":[{"type":1,"level":2,"stars":3,"extra":{"a":[1,{"b":[]}]}},)"
+         R"({"type":3,"more":[[1],[2]],"level":1,"stars":1}],"note":{"by":"hand"}})",
+         {{0, 2, 0, 1, 0}, {0, 3, 0, 1, 0}},
+         false},
+        // 4294967298 and -4294967296 cut to 32 bits would read as types 2 and 0.
+        {"types past 32 bits and unknown types with bad members are skipped",
+         R"({"progressList":[{"type":4294967298,"level":5,"stars":5},{"type":-4294967296,"level":5,"stars":5},)"
+         R"({"type":18446744073709551615,"level":1},{"type":9,"level":-1,"stars":99},{"type":0,"level":2,"stars":1}]})",
+         {{2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},
+         false},
         {"all five",
          R"({"progressList":[{"type":0,"level":1,"stars":1},{"type":1,"level":2,"stars":2},{"type":2,"level":3,"stars":3},{"type":3,"level":4,"stars":4},{"type":4,"level":5,"stars":5}]})",
          {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},

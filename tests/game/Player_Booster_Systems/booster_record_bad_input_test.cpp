@@ -16,8 +16,9 @@ TEST(BoosterRecordBadInput, NumbersTooLargeAndDeepNestingAreRefusedWithAReason) 
         const char* why;
     } cases[] = {
         {R"({"progressList":[{"type":1,"level":1e400,"stars":1}]})", "number overflow parsing '1e400'"},
-        {R"({"progressList":)" + deep + "}", "nested deeper than 3"},
-        {R"({"progressList":[{"type":1,"level":{"a":[1]}}]})", "nested deeper than 3"},
+        {R"({"progressList":)" + deep + "}", "nested deeper than 64"},
+        {R"({"progressList":[{"type":1,"extra":)" + deep + "}]}", "nested deeper than 64"},
+        {R"({"progressList":[{"type":1,"level":{"a":[1]}}]})", "\"level\" is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
