@@ -60,6 +60,9 @@ bool InputScript::Parse(std::string_view text, float frameStep, std::vector<Inpu
         error = "the frame step must be above 0";
         return false;
     }
+    // Editors on some systems open a UTF-8 file with a byte-order mark; it is no part of the script.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     std::uint64_t last = 0;
     int lineNo = 0;
     std::size_t pos = 0;

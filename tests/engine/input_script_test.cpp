@@ -46,6 +46,28 @@ TEST(InputScriptParse, TimesBecomeFrames) {
     EXPECT_EQ(ev[5].line, 7);
 }
 
+TEST(InputScriptParse, AFileSavedWithAByteOrderMarkReadsAsWithout) {
+    for (const char* text : {"\xEF\xBB\xBF"
+                             "at 1s tap 10 20\n",
+                             "\xEF\xBB\xBF"
+                             "# a tap\r\nat 1s tap 10 20\r\n"}) {
+        std::vector<InputScriptEvent> ev;
+        std::string error;
+        EXPECT_TRUE(InputScript::Parse(text, 1.0f / 60, ev, error)) << error;
+        ASSERT_EQ(ev.size(), 2u);
+        EXPECT_EQ(ev[0].frame, 60u);
+        EXPECT_EQ(ev[0].position, Vector2(10, 20));
+    }
+    // Only at the very start is it a mark; anywhere else it is text the script cannot read.
+    std::vector<InputScriptEvent> ev;
+    std::string error;
+    EXPECT_FALSE(
+        InputScript::Parse("at 1s tap 10 20\n\xEF\xBB\xBF"
+                           "at 2s tap 1 1\n",
+                           1.0f / 60, ev, error));
+    EXPECT_EQ(error.rfind("line 2: expected \"at\"", 0), 0u) << error;
+}
+
 TEST(InputScriptParse, FaultsNameTheLineAndWhatWasExpected) {
     struct Case {
         const char* text;
