@@ -12,6 +12,10 @@ namespace {
 
 Tables g_tables;
 
+// The shortest pause between two regular groups, in seconds. Closer groups pile up faster than
+// the guns clear them and every frame slows: at 0.01 s a 30 s wave takes minutes of wall time.
+constexpr double kMinSpawnDelaySeconds = 0.1;
+
 engine::TemplateRef CheckedTemplate(const engine::DataNode& node) {
     std::string name = node.AsString();
     if (!engine::Templates::Has(name)) node.Fail("the name of an enemy template, got \"" + name + "\"");
@@ -50,7 +54,7 @@ void LoadTables() {
             wave->oneAtATimeEnemyPrefabs = TemplateList(w, "oneAtATime");
             wave->enemyPrefabs = TemplateList(w, "enemies");
             wave->waveDuration = w.GetFloat("duration", engine::Limits::Positive());
-            wave->delayBetweenSpawns = w.GetFloat("delay", engine::Limits::Positive());
+            wave->delayBetweenSpawns = w.GetFloat("delay", engine::Limits::AtLeast(kMinSpawnDelaySeconds));
             wave->numberOfPopups = w.GetIntOr("popups", 0, engine::Limits::NonNegative());
             tables.waves.push_back(std::move(wave));
         }

@@ -203,6 +203,14 @@ TEST(EndToEnd, ABrokenWaveTableStopsBeforeTheFirstFrameNamingTheEntry) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("/waves/0/duration"), std::string::npos) << r.output;
 
+    // Groups this close would stretch a 30 s wave over minutes of wall time.
+    WriteFile(dir / "waves.json", R"({"waves": [{"enemies": ["Drifter"], "duration": 30, "delay": 2},
+                                                {"enemies": ["Drifter"], "duration": 30, "delay": 0.01}]})");
+    r = RunProgram("--headless --seconds 1 --assets " + dir.string() + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("waves.json: /waves/1/delay: expected a number >= 0.1, got 0.01"), std::string::npos)
+        << r.output;
+
     std::filesystem::remove(dir / "waves.json");
     WriteFile(dir / "cities.json",
               R"({"cities": [{"name": "X", "firstWave": 3, "levelUpWave": 4, "sprite": "city_0"}]})");
