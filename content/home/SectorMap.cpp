@@ -17,7 +17,7 @@ namespace {
 namespace P = engine::Palette;
 using engine::Vector3;
 
-constexpr int kSectors = 50;  // one per wave of the table
+constexpr int kSectors = Sectors_System::SectorManager::SectorCount;
 constexpr int kColumns = 5;
 constexpr float kSpacingX = 1.85f;  // world units
 constexpr float kSpacingY = 1.08f;

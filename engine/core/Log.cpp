@@ -68,6 +68,12 @@ int CaptureSink::Count(LogLevel level) const {
         std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.level == level; }));
 }
 
+int CaptureSink::Count(LogLevel level, std::string_view text) const {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.level == level && e.message.find(text) != std::string::npos;
+    }));
+}
+
 void Log::Write(LogLevel level, const std::string& message) {
     LogState& s = State();
     if (s.delivering) {

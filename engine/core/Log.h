@@ -32,6 +32,7 @@ public:
     bool Contains(std::string_view text) const;
     bool Contains(LogLevel level, std::string_view text) const;
     int Count(LogLevel level) const;
+    int Count(LogLevel level, std::string_view text) const;
     std::vector<Entry> entries;
 };
 

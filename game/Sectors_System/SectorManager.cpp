@@ -12,6 +12,7 @@
 #include "game/Effects_Systems/HitEffect.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/StoredValue.h"
 
 namespace Sectors_System {
 
@@ -86,19 +87,23 @@ void SectorManager::Awake() { LoadData(); }
 // Routines start once the component is enabled; still within the load, before any 0.5 s pass.
 void SectorManager::Start() { StartCoroutine(DelayedInit()); }
 
+int SectorManager::StoredSector() {
+    return Management_Systems::ReadStoredInt(GameDataKeys::CurrentSectorDataKey, 0, 0, SectorCount - 1, "sector");
+}
+
+std::string SectorManager::ClearedSectorsText() { return engine::Format("{0}/{1}", StoredSector(), SectorCount); }
+
 void SectorManager::LoadData() {
-    if (engine::Prefs::HasKey(GameDataKeys::CurrentSectorDataKey)) {
-        currSectorIndex = engine::Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0);
-    } else {
-        currSectorIndex = 0;
+    if (!engine::Prefs::HasKey(GameDataKeys::CurrentSectorDataKey)) {
         engine::Prefs::SetInt(GameDataKeys::CurrentSectorDataKey, 0);
     }
-    // A key past the map (a longer wave table, a hand-edited store) must not read past the sectors.
+    currSectorIndex = StoredSector();
+    // A scene with a smaller map must not read past its sectors.
     const int last = std::max(0, static_cast<int>(sectors.size()) - 1);
-    if (currSectorIndex < 0 || currSectorIndex > last) {
+    if (currSectorIndex > last) {
         engine::Log::Warning("The stored sector {0} is not on the map of {1} sectors; showing {2}", currSectorIndex,
-                             sectors.size(), std::clamp(currSectorIndex, 0, last));
-        currSectorIndex = std::clamp(currSectorIndex, 0, last);
+                             sectors.size(), last);
+        currSectorIndex = last;
     }
 }
 

@@ -53,6 +53,14 @@ class SectorManager : public engine::Component {
 public:
     static constexpr float InitDelay = 0.5f;    // seconds of game time
     static constexpr float MarkerMove = 0.65f;  // seconds of game time
+    // One sector per wave: the "/50" of the cleared-sectors texts.
+    static constexpr int SectorCount = 50;
+
+    // The stored sector (the index of the last won wave, 0 when absent) held on the map. The
+    // home screen and the ship model scene read it here too, so they show what the map shows.
+    static int StoredSector();
+    // "{0}/50" with the stored sector.
+    static std::string ClearedSectorsText();
 
     engine::Color clearedColor = engine::Color::White();
     engine::Color occupiedColor = engine::Color::White();

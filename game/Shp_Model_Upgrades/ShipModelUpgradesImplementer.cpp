@@ -4,16 +4,13 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "game/Management_Systems/GameDataKeys.h"
+#include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 
 namespace Shp_Model_Upgrades {
 
 void ShipModelUpgradesImplementer::Start() {
-    int level =
-        isTesting ? textPowerLevel : engine::Prefs::GetInt(Management_Systems::GameDataKeys::ShipModelPowerLevelKey, 0);
-    // Absent reads as 0 and shows as 1, like the home screen; a negative edited value too.
-    level = std::max(level, 1);
+    // A test level below 1 shows as 1, like an absent stored one.
+    const int level = isTesting ? std::max(textPowerLevel, 1) : ShipModelUpgradesManager::StoredPowerLevel();
     currPowerLvlLevel = level;
     if (auto* text = shipPowerLevelText.Get()) text->SetText(engine::Format("{0}", level));
 

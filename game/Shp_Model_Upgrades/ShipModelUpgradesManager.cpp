@@ -11,6 +11,8 @@
 #include "game/Audio_Systems/BgMusicManager.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/StoredValue.h"
+#include "game/Sectors_System/SectorManager.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradeManagerSounds.h"
 #include "game/Treasury_Systems/GemsManager.h"
 
@@ -29,10 +31,16 @@ engine::VirtualCamera* PartCamera(const engine::GameObject& part) {
 }  // namespace
 
 void ShipModelUpgradesManager::Awake() {
-    // An edited store or a lowered maximum must not show a level the scene cannot hold.
-    const int stored = engine::Prefs::GetInt(GameDataKeys::ShipModelPowerLevelKey, 1);
-    currentPowerLevel = std::clamp(stored, 1, std::max(1, maxUpgradeLevel));
+    currentPowerLevel = StoredPowerLevel(maxUpgradeLevel);
     UpdateUI();
+}
+
+int ShipModelUpgradesManager::StoredPowerLevel(int maxLevel) {
+    const int stored = engine::Prefs::GetInt(GameDataKeys::ShipModelPowerLevelKey, 0);
+    // Absent and 0 both mean nothing bought yet, and both show as 1.
+    if (stored == 0) return 1;
+    return Management_Systems::HoldStoredInt(stored, GameDataKeys::ShipModelPowerLevelKey, 1, std::max(1, maxLevel),
+                                             "ship model power level");
 }
 
 void ShipModelUpgradesManager::Start() {
@@ -45,7 +53,7 @@ void ShipModelUpgradesManager::Start() {
     ShowPartsAtStart();
     ShipEntry();
     if (auto* text = sectorsClearedTxt.Get()) {
-        text->SetText(engine::Format("{0}/50", engine::Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0)));
+        text->SetText(Sectors_System::SectorManager::ClearedSectorsText());
     }
 }
 

@@ -27,6 +27,11 @@ public:
     // Game-time seconds of the entry glide and of the busy window after a press.
     static constexpr float EntryDuration = 3.0f;
     static constexpr float BusyDuration = 2.0f;
+    static constexpr int DefaultMaxUpgradeLevel = 10;
+
+    // The stored power level: 1 when absent (nothing bought yet), held in [1, maxLevel]. The home
+    // screen and the implementer read it here too, so every screen shows the same level.
+    static int StoredPowerLevel(int maxLevel = DefaultMaxUpgradeLevel);
 
     std::vector<UpgradeableComponent> upgradeableComponents;
     std::vector<engine::Ref<engine::VirtualCamera>> shipViewCameras;
@@ -41,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> noCoinsWarning{"noCoinsWarning"};
     int baseUpgradeCost = 500;
     float costMultiplier = 1.5f;
-    int maxUpgradeLevel = 10;
+    int maxUpgradeLevel = DefaultMaxUpgradeLevel;
     int currentCameraIndex = 0;
     int currentPowerLevel = 1;
 

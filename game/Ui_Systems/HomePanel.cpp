@@ -15,6 +15,8 @@
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
+#include "game/Sectors_System/SectorManager.h"
+#include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 
 namespace Ui_Systems {
@@ -131,12 +133,11 @@ void HomePanel::SyncLevels() {
 }
 
 void HomePanel::SyncClearedSectors() {
-    clearedSectorsText->SetText(engine::Format("{0}/50", engine::Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0)));
+    clearedSectorsText->SetText(Sectors_System::SectorManager::ClearedSectorsText());
 }
 
 void HomePanel::SyncShipModelPowerLevel() {
-    const int power = engine::Prefs::GetInt(GameDataKeys::ShipModelPowerLevelKey, 0);
-    shipModelPowerLevelText->SetText(std::to_string(power == 0 ? 1 : power));
+    shipModelPowerLevelText->SetText(std::to_string(Shp_Model_Upgrades::ShipModelUpgradesManager::StoredPowerLevel()));
 }
 
 void HomePanel::LoadGamePlayScene() { gameObject().runtime().LoadScene("Main Gameplay"); }

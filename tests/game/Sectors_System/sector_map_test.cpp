@@ -146,7 +146,7 @@ TEST_F(SectorMap, AStoredSectorOffTheMapIsClamped) {
         const int last = static_cast<int>(map->sectors.size()) - 1;
         const int want = c.shown < 0 ? last : c.shown;
         EXPECT_EQ(map->currSectorIndex, want);
-        EXPECT_TRUE(h.log().Contains("is not on the map"));
+        EXPECT_TRUE(h.log().Contains(engine::LogLevel::Warning, "The stored sector"));
         Settle();
         EXPECT_TRUE(MarkerOn(want));
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0), c.stored)

@@ -144,13 +144,15 @@ TEST(ShipModelImplementer, ShowsTheStoredLevelAndSwitchesOnItsRows) {
         int testLevel;
         std::string text;
         int rowsOn;
+        const char* warning;  // null: none
     };
     const Case cases[] = {
-        {"absent reads as 0, shown as 1", -1, false, 0, "1", 1},
-        {"stored 0", 0, false, 0, "1", 1},
-        {"stored 4", 4, false, 0, "4", 4},
-        {"the test level wins while testing", 4, true, 7, "7", 7},
-        {"past the rows", 12, false, 0, "12", 10},
+        {"absent reads as 0, shown as 1", -1, false, 0, "1", 1, nullptr},
+        {"stored 0", 0, false, 0, "1", 1, nullptr},
+        {"stored 4", 4, false, 0, "4", 4, nullptr},
+        {"the test level wins while testing", 4, true, 7, "7", 7, nullptr},
+        {"a stored level past the top reads as the top", 12, false, 0, "10", 10, "outside 1 to 10; it reads as 10"},
+        {"a test level past the rows", 4, true, 12, "12", 10, "only 10 rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +162,8 @@ TEST(ShipModelImplementer, ShowsTheStoredLevelAndSwitchesOnItsRows) {
         rig.impl->textPowerLevel = c.testLevel;
         EXPECT_EQ(rig.Start(), c.rowsOn);
         EXPECT_EQ(rig.impl->shipPowerLevelText->text(), c.text);
-        EXPECT_EQ(rig.h.log().Contains(engine::LogLevel::Warning, "only 10 rows"), c.stored > 10);
+        EXPECT_EQ(rig.h.log().Count(engine::LogLevel::Warning), c.warning ? 1 : 0);
+        if (c.warning) EXPECT_TRUE(rig.h.log().Contains(engine::LogLevel::Warning, c.warning));
         EXPECT_EQ(rig.h.log().Count(engine::LogLevel::Error), 0);
     }
 }
