@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "game/Management_Systems/StoredValue.h"
 
 namespace Reward_Systems {
 
@@ -34,14 +35,14 @@ std::vector<int> ParseIndexes(std::string_view text) {
 
 }  // namespace
 
-void DailyChallengeRewardsManager::Awake() {
-    // A negative index would name no line and make the next claim write before the first.
-    currDayIndex = std::max(0, Prefs::GetInt(currentDayDataKey, 0));
-}
+void DailyChallengeRewardsManager::Awake() { currDayIndex = Prefs::GetInt(currentDayDataKey, 0); }
 
 void DailyChallengeRewardsManager::Start() {
     if (!scroller) scroller = engine::FindFirstObjectByType<RectTransformScroller>(true);
-    currDayIndex = std::min(currDayIndex, lineCount());
+    // Held here, once the lines are known: the index counts the days claimed, so it is at most
+    // the number of lines; a negative one would make the next claim write before the first line.
+    currDayIndex =
+        Management_Systems::HoldStoredInt(currDayIndex, currentDayDataKey.c_str(), 0, lineCount(), "challenge day");
     nextDayIndex = currDayIndex + 1;
     SyncStates();
 }
@@ -154,13 +155,28 @@ void DailyChallengeRewardsManager::SaveTaps(const ScrollLine& line) {
 
 void DailyChallengeRewardsManager::RestoreTaps(ScrollLine& line) {
     const std::string text = Prefs::GetString(TAPPED_BUTTONS_KEY, "");
+    if (text.empty()) return;
     const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return;
-    const std::vector<int> index = ParseIndexes(std::string_view(text).substr(0, colon));
-    // Taps of another line are stale (that day was claimed since).
-    if (index.size() != 1 || index[0] != currDayIndex) return;
-    line.RestoreTaps(ParseIndexes(std::string_view(text).substr(colon + 1)));
-    if (line.buttonsClicked >= static_cast<int>(line.rewardButtons.size())) line.RestoreTaps({});
+    const std::vector<int> index =
+        colon == std::string::npos ? std::vector<int>{} : ParseIndexes(std::string_view(text).substr(0, colon));
+    std::vector<int> tapped;
+    if (index.size() == 1 && index[0] == currDayIndex) {
+        const int buttons = static_cast<int>(line.rewardButtons.size());
+        for (int i : ParseIndexes(std::string_view(text).substr(colon + 1))) {
+            if (i < buttons && std::find(tapped.begin(), tapped.end(), i) == tapped.end()) tapped.push_back(i);
+        }
+        // The tap that completes a line claims the day instead of being stored, so a set of
+        // every button is no state the game leaves; restored, it would leave nothing to tap.
+        if (tapped.empty() || static_cast<int>(tapped.size()) < buttons) {
+            line.RestoreTaps(tapped);
+            return;
+        }
+    }
+    // Another line's taps, an unreadable text or every button: none can lead to this line's claim.
+    Log::Warning("The stored challenge taps \"{0}\" do not fit the current line {1}; they are dropped", text,
+                 line.gameObject().name());
+    Prefs::DeleteKey(TAPPED_BUTTONS_KEY);
+    Prefs::Save();
 }
 
 }  // namespace Reward_Systems

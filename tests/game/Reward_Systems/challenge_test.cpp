@@ -3,6 +3,7 @@
 // a line and the drag with its snap-back at both ends.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -171,15 +172,49 @@ TEST_F(Challenges, AfterTheLastLineNothingIsCurrentAndNoNotificationShows) {
     EXPECT_FLOAT_EQ(content->localPosition().y, before) << "nothing is centred";
 }
 
-TEST_F(Challenges, AStoredIndexOutsideTheLinesIsHeldInside) {
+TEST_F(Challenges, AStoredIndexOutsideTheLinesIsHeldInsideAndNamedOnce) {
     SetClock(Utc(20h));
-    for (int stored : {-4, 99}) {
-        SCOPED_TRACE(stored);
-        Store(stored, "");
+    struct Case {
+        int stored, read;
+    } cases[] = {{-4, 0}, {INT_MIN, 0}, {99, Lines}, {INT_MAX, Lines}, {Lines, Lines}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Store(c.stored, "");
+        const int before = h.log().Count(engine::LogLevel::Warning, "The stored challenge day");
         Reload();
-        const int expected = stored < 0 ? 0 : Lines;
-        EXPECT_EQ(manager->currDayIndex, expected);
+        EXPECT_EQ(manager->currDayIndex, c.read);
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored challenge day") - before,
+                  c.stored == c.read ? 0 : 1)
+            << "every line claimed is a sound state; past it is not";
         manager->ClaimCurrentDayPrize();  // no read outside the lines
+    }
+}
+
+TEST_F(Challenges, AStoredTapSetThatCannotLeadToAClaimIsDroppedWithAWarning) {
+    struct Case {
+        const char* stored;
+        bool dropped;
+    } cases[] = {
+        {"0:0,1,2", true},      // every button: nothing left to tap, the day never claimed
+        {"0:2,1,0,1,7", true},  // the same, out of order, with a repeat and a button the line lacks
+        {"2:0", true},          // another line's
+        {"garbage", true},      // no line at all
+        {"0:1", false},         // a partly tapped line: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetClock(Utc(20h));
+        Store(0, "");
+        Prefs::SetString(DailyChallengeRewardsManager::TAPPED_BUTTONS_KEY, c.stored);
+        const int before = h.log().Count(engine::LogLevel::Warning, "challenge taps");
+        Reload();
+        const int coinsBefore = coins->GetCoins();
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "challenge taps") - before, c.dropped ? 1 : 0);
+        EXPECT_EQ(Prefs::HasKey(DailyChallengeRewardsManager::TAPPED_BUTTONS_KEY), !c.dropped);
+        EXPECT_EQ(Reward(0, 1)->interactable(), c.dropped);
+        for (int b = 0; b < 3; ++b) Tap(0, b);
+        EXPECT_EQ(Line(0)->currentState, RewardState::Claimed) << "the day can be claimed";
+        EXPECT_EQ(coins->GetCoins() - coinsBefore, c.dropped ? 200 : 100);
     }
 }
 
