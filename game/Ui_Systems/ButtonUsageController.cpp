@@ -1,11 +1,13 @@
 #include "game/Ui_Systems/ButtonUsageController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Prefs.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/StoredValue.h"
 #include "game/Ui_Systems/HomePanel.h"
 
 namespace Ui_Systems {
@@ -32,8 +34,10 @@ void ButtonUsageController::OnToolUsed() {
     Recompute();
 }
 
+// The stored levels may be anything an edited store holds: the sums are taken in 64 bits, where
+// no pair of ints can overflow.
 bool ButtonUsageController::CanUse() const {
-    const int since = currentLevel - lastUsageLevel;
+    const long long since = static_cast<long long>(currentLevel) - lastUsageLevel;
     // Below zero the level has started over since the last use; the old mark must not lock
     // the tool for a whole new run of waves.
     return since < 0 || since >= requiredLevelsToUnlock;
@@ -41,13 +45,21 @@ bool ButtonUsageController::CanUse() const {
 
 int ButtonUsageController::GetLevelsUntilNextUse() const {
     if (currentLevel < lastUsageLevel) return 0;
-    return std::max(0, lastUsageLevel + requiredLevelsToUnlock - currentLevel);
+    const long long left = static_cast<long long>(lastUsageLevel) + requiredLevelsToUnlock - currentLevel;
+    return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
 }
 
 void ButtonUsageController::Refresh() {
     currentLevel = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
     lastUsageLevelKey = std::string(KeyPrefix) + gameObject().name();
-    lastUsageLevel = engine::Prefs::GetInt(lastUsageLevelKey, 0);
+    // Uses are marked with the level, which never goes below 0. The start and every enable read
+    // the mark again; a bad one is named the first time.
+    const int stored = engine::Prefs::GetInt(lastUsageLevelKey, 0);
+    lastUsageLevel = stored < 0 && stored == reportedMark_
+                         ? 0
+                         : Management_Systems::HoldStoredInt(stored, lastUsageLevelKey.c_str(), 0,
+                                                             std::numeric_limits<int>::max(), "last use level");
+    if (stored < 0) reportedMark_ = stored;
     Recompute();
 }
 

@@ -98,8 +98,9 @@ engine::Routine BoosterManager::HandleBoosterPopups() {
 
 void BoosterManager::CalculateNextPopupTime() {
     if (remainingPopups <= 0) return;
-    // The spacing always divides the whole wave, not the time that is left.
-    const float a = waveDuration / static_cast<float>(remainingPopups + 1);
+    // The spacing always divides the whole wave, not the time that is left. The count comes from
+    // a table and may be as large as an int holds: one more is counted in float.
+    const float a = waveDuration / (static_cast<float>(remainingPopups) + 1.0f);
     const float r = engine::Random::Range(-PopupJitter * a, PopupJitter * a);
     nextPopupTime = Time::time() + a + r;
 }

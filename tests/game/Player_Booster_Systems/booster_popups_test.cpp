@@ -2,6 +2,7 @@
 // jump and delayed close on real time, and a battle without wave data.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "booster_fixture.h"
@@ -23,6 +24,18 @@ TEST(BoosterPopups, AWaveWithoutPopupsRunsNoScheduleAndReadsZeroOfZero) {
     b.h.Seconds(40);
     EXPECT_EQ(b.manager->waveInfoText->text(), "WAVE: 0 / 0");
     EXPECT_FALSE(b.panel->activeSelf());
+    EXPECT_EQ(b.ErrorCount(), 0);
+}
+
+TEST(BoosterPopups, AsManyPopupsAsAnIntHoldsAreSpacedWithoutOverflow) {
+    Boosters b;
+    b.Build({Wave(30, INT_MAX)});
+    b.h.Seconds(2.6);
+    EXPECT_EQ(b.manager->waveInfoText->text(), "WAVE: 0 / 2147483647");
+    EXPECT_GE(b.manager->nextPopupTime, 2.5f) << "the first is due after the init, never before it";
+    EXPECT_LE(b.manager->nextPopupTime, 2.6f);
+    b.h.Seconds(1.5);
+    EXPECT_TRUE(b.panel->activeSelf());
     EXPECT_EQ(b.ErrorCount(), 0);
 }
 

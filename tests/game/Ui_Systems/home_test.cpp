@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "content/rewards/RewardPanels.h"
@@ -282,6 +283,32 @@ TEST_F(Gate, AfterTheLevelStartsOverTheOldMarkDoesNotLockTheTool) {
     EXPECT_FALSE(gate->canUse);
     SetLevel(5);
     EXPECT_TRUE(gate->canUse);
+}
+
+TEST_F(Gate, StoredExtremesNeverOverflowAndANegativeMarkReadsAsNeverUsed) {
+    struct Case {
+        int level, lastUse;
+        bool canUse;
+        int until;
+    } cases[] = {
+        {0, INT_MIN, false, 5},  // a mark below 0 is no level a use can have: read as 0
+        {7, INT_MIN, true, 0},        {INT_MAX, 0, true, 0},
+        {INT_MAX, INT_MAX, false, 5}, {INT_MAX - 2, INT_MAX, true, 0},  // below the mark: the level started over
+        {INT_MIN, INT_MAX, true, 0},  {INT_MIN, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " after a use at " + std::to_string(c.lastUse));
+        Prefs::SetInt(std::string(ButtonUsageController::KeyPrefix) + "WheelButton", c.lastUse);
+        const int warningsBefore = h.log().Count(engine::LogLevel::Warning, "last use level");
+        LoadGate(c.level);
+        EXPECT_EQ(gate->canUse, c.canUse);
+        EXPECT_EQ(gate->GetLevelsUntilNextUse(), c.until);
+        gate->requiredLevelsToUnlock = INT_MAX;
+        EXPECT_GE(gate->GetLevelsUntilNextUse(), 0) << "a scene's gate may ask for any number of levels";
+        gate->requiredLevelsToUnlock = 5;
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "last use level") - warningsBefore, c.lastUse < 0 ? 1 : 0)
+            << "a bad mark is named once, though the start and the enable both read it";
+    }
 }
 
 TEST_F(Home, AResetWipesTheStoreAndTheNextHomeShowsDefaults) {
