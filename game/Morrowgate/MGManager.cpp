@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -47,10 +48,15 @@ void FileAnalyticsBackend::GameFinished(bool levelComplete, float score, int lev
 
 // ---------------------------------------------------------------- data store
 
+namespace {
+// A count already at the top of the int range (an edited store) stays there rather than wrapping.
+int OneMore(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
+}  // namespace
+
 int MGDataManager::GetGameCount() const { return engine::Prefs::GetInt(GameCountKey, 0); }
 
 void MGDataManager::IncrementGameCount() {
-    engine::Prefs::SetInt(GameCountKey, GetGameCount() + 1);
+    engine::Prefs::SetInt(GameCountKey, OneMore(GetGameCount()));
     engine::Prefs::Save();
 }
 
@@ -60,7 +66,7 @@ static std::string LevelKey(int level, bool levelComplete) {
 
 void MGDataManager::IncrementLevelPlayed(int level, bool levelComplete) {
     std::string key = LevelKey(level, levelComplete);
-    engine::Prefs::SetInt(key, engine::Prefs::GetInt(key, 0) + 1);
+    engine::Prefs::SetInt(key, OneMore(engine::Prefs::GetInt(key, 0)));
     engine::Prefs::Save();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -39,6 +40,17 @@ TEST(Reporting, StartThenWinCountsOneGameAndRecordsTheLevel) {
     EXPECT_TRUE(h.reports().reports[1].levelComplete);
     EXPECT_EQ(mg.dataManager().GetGameCount(), 1);
     EXPECT_EQ(mg.dataManager().GetLevelPlayed(4, true), 1);
+}
+
+TEST(Reporting, CountsAtTheTopOfTheIntRangeStayThere) {
+    kdtest::Harness h;
+    MGManager& mg = *MGManager::instance;
+    engine::Prefs::SetInt(Morrowgate::MGDataManager::GameCountKey, INT_MAX);
+    engine::Prefs::SetInt("MG_LEVEL_PLAYED_4_WON", INT_MAX);
+    mg.OnGameStarted(4);
+    mg.OnGameFinished(true, 0);
+    EXPECT_EQ(mg.dataManager().GetGameCount(), INT_MAX);
+    EXPECT_EQ(mg.dataManager().GetLevelPlayed(4, true), INT_MAX);
 }
 
 TEST(Reporting, AnOpenGameIgnoresTheNextStartAndTheFinishKeepsTheEarlierLevel) {
