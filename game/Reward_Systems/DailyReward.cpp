@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/StoredValue.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 
@@ -81,7 +82,7 @@ void DailyReward::Initialize() {
 void DailyReward::LoadData() {
     try {
         const std::string timeText = Prefs::GetString(LAST_REWARD_TIME_KEY, "");
-        currentDay = engine::Mathf::Clamp(Prefs::GetInt(CURRENT_DAY_KEY, 0), 0, DayCount - 1);
+        currentDay = Management_Systems::ReadStoredInt(CURRENT_DAY_KEY, 0, 0, DayCount - 1, "daily reward day");
         if (collectedDays.size() != DayCount) collectedDays.assign(DayCount, false);
         HideAllCheckMarks();
         const std::string collected = Prefs::GetString(COLLECTED_DAYS_KEY, "");

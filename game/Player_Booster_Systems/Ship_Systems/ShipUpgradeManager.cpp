@@ -5,6 +5,7 @@
 #include "engine/core/Prefs.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/StoredValue.h"
 #include "game/Player_Booster_Systems/Ship_Systems/UpgradeButton.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 
@@ -62,8 +63,8 @@ void ShipUpgradeManager::LoadUpgradeLevels() {
     for (UpgradeConfig& c : upgradeConfigs) {
         // A stored level outside the config's range (an edited store, a lowered maximum)
         // counts as the nearest valid one.
-        const int stored = engine::Prefs::GetInt(SaveKey(c.type), 1);
-        c.currentLevel = std::clamp(stored, 1, std::max(1, c.displayMaxLevel));
+        c.currentLevel = Management_Systems::ReadStoredInt(SaveKey(c.type).c_str(), 1, 1,
+                                                           std::max(1, c.displayMaxLevel), "ship upgrade level");
     }
 }
 

@@ -165,8 +165,11 @@ TEST_F(Daily, StoredValuesReadBackClampedAndDayByDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.collected + " / " + std::to_string(c.storedDay));
         Store("12/29/2026 8:00:00 AM", c.storedDay, c.collected);
+        const int before = h.log().Count(engine::LogLevel::Warning, "The stored daily reward day");
         Reload();
         EXPECT_EQ(daily->currentDay, c.day);
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored daily reward day") - before,
+                  c.storedDay == c.day ? 0 : 1);
         for (int i = 0; i < 7; ++i) {
             const bool expected = std::find(c.checked.begin(), c.checked.end(), i) != c.checked.end();
             EXPECT_EQ(daily->collectedDays[i], expected) << i;

@@ -277,6 +277,7 @@ TEST_F(Upgrades, StoredLevelsAreClampedAndTheTopShowsMax) {
     WithCoins(1000000);
     EXPECT_EQ(manager->upgradeConfigs[0].currentLevel, 100);
     EXPECT_EQ(manager->upgradeConfigs[1].currentLevel, 1);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored ship upgrade level"), 2) << "one for each";
     EXPECT_EQ(buttons[0]->levelText->text(), "MAX");
     EXPECT_EQ(buttons[0]->costText->text(), "MAX");
     EXPECT_FALSE(buttons[0]->button->interactable());
