@@ -29,6 +29,9 @@ void LaserStrike::Awake() {
     hits_.assign(kInitialHits, nullptr);
     if (!laserLine) CreateLaserLine();
     if (!impactParticles) CreateImpactParticles();
+    // The sparks belong to the beam: switching the laser on must not light them before there
+    // is one, at the laser head or where the last beam ended.
+    impactParticles->main.playOnAwake = false;
     impactParticles->Stop();
 }
 
@@ -67,7 +70,9 @@ void LaserStrike::OnDisable() {
     }
     endSoundOwed_ = false;
     SetLineShown(false);
-    if (auto* ps = impactParticles.Get()) ps->Stop();
+    // Gone at once with the line: left-over sparks would show where this beam ended the next
+    // time the laser comes on.
+    if (auto* ps = impactParticles.Get()) ps->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     currentTarget = nullptr;
     currentTargetDamageable = nullptr;
 }
