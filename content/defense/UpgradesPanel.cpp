@@ -110,6 +110,12 @@ UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent
     for (engine::Text* t : {up->nameText.Get(), up->levelText.Get(), cost}) t->raycastTarget = false;
 
     button->onClick.AddPersistentListener([up] { up->OnClicked(); }, up);
+    // A grey card that is not yet at its last level is one the balance does not cover.
+    ui::AnswerTapsWhileDisabled(rt, *button, [type = entry.config.type] {
+        auto* manager = References::ShipUpgradesManager.Get();
+        const UpgradeConfig* config = manager ? manager->GetUpgradeConfig(type) : nullptr;
+        if (config && !config->IsMaxLevel()) References::UiManager->ShowNoCashPopup(true);
+    });
     up->OnValidate();
     return up;
 }

@@ -7,6 +7,7 @@
 #include "content/rewards/RewardPanels.h"
 #include "content/scenes/SceneKit.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/Format.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +47,18 @@ public:
         group->SetAlpha(shown ? 0.0f : 1.0f);
         group->blocksRaycasts = !shown;
         group->interactable = !shown;
+    }
+};
+
+// What the wheel's gate answers before it opens: how many won days are still missing.
+class DaysUntilTheWheel : public engine::Component {
+public:
+    engine::Ref<Ui_Systems::ButtonUsageController> gate{"DaysUntilTheWheel.gate"};
+    engine::Ref<engine::Text> text{"DaysUntilTheWheel.text"};
+    void OnEnable() override {
+        if (!gate || !text) return;
+        const int days = gate->GetLevelsUntilNextUse();
+        text->SetText(engine::Format("Win {0} more {1} to spin the wheel.", days, days == 1 ? "day" : "days"));
     }
 };
 
@@ -194,20 +207,16 @@ std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transf
     return buttons;
 }
 
-engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* canvas) {
-    engine::RectTransform* root = ui::Fill(rt, "PlayMoreLevelsPopup", canvas);
-    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* window =
-        ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 620}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {800, 100}, "NOT YET", 72, P::Amber, true);
-    ui::Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 20}, {760, 160}, "Win more days to unlock this.", 46,
-              P::White);
-    ui::PressButton(rt, "PlayMoreOkButton", &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, "OK",
-                    P::Amber.WithAlpha(0.9f), [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
+engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* canvas,
+                                       Ui_Systems::ButtonUsageController& wheelGate) {
+    ui::Notice popup = ui::NoticePopup(rt, "PlayMoreLevelsPopup", canvas, "NOT YET", "", "PlayMoreOkButton",
+                                       [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
+    auto* days = popup.root->AddComponent<DaysUntilTheWheel>();
+    days->gate = &wheelGate;
+    days->text = popup.text;
     // It goes by itself if left alone.
-    root->gameObject().AddComponent<Helpers::DeactivateAfterTime>();
-    root->gameObject().SetActive(false);
-    return &root->gameObject();
+    popup.root->AddComponent<Helpers::DeactivateAfterTime>();
+    return popup.root;
 }
 
 // Binds each bottom-menu row to its panel and its button to the operation that opens it.
@@ -266,7 +275,8 @@ void BuildHome(engine::Runtime& rt) {
     // Panels come after the screen they cover, the popup after everything.
     std::vector<engine::Button*> buttons = BuildBottomMenu(rt, canvas, m);
     WireBottomMenu(rt, canvas, m, buttons, map);
-    m.home->playMoreLevelsPanel = BuildPlayMorePopup(rt, canvas);
+    m.home->playMoreLevelsPanel =
+        BuildPlayMorePopup(rt, canvas, *buttons[0]->gameObject().GetComponent<Ui_Systems::ButtonUsageController>());
     BuildLogOverlay(rt);
 }
 
