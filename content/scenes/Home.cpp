@@ -8,13 +8,17 @@
 #include "content/scenes/SceneKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Format.h"
+#include "engine/core/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Effects_Systems/CityImageEffect.h"
 #include "game/Helpers/ImageFlicker.h"
 #include "game/Helpers/PresentationHelpers.h"
+#include "game/Level_Systems/CitiesAndPopups.h"
+#include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Treasury_Systems/CoinsManager.h"
@@ -47,6 +51,27 @@ public:
         group->SetAlpha(shown ? 0.0f : 1.0f);
         group->blocksRaycasts = !shown;
         group->interactable = !shown;
+    }
+};
+
+// The first frame shows the stored progress: the home panel reads it 0.5 s after it is
+// enabled, and until then a strip of 1 to 7 under the first city would tell a player on a
+// late day that their progress was lost.
+class ShowStoredProgressAtOnce : public engine::Component {
+public:
+    void Start() override {
+        Ui_Systems::HomePanel* home = References::HomePanel.Get();
+        if (!home) return;
+        home->SyncLevels();
+        home->SyncClearedSectors();
+        home->SyncShipModelPowerLevel();
+        auto* cities = References::CitiesAndPopups.Get();
+        const int level = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
+        const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
+        if (!city) return;
+        if (engine::Text* name = home->cityNameText.Get()) name->SetText(city->newCityName);
+        engine::Image* image = home->cityImage.Get();
+        if (image && engine::Sprites::Has(city->citySprite)) image->SetSprite(engine::Sprites::Get(city->citySprite));
     }
 };
 
@@ -84,6 +109,7 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
     m.menu->normalColor = P::Slate;
     m.menu->highlightColor = P::Cyan;
     m.home = rt.CreateGameObject("HomePanel", root)->AddComponent<Ui_Systems::HomePanel>();
+    m.home->gameObject().AddComponent<ShowStoredProgressAtOnce>();
     m.home->completedColor = P::Lime;
     m.home->currentColor = P::Amber;
     m.home->upcomingColor = P::Slate;
@@ -93,11 +119,11 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
 void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
     engine::Text* amount = nullptr;
     auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(
-        rt, canvas, {"CoinBar", {1, 1}, {-170, -80}, "Icon", "ui_coin", P::Amber, "0"}, amount);
+        rt, canvas, {"CoinBar", {1, 1}, {-170, -80}, "Icon", "ui_coin", P::Amber}, amount);
     coinBar->coinText = amount;
     m.coins->coinBar = coinBar;
     auto* gemBar = BuildWalletBar<Treasury_Systems::GemsBar>(
-        rt, canvas, {"GemsBar", {0, 1}, {170, -80}, "Icon", "ui_gem", P::Violet, "0"}, amount);
+        rt, canvas, {"GemsBar", {0, 1}, {170, -80}, "Icon", "ui_gem", P::Violet}, amount);
     gemBar->gemText = amount;
     m.gems->coinBar = gemBar;
 
