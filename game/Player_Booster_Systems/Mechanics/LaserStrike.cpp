@@ -70,9 +70,7 @@ void LaserStrike::OnDisable() {
     }
     endSoundOwed_ = false;
     SetLineShown(false);
-    // Gone at once with the line: left-over sparks would show where this beam ended the next
-    // time the laser comes on.
-    if (auto* ps = impactParticles.Get()) ps->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+    if (auto* ps = impactParticles.Get()) ps->Stop();
     currentTarget = nullptr;
     currentTargetDamageable = nullptr;
 }
