@@ -50,6 +50,7 @@ engine::GameObject* BuildResetConfirmation(engine::Runtime& rt, engine::Transfor
                                        "Every day won, coin, gem, upgrade and reward is erased for good.",
                                        "KeepProgressButton", nullptr);
     static_cast<engine::RectTransform*>(popup.window)->SetSizeDelta({860, 760});
+    ui::RectOf(*popup.text)->SetAnchoredPosition({0, 90});
     engine::Transform* keep = popup.window->Find("KeepProgressButton");
     keep->Find("Label")->gameObject().GetComponent<engine::Text>()->SetText("KEEP");
     ui::PressButton(rt, "EraseEverythingButton", popup.window, {0.5f, 0}, {0, 270}, {560, 100}, "ERASE EVERYTHING",

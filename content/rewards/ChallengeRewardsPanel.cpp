@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ui/UiKit.h"
+#include "engine/core/Format.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
@@ -109,7 +110,7 @@ public:
     void OnEnable() override {
         if (!manager || !text) return;
         const double hours = std::chrono::duration<double, std::ratio<3600>>(manager->GetTimeUntilNextClaim()).count();
-        text->SetText("The next day's rewards open in " + WaitText(hours) + ".");
+        text->SetText(engine::Format("Day {0}'s rewards open\nin {1}.", manager->currDayIndex + 1, WaitText(hours)));
     }
 };
 

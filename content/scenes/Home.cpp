@@ -83,7 +83,7 @@ public:
     void OnEnable() override {
         if (!gate || !text) return;
         const int days = gate->GetLevelsUntilNextUse();
-        text->SetText(engine::Format("Win {0} more {1} to spin the wheel.", days, days == 1 ? "day" : "days"));
+        text->SetText(engine::Format("Win {0} more {1}\nto spin the wheel.", days, days == 1 ? "day" : "days"));
     }
 };
 

@@ -301,6 +301,7 @@ void AddGameOverButtons(engine::Runtime& rt, engine::GameObject* popup) {
 
 void AddNoCashButton(engine::Runtime& rt, engine::GameObject* popup) {
     engine::Transform* panel = popup->transform().Find("Panel");
+    ui::Label(rt, kNoCashReason, panel, {0.5f, 0.5f}, {0, 80}, {780, 260}, "", 54, P::White, true);
     ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
                             [] { References::UiManager->ShowNoCashPopup(false); }));
 }

@@ -123,7 +123,7 @@ Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transfo
     engine::Image* window =
         Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 640}, "ui_panel", engine::Color::White());
     engine::Text* heading =
-        Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {820, 100}, title, 58, P::Amber, true);
+        Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {820, 100}, title, 50, P::Amber, true);
     engine::Text* body = Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 30}, {760, 200}, text, 44, P::White);
     if (!onOk) {
         onOk = [self = engine::Ref<engine::GameObject>(&root->gameObject())] {

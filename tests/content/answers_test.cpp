@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "game/Management_Systems/GameDataKeys.h"
@@ -104,6 +105,11 @@ TEST_F(Taps, AnUpgradeTheBalanceDoesNotCoverOpensNotEnoughCoinsOverThePausedPane
     EXPECT_FALSE(Shown("NoCashPopup"));
     ASSERT_TRUE(Tap(upgrades->GetUpgradeButton(bought)->gameObject()));
     EXPECT_TRUE(Shown("NoCashPopup")) << "a card the balance does not cover says so";
+    engine::Transform* reason = Named("NoCashPopup")->transform().Find("Panel")->Find("Reason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->gameObject().GetComponent<engine::Text>()->text(),
+              upgrades->GetUpgradeButton(bought)->upgradeName + " costs " +
+                  std::to_string(cheapest->GetNextLevelPrice()) + " coins.\nYou have 52.");
     EXPECT_EQ(Warnings(), 1);
     EXPECT_EQ(References::CoinsManager->GetCoins(), left) << "and buys nothing";
     h.Seconds(1.5);
@@ -159,7 +165,7 @@ TEST_F(Taps, ADimmedDailyRewardSaysWhenItOpensOrThatItIsCollected) {
 
 TEST_F(Taps, TheLockedWheelSaysHowManyWonDaysAreMissing) {
     for (const auto& [level, text] :
-         {std::pair{3, "Win 2 more days to spin the wheel."}, std::pair{4, "Win 1 more day to spin the wheel."}}) {
+         {std::pair{3, "Win 2 more days\nto spin the wheel."}, std::pair{4, "Win 1 more day\nto spin the wheel."}}) {
         SCOPED_TRACE(level);
         Prefs::SetInt(GameDataKeys::LevelKey, level);
         const int warnings = Warnings();
@@ -180,7 +186,7 @@ TEST_F(Taps, APopupKeepsTheTopBarAndTheMenuUnderItQuiet) {
     ASSERT_NE(challenges, nullptr);
     ASSERT_TRUE(Tap(challenges->scrollLines[1]->rewardButtons[0]->gameObject()));
     ASSERT_TRUE(Shown("ComeBackTomorrowPopup"));
-    EXPECT_EQ(TextOf("ComeBackTomorrowPopup", "Text"), "The next day's rewards open in 22 h.");
+    EXPECT_EQ(TextOf("ComeBackTomorrowPopup", "Text"), "Day 2's rewards open\nin 22 h.");
     for (const char* under : {"SettingsButton", "WheelButton", "ChallengeRewardsButton", "CoinBar", "GemsBar"}) {
         SCOPED_TRACE(under);
         EXPECT_FALSE(Tap(under)) << "it answered under the popup";
@@ -191,6 +197,24 @@ TEST_F(Taps, APopupKeepsTheTopBarAndTheMenuUnderItQuiet) {
     h.Seconds(kPress);
     EXPECT_FALSE(Shown("ComeBackTomorrowPopup"));
     EXPECT_TRUE(Tap("SettingsButton")) << "free again after OK";
+}
+
+TEST_F(Taps, EveryHomePopupTitleFitsOnOneLine) {
+    h.Load("Home");
+    h.Frames(2);
+    for (const char* popup :
+         {"PlayMoreLevelsPopup", "DailyNotYetPopup", "ComeBackTomorrowPopup", "ResetConfirmPopup"}) {
+        auto* title =
+            Named(popup)->transform().Find("Window")->Find("Title")->gameObject().GetComponent<engine::Text>();
+        const std::string built = title->text();
+        // The daily popup's other title is written at the tap.
+        for (const std::string& words : {built, std::string("COLLECTED")}) {
+            SCOPED_TRACE(std::string(popup) + ": " + words);
+            title->SetText(words);
+            // A title too long for its box wraps, and the line below is cut off.
+            EXPECT_LE(title->preferredWidth(), static_cast<engine::RectTransform&>(title->transform()).rect().width);
+        }
+    }
 }
 
 TEST_F(Taps, ResetAsksFirstAndOnlyTheSecondTapErases) {
