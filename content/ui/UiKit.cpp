@@ -111,15 +111,20 @@ void AnswerTapsWhileDisabled(engine::Runtime& rt, engine::Button& button, std::f
     tap->answer = std::move(answer);
 }
 
-Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transform* parent, const std::string& title,
-                   const std::string& text, const std::string& okName, std::function<void()> onOk) {
-    namespace P = engine::Palette;
+engine::RectTransform* ScreenShade(engine::Runtime& rt, const std::string& name, engine::Transform* parent) {
     engine::RectTransform* root = Fill(rt, name, parent);
     if (auto* inset = dynamic_cast<engine::RectTransform*>(parent)) {
         root->SetOffsetMin(-inset->offsetMin());
         root->SetOffsetMax(-inset->offsetMax());
     }
-    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
+    root->gameObject().AddComponent<engine::Image>()->SetColor(engine::Palette::Void.WithAlpha(0.75f));
+    return root;
+}
+
+Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transform* parent, const std::string& title,
+                   const std::string& text, const std::string& okName, std::function<void()> onOk) {
+    namespace P = engine::Palette;
+    engine::RectTransform* root = ScreenShade(rt, name, parent);
     engine::Image* window =
         Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 640}, "ui_panel", engine::Color::White());
     engine::Text* heading =

@@ -50,6 +50,10 @@ engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine
 // over the button takes the click; the press and its tint still reach the button.
 void AnswerTapsWhileDisabled(engine::Runtime& rt, engine::Button& button, std::function<void()> answer);
 
+// A shaded layer under `parent` over the whole screen, also when `parent` is inset (a
+// bottom-menu panel): it takes every tap, so nothing under it answers.
+engine::RectTransform* ScreenShade(engine::Runtime& rt, const std::string& name, engine::Transform* parent);
+
 // A popup over the whole screen, also when `parent` is inset (a bottom-menu panel): a shade
 // that takes every tap, so nothing under it answers, and a window with a title, a text and an
 // OK button (`okName`) bound to `onOk`, which hides the popup when empty. Built inactive;

@@ -199,6 +199,22 @@ TEST_F(Taps, APopupKeepsTheTopBarAndTheMenuUnderItQuiet) {
     EXPECT_TRUE(Tap("SettingsButton")) << "free again after OK";
 }
 
+TEST_F(Taps, AWheelPrizeKeepsTheMenuQuietUntilItIsClaimed) {
+    Prefs::SetInt(GameDataKeys::LevelKey, 5);
+    OpenFromMenu("WheelButton");
+    ASSERT_TRUE(Tap("SpinButton"));
+    for (int i = 0; i < 12 * 60 && !Shown("ResultPanel"); ++i) h.Frames(1);
+    ASSERT_TRUE(Shown("ResultPanel"));
+    for (const char* under : {"WheelButton", "SettingsButton", "CoinBar"}) {
+        SCOPED_TRACE(under);
+        EXPECT_FALSE(Tap(under)) << "a tap there would close the wheel and lose the prize";
+    }
+    const int coins = References::CoinsManager->GetCoins();
+    ASSERT_TRUE(Tap("ClaimButton"));
+    h.Seconds(kPress);
+    EXPECT_GT(References::CoinsManager->GetCoins(), coins);
+}
+
 TEST_F(Taps, EveryHomePopupTitleFitsOnOneLine) {
     h.Load("Home");
     h.Frames(2);
