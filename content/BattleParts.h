@@ -23,7 +23,10 @@ void BuildBattleEffects(engine::Runtime& rt, engine::Transform* parent);
 // The shield row under `parent` (the intro moves `parent`'s object) and its aggregate.
 void BuildShields(engine::Runtime& rt, engine::Transform* parent);
 // The upgrades panel (inactive at start) under the battle canvas; returns its root object.
+// A tap on a card the balance does not cover opens the not-enough-coins popup and writes the
+// price and the balance into its panel's text of this name.
 engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* canvas);
+inline constexpr const char* kNoCashReason = "Reason";
 // The shade behind the wave bar and the booster slots, so enemies under them do not hide their
 // texts; build it before them, under the battle canvas.
 engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas);

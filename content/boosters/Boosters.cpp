@@ -270,6 +270,8 @@ BM::ResidentBoosterSlot* BuildSlot(engine::Runtime& rt, engine::Transform* paren
     slot->boosterType = type;
     slot->slotGroup = root->gameObject().AddComponent<engine::CanvasGroup>();
     slot->slotGroup->blocksRaycasts = false;
+    // Hidden until the booster record is read: a row of "LV 1" with five stars would be a lie.
+    slot->slotGroup->SetAlpha(0);
     engine::Image* icon = ui::Panel(rt, "Icon", root, {0.5f, 1}, {0, -62}, {124, 124},
                                     kIconNames[static_cast<int>(type)], Color::White());
     icon->raycastTarget = false;

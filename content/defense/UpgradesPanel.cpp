@@ -5,6 +5,7 @@
 #include "content/Layers.h"
 #include "content/defense/Defense.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
 #include "engine/render/Palette.h"
@@ -15,6 +16,7 @@
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeManager.h"
 #include "game/Player_Booster_Systems/Ship_Systems/UpgradeButton.h"
+#include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Treasury_Systems/Wallet.h"
 #include "game/Tutorial_Systems/ButtonTutorial.h"
 #include "game/Ui_Systems/UiManager.h"
@@ -75,6 +77,17 @@ void RegisterHintSprites() {
     }
 }
 
+// The not-enough-coins popup says what the card costs and what the wallet holds.
+void SayWhyNoCash(const std::string& upgrade, int price) {
+    engine::GameObject* popup = References::UiManager->noCashPopup.Get();
+    engine::Transform* panel = popup ? popup->transform().Find("Panel") : nullptr;
+    engine::Transform* reason = panel ? panel->Find(kNoCashReason) : nullptr;
+    auto* coins = References::CoinsManager.Get();
+    if (!reason || !coins) return;
+    reason->gameObject().GetComponent<engine::Text>()->SetText(
+        engine::Format("{0} costs {1} coins.\nYou have {2}.", upgrade, price, coins->GetCoins()));
+}
+
 UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent, Vector2 offset,
                                   const UpgradeEntry& entry) {
     const Vector2 size{440, 360};
@@ -110,6 +123,14 @@ UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent
     for (engine::Text* t : {up->nameText.Get(), up->levelText.Get(), cost}) t->raycastTarget = false;
 
     button->onClick.AddPersistentListener([up] { up->OnClicked(); }, up);
+    // A grey card that is not yet at its last level is one the balance does not cover.
+    ui::AnswerTapsWhileDisabled(rt, *button, [type = entry.config.type, name = entry.name] {
+        auto* manager = References::ShipUpgradesManager.Get();
+        const UpgradeConfig* config = manager ? manager->GetUpgradeConfig(type) : nullptr;
+        if (!config || config->IsMaxLevel()) return;
+        SayWhyNoCash(name, config->GetNextLevelPrice());
+        References::UiManager->ShowNoCashPopup(true);
+    });
     up->OnValidate();
     return up;
 }

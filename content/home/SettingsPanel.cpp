@@ -2,6 +2,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Selectable.h"
+#include "game/Helpers/PresentationHelpers.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Ui_Systems/HomePanel.h"
@@ -42,6 +43,21 @@ Ui_Systems::SwitchButton* BuildSwitch(engine::Runtime& rt, const std::string& na
     return sw;
 }
 
+// Erasing every key is asked once more: one tap a thumb's width from SAVE would lose it all.
+// Keeping is the big default; erasing sits apart from where the reset button was.
+engine::GameObject* BuildResetConfirmation(engine::Runtime& rt, engine::Transform* panel) {
+    ui::Notice popup = ui::NoticePopup(rt, "ResetConfirmPopup", panel, "RESET ALL PROGRESS?",
+                                       "Every day won, coin, gem, upgrade and reward is erased for good.",
+                                       "KeepProgressButton", nullptr);
+    static_cast<engine::RectTransform*>(popup.window)->SetSizeDelta({860, 760});
+    ui::RectOf(*popup.text)->SetAnchoredPosition({0, 90});
+    engine::Transform* keep = popup.window->Find("KeepProgressButton");
+    keep->Find("Label")->gameObject().GetComponent<engine::Text>()->SetText("KEEP");
+    ui::PressButton(rt, "EraseEverythingButton", popup.window, {0.5f, 0}, {0, 270}, {560, 100}, "ERASE EVERYTHING",
+                    P::Red.WithAlpha(0.9f), [] { References::HomePanel->ResetGameData(); });
+    return popup.root;
+}
+
 }  // namespace
 
 engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* canvas,
@@ -56,10 +72,23 @@ engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* c
     BuildSwitch(rt, "NotificationSwitch", Row(rt, "NotificationsRow", window, -600, "NOTIFICATIONS"), true);
     BuildSwitch(rt, "VibrationSwitch", Row(rt, "VibrationsRow", window, -770, "VIBRATIONS"), false);
 
+    // A save says so for a few seconds: the store gives no other sign.
+    engine::Text* saved =
+        ui::Label(rt, "SavedNote", window, {0.5f, 0}, {0, 305}, {560, 50}, "SETTINGS SAVED", 36, P::Lime, true);
+    saved->gameObject().AddComponent<Helpers::DeactivateAfterTime>();
+    saved->gameObject().SetActive(false);
+    engine::Ref<engine::GameObject> note(&saved->gameObject());
     ui::PressButton(rt, "SaveSettingsButton", window, {0.5f, 0}, {0, 400}, {560, 130}, "SAVE", P::Cyan.WithAlpha(0.9f),
-                    [] { References::GameSettings->SaveSettings(); });
+                    [note] {
+                        References::GameSettings->SaveSettings();
+                        if (engine::GameObject* g = note.Get()) {
+                            g->SetActive(false);  // a second save shows it for the full time again
+                            g->SetActive(true);
+                        }
+                    });
+    engine::GameObject* confirm = BuildResetConfirmation(rt, &panel->transform());
     ui::PressButton(rt, "ResetButton", window, {0.5f, 0}, {0, 170}, {720, 120}, "RESET ALL PROGRESS",
-                    P::Red.WithAlpha(0.9f), [] { References::HomePanel->ResetGameData(); });
+                    P::Red.WithAlpha(0.9f), [ref = engine::Ref<engine::GameObject>(confirm)] { ref->SetActive(true); });
     return panel;
 }
 

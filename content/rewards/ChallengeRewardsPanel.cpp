@@ -1,10 +1,12 @@
 #include "content/rewards/RewardPanels.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/ui/UiKit.h"
+#include "engine/core/Format.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
@@ -100,21 +102,28 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
     return line;
 }
 
+// Says how long the wait for the next day still is, each time the popup shows.
+class NextDayWait : public engine::Component {
+public:
+    engine::Ref<Reward_Systems::DailyChallengeRewardsManager> manager{"NextDayWait.manager"};
+    engine::Ref<engine::Text> text{"NextDayWait.text"};
+    void OnEnable() override {
+        if (!manager || !text) return;
+        const double hours = std::chrono::duration<double, std::ratio<3600>>(manager->GetTimeUntilNextClaim()).count();
+        text->SetText(engine::Format("Day {0}'s rewards open\nin {1}.", manager->currDayIndex + 1, WaitText(hours)));
+    }
+};
+
+// Over the whole screen, so the top bar and the menu under it wait for OK.
 engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* panel,
                                        Reward_Systems::DailyChallengeRewardsManager* manager) {
-    engine::RectTransform* root = ui::Fill(rt, "ComeBackTomorrowPopup", panel);
-    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
-    engine::Image* card =
-        ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 0}, {860, 560}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -100}, {820, 100}, "COME BACK TOMORROW", 54, P::Amber,
-              true);
-    ui::Label(rt, "Text", &card->transform(), {0.5f, 0.5f}, {0, 10}, {760, 160},
-              "The next day's rewards open 24 hours after your last claim.", 44, P::White);
     engine::Ref<Reward_Systems::DailyChallengeRewardsManager> ref(manager);
-    ui::PressButton(rt, "ComeBackOkButton", &card->transform(), {0.5f, 0}, {0, 100}, {400, 120}, "OK",
-                    P::Amber.WithAlpha(0.9f), [ref] { ref->OpenComeBackTomorrowPop(false); });
-    root->gameObject().SetActive(false);
-    return &root->gameObject();
+    ui::Notice popup = ui::NoticePopup(rt, "ComeBackTomorrowPopup", panel, "COME BACK TOMORROW", "", "ComeBackOkButton",
+                                       [ref] { ref->OpenComeBackTomorrowPop(false); });
+    auto* wait = popup.root->AddComponent<NextDayWait>();
+    wait->manager = manager;
+    wait->text = popup.text;
+    return popup.root;
 }
 
 }  // namespace

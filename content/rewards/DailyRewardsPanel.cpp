@@ -1,10 +1,15 @@
 #include "content/rewards/RewardPanels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/ui/UiKit.h"
+#include "engine/core/Format.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
+#include "game/Audio_Systems/AudioManager.h"
+#include "game/Management_Systems/References.h"
 #include "game/Reward_Systems/DailyReward.h"
 #include "game/Ui_Systems/UIButtonClicker.h"
 
@@ -48,7 +53,44 @@ Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transfor
     return reward;
 }
 
+// The popup a dimmed day answers with.
+struct LockedDayNotice {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> text;
+};
+
+// A dimmed day says why it cannot be taken: already collected, or when it opens.
+void AnswerLockedDay(Reward_Systems::DailyReward& daily, int day, const LockedDayNotice& notice) {
+    using Reward_Systems::DailyReward;
+    if (!notice.root || !notice.title || !notice.text) return;
+    if (day < static_cast<int>(daily.collectedDays.size()) && daily.collectedDays[day]) {
+        notice.title->SetText("COLLECTED");
+        notice.text->SetText(
+            engine::Format("Day {0} is yours already. Day {1} is next.", day + 1, daily.currentDay + 1));
+    } else {
+        const int daysAhead = (day - daily.currentDay + DailyReward::DayCount) % DailyReward::DayCount;
+        const double hours = daily.HoursUntilClaimable() + DailyReward::HoursBetweenClaims * daysAhead;
+        notice.title->SetText("NOT YET");
+        notice.text->SetText(engine::Format("Day {0} opens in {1}.", day + 1, WaitText(hours)));
+    }
+    notice.root->SetActive(true);
+    if (auto* audio = Management_Systems::References::AudioManager.Get())
+        audio->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+}
+
 }  // namespace
+
+std::string WaitText(double hours) {
+    const long long minutes = std::max(1LL, static_cast<long long>(std::ceil(hours * 60.0 - 1e-6)));
+    const long long days = minutes / (24 * 60), h = minutes / 60 % 24, m = minutes % 60;
+    if (days > 0) {
+        std::string text = engine::Format("{0} {1}", days, days == 1 ? "day" : "days");
+        return h > 0 ? text + engine::Format(" {0} h", h) : text;
+    }
+    if (h > 0) return m > 0 ? engine::Format("{0} h {1} min", h, m) : engine::Format("{0} h", h);
+    return engine::Format("{0} min", m);
+}
 
 engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transform* canvas, engine::Button& menuButton) {
     RegisterRewardArt();
@@ -72,9 +114,19 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
     }
     daily->rewardButtons[6] = DayTile(rt, window, 6, {0, -1140}, {940, 330});
 
-    engine::Ref<Reward_Systems::DailyReward> ref(daily);
+    // Over the whole screen, so the menu under it waits for OK.
+    ui::Notice popup =
+        ui::NoticePopup(rt, "DailyNotYetPopup", &panel->transform(), "NOT YET", "", "DailyNotYetOkButton", nullptr);
+    const LockedDayNotice notice{popup.root, popup.title, popup.text};
+    engine::Ref<Reward_Systems::DailyReward> dailyRef(daily);
+    for (int day = 0; day < Reward_Systems::DailyReward::DayCount; ++day) {
+        ui::AnswerTapsWhileDisabled(rt, *daily->rewardButtons[day]->button, [dailyRef, day, notice] {
+            if (Reward_Systems::DailyReward* d = dailyRef.Get()) AnswerLockedDay(*d, day, notice);
+        });
+    }
+
     menuButton.gameObject().GetComponent<Ui_Systems::UIButtonClicker>()->onClick.AddPersistentListener(
-        [ref] { ref->OpenDailyRewardPanel(); }, daily);
+        [dailyRef] { dailyRef->OpenDailyRewardPanel(); }, daily);
     return panel;
 }
 

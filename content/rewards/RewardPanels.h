@@ -1,6 +1,8 @@
 #pragma once
 // The home screen's reward panels. Each has its own builder in its own file, so the reward
 // features fill their panel without touching the home screen's builder.
+#include <string>
+
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -20,6 +22,10 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
 // `menuButton` carries the marker shown while a challenge day can be claimed.
 engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Transform* canvas,
                                                engine::Button& menuButton);
+
+// A wait as the reward popups say it: "2 days 5 h", "5 h 20 min", "12 min", rounded up to the
+// minute and at least one.
+std::string WaitText(double hours);
 
 // Sprites of the reward panels.
 void RegisterRewardArt();

@@ -59,9 +59,9 @@ void BuildSegments(engine::Runtime& rt, engine::RectTransform* wheel) {
     }
 }
 
-void BuildResult(engine::Runtime& rt, engine::Transform* window, Reward_Systems::Spinner* spinner) {
-    engine::RectTransform* root = ui::Fill(rt, "ResultPanel", window);
-    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
+// Over the whole screen: a tap on the menu under a prize would close the wheel and lose it.
+void BuildResult(engine::Runtime& rt, engine::Transform* panel, Reward_Systems::Spinner* spinner) {
+    engine::RectTransform* root = ui::ScreenShade(rt, "ResultPanel", panel);
     engine::Image* card =
         ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 60}, {820, 640}, "ui_panel", engine::Color::White());
     ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -95}, {760, 100}, "YOU WON", 76, P::Amber, true);
@@ -113,7 +113,7 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spin->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 60;
     spinner->spinButton = spin;
     ui::Label(rt, "Hint", window, {0.5f, 0}, {0, 130}, {960, 70}, "A FREE SPIN EVERY 5 DAYS WON", 42, P::Slate, true);
-    BuildResult(rt, window, spinner);
+    BuildResult(rt, &panel->transform(), spinner);
 
     engine::Transform* sounds = &rt.CreateGameObject("WheelSounds", &panel->transform())->transform();
     spinner->spinStart = WheelSound(rt, "SpinStart", "wheel_spin_start", sounds);

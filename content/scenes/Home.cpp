@@ -7,13 +7,18 @@
 #include "content/rewards/RewardPanels.h"
 #include "content/scenes/SceneKit.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/Format.h"
+#include "engine/core/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Effects_Systems/CityImageEffect.h"
 #include "game/Helpers/ImageFlicker.h"
 #include "game/Helpers/PresentationHelpers.h"
+#include "game/Level_Systems/CitiesAndPopups.h"
+#include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Treasury_Systems/CoinsManager.h"
@@ -49,6 +54,39 @@ public:
     }
 };
 
+// The first frame shows the stored progress: the home panel reads it 0.5 s after it is
+// enabled, and until then a strip of 1 to 7 under the first city would tell a player on a
+// late day that their progress was lost.
+class ShowStoredProgressAtOnce : public engine::Component {
+public:
+    void Start() override {
+        Ui_Systems::HomePanel* home = References::HomePanel.Get();
+        if (!home) return;
+        home->SyncLevels();
+        home->SyncClearedSectors();
+        home->SyncShipModelPowerLevel();
+        auto* cities = References::CitiesAndPopups.Get();
+        const int level = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
+        const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
+        if (!city) return;
+        if (engine::Text* name = home->cityNameText.Get()) name->SetText(city->newCityName);
+        engine::Image* image = home->cityImage.Get();
+        if (image && engine::Sprites::Has(city->citySprite)) image->SetSprite(engine::Sprites::Get(city->citySprite));
+    }
+};
+
+// What the wheel's gate answers before it opens: how many won days are still missing.
+class DaysUntilTheWheel : public engine::Component {
+public:
+    engine::Ref<Ui_Systems::ButtonUsageController> gate{"DaysUntilTheWheel.gate"};
+    engine::Ref<engine::Text> text{"DaysUntilTheWheel.text"};
+    void OnEnable() override {
+        if (!gate || !text) return;
+        const int days = gate->GetLevelsUntilNextUse();
+        text->SetText(engine::Format("Win {0} more {1}\nto spin the wheel.", days, days == 1 ? "day" : "days"));
+    }
+};
+
 struct HomeManagers {
     engine::Transform* root;
     Treasury_Systems::CoinsManager* coins;
@@ -71,6 +109,7 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
     m.menu->normalColor = P::Slate;
     m.menu->highlightColor = P::Cyan;
     m.home = rt.CreateGameObject("HomePanel", root)->AddComponent<Ui_Systems::HomePanel>();
+    m.home->gameObject().AddComponent<ShowStoredProgressAtOnce>();
     m.home->completedColor = P::Lime;
     m.home->currentColor = P::Amber;
     m.home->upcomingColor = P::Slate;
@@ -80,11 +119,11 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
 void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
     engine::Text* amount = nullptr;
     auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(
-        rt, canvas, {"CoinBar", {1, 1}, {-170, -80}, "Icon", "ui_coin", P::Amber, "0"}, amount);
+        rt, canvas, {"CoinBar", {1, 1}, {-170, -80}, "Icon", "ui_coin", P::Amber}, amount);
     coinBar->coinText = amount;
     m.coins->coinBar = coinBar;
     auto* gemBar = BuildWalletBar<Treasury_Systems::GemsBar>(
-        rt, canvas, {"GemsBar", {0, 1}, {170, -80}, "Icon", "ui_gem", P::Violet, "0"}, amount);
+        rt, canvas, {"GemsBar", {0, 1}, {170, -80}, "Icon", "ui_gem", P::Violet}, amount);
     gemBar->gemText = amount;
     m.gems->coinBar = gemBar;
 
@@ -194,20 +233,16 @@ std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transf
     return buttons;
 }
 
-engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* canvas) {
-    engine::RectTransform* root = ui::Fill(rt, "PlayMoreLevelsPopup", canvas);
-    root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* window =
-        ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 620}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {800, 100}, "NOT YET", 72, P::Amber, true);
-    ui::Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 20}, {760, 160}, "Win more days to unlock this.", 46,
-              P::White);
-    ui::PressButton(rt, "PlayMoreOkButton", &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, "OK",
-                    P::Amber.WithAlpha(0.9f), [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
+engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* canvas,
+                                       Ui_Systems::ButtonUsageController& wheelGate) {
+    ui::Notice popup = ui::NoticePopup(rt, "PlayMoreLevelsPopup", canvas, "NOT YET", "", "PlayMoreOkButton",
+                                       [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
+    auto* days = popup.root->AddComponent<DaysUntilTheWheel>();
+    days->gate = &wheelGate;
+    days->text = popup.text;
     // It goes by itself if left alone.
-    root->gameObject().AddComponent<Helpers::DeactivateAfterTime>();
-    root->gameObject().SetActive(false);
-    return &root->gameObject();
+    popup.root->AddComponent<Helpers::DeactivateAfterTime>();
+    return popup.root;
 }
 
 // Binds each bottom-menu row to its panel and its button to the operation that opens it.
@@ -266,7 +301,8 @@ void BuildHome(engine::Runtime& rt) {
     // Panels come after the screen they cover, the popup after everything.
     std::vector<engine::Button*> buttons = BuildBottomMenu(rt, canvas, m);
     WireBottomMenu(rt, canvas, m, buttons, map);
-    m.home->playMoreLevelsPanel = BuildPlayMorePopup(rt, canvas);
+    m.home->playMoreLevelsPanel =
+        BuildPlayMorePopup(rt, canvas, *buttons[0]->gameObject().GetComponent<Ui_Systems::ButtonUsageController>());
     BuildLogOverlay(rt);
 }
 

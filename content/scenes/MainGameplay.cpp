@@ -1,5 +1,8 @@
 #include "content/scenes/MainGameplay.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/BattleParts.h"
 #include "content/Layers.h"
 #include "content/audio/AudioRig.h"
@@ -22,6 +25,7 @@
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
+#include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/PlayerController.h"
 #include "game/Treasury_Systems/CoinBar.h"
@@ -76,6 +80,32 @@ private:
             skyline->SetSprite(engine::Sprites::Get(city->citySprite));
     }
     int seenLevel_ = 0;
+};
+
+// Shows the bottom texts once the shield row stands in its battle place: the zoom intro
+// raises the row through them, and the two read over each other on the way.
+class ShowWhenShieldsInPlace : public engine::Component {
+public:
+    static constexpr float FadeSeconds = 0.25f;  // game time, like the intro
+    engine::Ref<engine::Transform> shieldRow{"ShowWhenShieldsInPlace.shieldRow"};
+    engine::Vector3 place{0, 0, 0};
+    std::vector<engine::Ref<engine::CanvasGroup>> groups;
+
+    void Start() override { Apply(); }
+    void LateUpdate() override {
+        engine::Transform* row = shieldRow.Get();
+        if (shown_ > 0 || (row && engine::Distance(row->localPosition(), place) < 1e-3f)) {
+            shown_ = std::min(1.0f, shown_ + std::max(engine::Time::deltaTime(), 1e-6f) / FadeSeconds);
+        }
+        Apply();
+    }
+
+private:
+    void Apply() {
+        for (const auto& ref : groups)
+            if (engine::CanvasGroup* g = ref.Get()) g->SetAlpha(shown_);
+    }
+    float shown_ = 0;
 };
 
 engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const std::string& name,
@@ -198,17 +228,21 @@ void BuildTopBar(engine::Runtime& rt, const BattleCanvas& canvas, Level_Systems:
     spawner->waveSlider = fill;
     engine::Text* amount = nullptr;
     auto* coinBar = BuildWalletBar<Treasury_Systems::CoinBar>(
-        rt, canvas.balanceLayer, {"CoinBar", {1, 1}, {-170, -90}, "CoinIcon", "ui_coin", P::Amber, ""}, amount);
+        rt, canvas.balanceLayer, {"CoinBar", {1, 1}, {-170, -90}, "CoinIcon", "ui_coin", P::Amber}, amount);
     coinBar->coinText = amount;
     coins->coinBar = coinBar;
 }
 
-// Bottom: the city and the day.
-void BuildBottomTexts(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
-    ui->cityNameTxt = ui::Label(rt, "CityName", canvas, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true,
+// Bottom: the city and the day, in a group the intro shows (returned).
+engine::CanvasGroup* BuildBottomTexts(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
+    engine::RectTransform* bottom = ui::Fill(rt, "BottomTexts", canvas);
+    auto* group = bottom->gameObject().AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+    ui->cityNameTxt = ui::Label(rt, "CityName", bottom, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true,
                                 engine::TextAnchor::MiddleLeft);
-    ui->dayTxt = ui::Label(rt, "Day", canvas, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true,
+    ui->dayTxt = ui::Label(rt, "Day", bottom, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true,
                            engine::TextAnchor::MiddleRight);
+    return group;
 }
 
 // The day panel in the middle, shown by the intro; returns its group, which the intro fades.
@@ -267,6 +301,7 @@ void AddGameOverButtons(engine::Runtime& rt, engine::GameObject* popup) {
 
 void AddNoCashButton(engine::Runtime& rt, engine::GameObject* popup) {
     engine::Transform* panel = popup->transform().Find("Panel");
+    ui::Label(rt, kNoCashReason, panel, {0.5f, 0.5f}, {0, 80}, {780, 260}, "", 54, P::White, true);
     ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
                             [] { References::UiManager->ShowNoCashPopup(false); }));
 }
@@ -307,7 +342,7 @@ void WireFireRateUpgrade(engine::Runtime& rt) {
 
 // The intro: from off-screen to the battle placement.
 void BuildIntro(engine::Runtime& rt, engine::Transform* managers, const BattleStage& stage,
-                engine::CanvasGroup* dayGroup) {
+                engine::CanvasGroup* dayGroup, engine::CanvasGroup* bottomTexts) {
     auto* intro = rt.CreateGameObject("PlayerObjectsTweener", managers)->AddComponent<Helpers::PlayerObjectsTweener>();
     intro->cityTransform = stage.city;
     intro->endPosCity = {0, -8.6f, 2};
@@ -320,6 +355,20 @@ void BuildIntro(engine::Runtime& rt, engine::Transform* managers, const BattleSt
     intro->endScaleShip = {1, 1, 1};
     intro->duration = 1.5f;
     intro->panelGroup = dayGroup;
+
+    auto* show = intro->gameObject().AddComponent<ShowWhenShieldsInPlace>();
+    show->shieldRow = stage.shieldRow;
+    show->place = intro->endPosShield;
+    show->groups.emplace_back(bottomTexts);
+    // The shields' total sits on its own canvas beside the bottom texts.
+    auto* shields = rt.FindFirstObjectByType<Player_Booster_Systems::Mechanics::ShieldsManager>(true);
+    if (engine::Text* total = shields ? shields->shieldsHealthPercentageText.Get() : nullptr) {
+        engine::GameObject& hud = total->transform().parent()->gameObject();
+        engine::CanvasGroup* group = hud.GetComponent<engine::CanvasGroup>();
+        if (!group) group = hud.AddComponent<engine::CanvasGroup>();
+        group->blocksRaycasts = false;
+        show->groups.emplace_back(group);
+    }
 }
 
 }  // namespace
@@ -334,7 +383,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     BattleCanvas canvas = BuildBattleCanvas(rt);
     BuildTopBar(rt, canvas, spawner, managers.coins);
     auto* ui = rt.CreateGameObject("UiManager", managers.root)->AddComponent<Ui_Systems::UiManager>();
-    BuildBottomTexts(rt, canvas.root, ui);
+    engine::CanvasGroup* bottomTexts = BuildBottomTexts(rt, canvas.root, ui);
     engine::CanvasGroup* dayGroup = BuildDayPanel(rt, canvas.root, ui);
     BuildBossWarning(rt, canvas.root, ui);
     BuildUpgrades(rt, canvas, ui);
@@ -344,7 +393,7 @@ void BuildMainGameplay(engine::Runtime& rt) {
     BuildBoosters(rt, {managers.root, canvas.root, canvas.popupLayer, &stage.ship->transform(), stage.shieldRow});
 
     WireFireRateUpgrade(rt);
-    BuildIntro(rt, managers.root, stage, dayGroup);
+    BuildIntro(rt, managers.root, stage, dayGroup, bottomTexts);
     BuildLogOverlay(rt);
 }
 

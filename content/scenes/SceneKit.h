@@ -35,11 +35,11 @@ struct WalletBarLook {
     const char* iconName;  // the icon's object
     const char* iconSprite;
     engine::Color amountColor;
-    const char* startText;  // shown until the wallet has loaded
 };
 
 // A wallet's bar: frame, icon, amount and a flash over them, with the wallet's `Bar` component
 // on the frame. `amount` receives the amount's text, which each bar keeps under its own name.
+// The amount is blank until the wallet has loaded: a 0 there would read as a lost balance.
 template <class Bar>
 Bar* BuildWalletBar(engine::Runtime& rt, engine::Transform* parent, const WalletBarLook& look, engine::Text*& amount) {
     engine::Image* frame =
@@ -47,8 +47,8 @@ Bar* BuildWalletBar(engine::Runtime& rt, engine::Transform* parent, const Wallet
     ui::Panel(rt, look.iconName, &frame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, look.iconSprite,
               engine::Color::White());
     auto* bar = frame->gameObject().AddComponent<Bar>();
-    amount = ui::Label(rt, "Amount", &frame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, look.startText, 48,
-                       look.amountColor, true, engine::TextAnchor::MiddleRight);
+    amount = ui::Label(rt, "Amount", &frame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "", 48, look.amountColor,
+                       true, engine::TextAnchor::MiddleRight);
     engine::Image* flash = ui::Panel(rt, "Flash", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame",
                                      engine::Palette::White.WithAlpha(0.0f));
     flash->raycastTarget = false;

@@ -107,7 +107,7 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
                    [manager] { manager->GoToHomeScene(); });
     engine::Text* amount = nullptr;
     auto* gemsBar = BuildWalletBar<Treasury_Systems::GemsBar>(
-        rt, canvas, {"GemsBar", {1, 1}, {-170, -90}, "GemIcon", "ui_gem", P::Violet, "0"}, amount);
+        rt, canvas, {"GemsBar", {1, 1}, {-170, -90}, "GemIcon", "ui_gem", P::Violet}, amount);
     gemsBar->gemText = amount;
     gems->coinBar = gemsBar;
 }

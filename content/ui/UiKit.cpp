@@ -3,6 +3,8 @@
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/AnimationCurve.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Ui_Systems/UIButtonClicker.h"
 #include "game/Ui_Systems/UITweenManager.h"
 
@@ -76,6 +78,67 @@ engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine
     auto* clicker = button->gameObject().AddComponent<Ui_Systems::UIButtonClicker>();
     if (onClick) clicker->onClick.AddPersistentListener(std::move(onClick));
     return button;
+}
+
+namespace {
+
+// The clear cover of AnswerTapsWhileDisabled.
+class TapWhileDisabled : public engine::Component, public engine::IPointerClickHandler {
+public:
+    engine::Ref<engine::Button> button{"TapWhileDisabled.button"};
+    std::function<void()> answer;
+
+    void OnPointerClick(engine::PointerEventData&) override {
+        engine::Button* b = button.Get();
+        if (!b) return;
+        if (b->interactable()) {
+            b->Press();
+        } else if (answer && engine::CanvasGroup::AllowsInteraction(b->gameObject())) {
+            // A panel still flying in or dimmed by its group has not offered the control yet.
+            answer();
+        }
+    }
+};
+
+}  // namespace
+
+void AnswerTapsWhileDisabled(engine::Runtime& rt, engine::Button& button, std::function<void()> answer) {
+    engine::RectTransform* cover = Fill(rt, "TapCover", &button.transform());
+    auto* hit = cover->gameObject().AddComponent<engine::Image>();
+    hit->SetColor(engine::Color::Clear());
+    auto* tap = cover->gameObject().AddComponent<TapWhileDisabled>();
+    tap->button = &button;
+    tap->answer = std::move(answer);
+}
+
+engine::RectTransform* ScreenShade(engine::Runtime& rt, const std::string& name, engine::Transform* parent) {
+    engine::RectTransform* root = Fill(rt, name, parent);
+    if (auto* inset = dynamic_cast<engine::RectTransform*>(parent)) {
+        root->SetOffsetMin(-inset->offsetMin());
+        root->SetOffsetMax(-inset->offsetMax());
+    }
+    root->gameObject().AddComponent<engine::Image>()->SetColor(engine::Palette::Void.WithAlpha(0.75f));
+    return root;
+}
+
+Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transform* parent, const std::string& title,
+                   const std::string& text, const std::string& okName, std::function<void()> onOk) {
+    namespace P = engine::Palette;
+    engine::RectTransform* root = ScreenShade(rt, name, parent);
+    engine::Image* window =
+        Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 640}, "ui_panel", engine::Color::White());
+    engine::Text* heading =
+        Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {820, 100}, title, 50, P::Amber, true);
+    engine::Text* body = Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 30}, {760, 200}, text, 44, P::White);
+    if (!onOk) {
+        onOk = [self = engine::Ref<engine::GameObject>(&root->gameObject())] {
+            if (engine::GameObject* g = self.Get()) g->SetActive(false);
+        };
+    }
+    PressButton(rt, okName, &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, "OK", P::Amber.WithAlpha(0.9f),
+                std::move(onOk));
+    root->gameObject().SetActive(false);
+    return {&root->gameObject(), &window->transform(), heading, body};
 }
 
 engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,

@@ -45,6 +45,28 @@ engine::Button* Pill(engine::Button* button);
 engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                             engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                             const std::string& label, engine::Color color, std::function<void()> onClick);
+// A tap on `button` while its own flag makes it not interactable runs `answer`, so a greyed
+// control still tells the player why; a tap on the live button acts as before. A clear cover
+// over the button takes the click; the press and its tint still reach the button.
+void AnswerTapsWhileDisabled(engine::Runtime& rt, engine::Button& button, std::function<void()> answer);
+
+// A shaded layer under `parent` over the whole screen, also when `parent` is inset (a
+// bottom-menu panel): it takes every tap, so nothing under it answers.
+engine::RectTransform* ScreenShade(engine::Runtime& rt, const std::string& name, engine::Transform* parent);
+
+// A popup over the whole screen, also when `parent` is inset (a bottom-menu panel): a shade
+// that takes every tap, so nothing under it answers, and a window with a title, a text and an
+// OK button (`okName`) bound to `onOk`, which hides the popup when empty. Built inactive;
+// `window` takes further buttons.
+struct Notice {
+    engine::GameObject* root;
+    engine::Transform* window;
+    engine::Text* title;
+    engine::Text* text;
+};
+Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transform* parent, const std::string& title,
+                   const std::string& text, const std::string& okName, std::function<void()> onOk);
+
 // A horizontal slider from 0 to 1 with a fill and a round handle.
 engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size, engine::Color color);

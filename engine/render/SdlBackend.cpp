@@ -544,6 +544,8 @@ void PollSdlEvents(std::uint32_t windowId, bool& closeRequested, const std::func
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closeRequested = true;
+        // A desktop has no back button: Escape leaves as closing the window does.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) closeRequested = true;
         if (e.type == SDL_WINDOWEVENT && windowId != 0 && e.window.windowID == windowId) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && resized) resized();

@@ -136,8 +136,8 @@ private:
     float dpi_ = 96.0f;
 };
 
-// Takes every event SDL has waiting. A quit, or a close of the window `windowId` (0: none),
-// sets `closeRequested`; a resize of it calls `resized` at once, so the events after it map
+// Takes every event SDL has waiting. A quit, a press of Escape, or a close of the window
+// `windowId` (0: none), sets `closeRequested`; a resize of it calls `resized` at once, so the events after it map
 // through the new layout. Then each event goes to `handler` (may be empty).
 void PollSdlEvents(std::uint32_t windowId, bool& closeRequested, const std::function<void()>& resized,
                    const std::function<void(const SDL_Event&)>& handler);

@@ -157,6 +157,11 @@ bool DailyReward::IsClaimableNow() {
     return WallHoursBetween(lastRewardTime, Clock::Now()) >= HoursBetweenClaims;
 }
 
+double DailyReward::HoursUntilClaimable() {
+    if (IsClaimableNow()) return 0;
+    return HoursBetweenClaims - WallHoursBetween(lastRewardTime, Clock::Now());
+}
+
 // ---- the look ----
 
 void DailyReward::HideAllCheckMarks() {

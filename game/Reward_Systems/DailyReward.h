@@ -47,6 +47,8 @@ public:
     void ResetAllProgress();
 
     bool IsClaimableNow();
+    // Hours until the day to claim next opens; 0 while it can be claimed.
+    double HoursUntilClaimable();
     static engine::DateTime NeverClaimed() { return {engine::Clock::MinTime(), std::chrono::minutes{0}}; }
     static bool IsNeverClaimed(const engine::DateTime& time) { return time.Local() <= engine::Clock::MinTime(); }
     // "1,1,0,0,0,0,0": day 0 first.

@@ -13,8 +13,9 @@ void CounterBar::SyncVisuals(int amount) {
     if (engine::Text* text = NumberText()) text->SetText(shownText_);
     if (engine::Image* flash = flashImage.Get()) {
         engine::Tweens::Kill(*flash);
-        engine::Tweens::Fade(*flash, 0.25f, 0.07f).OnComplete([this] {
-            if (engine::Image* f = flashImage.Get()) engine::Tweens::Fade(*f, 0.0f, 0.07f);
+        // On real time like the count under a pause, so a paused screen is not left flashed.
+        engine::Tweens::Fade(*flash, 0.25f, 0.07f).SetUpdate(true).OnComplete([this] {
+            if (engine::Image* f = flashImage.Get()) engine::Tweens::Fade(*f, 0.0f, 0.07f).SetUpdate(true);
         });
     }
 }

@@ -113,6 +113,12 @@ private:
         if (OnCoinsChanged.HasListeners()) OnCoinsChanged.Invoke();
     }
 
+    // Game time, but real time while the game is paused: a panel that pauses the battle (the
+    // upgrades, a result popup) must show the balance it changed, not the one before.
+    static float CountStep() {
+        return engine::Time::timeScale() > 0 ? engine::Time::deltaTime() : engine::Time::unscaledDeltaTime();
+    }
+
     engine::Routine AnimateTextValue(int startValue, int endValue) {
         const float duration = 1.0f;
         float elapsed = 0.0f;
@@ -123,7 +129,7 @@ private:
                 co_return;
             }
             first = false;
-            elapsed += engine::Time::deltaTime();
+            elapsed += CountStep();
             float t = elapsed / duration;
             float k = engine::Mathf::Clamp01(t * t * (3.0f - 2.0f * t));
             // The span is taken in 64 bits: a saturated balance can be more than INT_MAX away.

@@ -487,6 +487,23 @@ TEST(RenderWindow, LetterboxesTheGameAndMapsPointers) {
     EXPECT_TRUE(renderer.WindowCloseRequested());
 }
 
+// Escape is a desktop player's way out; another key is not.
+TEST(RenderWindow, EscapeAsksToCloseLikeTheWindowsCloseButton) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Runtime rt;
+    Renderer renderer(rt, {RenderMode::Window, 540, 960});
+    if (renderer.mode() != RenderMode::Window) GTEST_SKIP() << "no window could be made";
+    for (const auto& [key, closes] : {std::pair{SDLK_SPACE, false}, std::pair{SDLK_ESCAPE, true}}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = key;
+        SDL_PushEvent(&press);
+        renderer.PumpEvents(nullptr);
+        EXPECT_EQ(closes, renderer.WindowCloseRequested());
+    }
+}
+
 }  // namespace
 
 namespace {

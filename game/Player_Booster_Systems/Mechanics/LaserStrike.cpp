@@ -29,6 +29,9 @@ void LaserStrike::Awake() {
     hits_.assign(kInitialHits, nullptr);
     if (!laserLine) CreateLaserLine();
     if (!impactParticles) CreateImpactParticles();
+    // The sparks belong to the beam: switching the laser on must not light them before there
+    // is one, at the laser head or where the last beam ended.
+    impactParticles->main.playOnAwake = false;
     impactParticles->Stop();
 }
 

@@ -121,6 +121,29 @@ TEST(LaserStrike, SwitchedOffMidBeamItEndsAtOnceWithItsEndSound) {
     EXPECT_EQ(OneShots(r.h, "Laser End"), 2);
 }
 
+// The sparks mark where the beam hits: none before a beam, none left over from the last one.
+TEST(LaserStrike, ItsSparksStartWithTheBeamNotWhenItIsSwitchedOn) {
+    LaserRange r;
+    engine::ParticleSystem* sparks = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round == 0 ? "first switch-on" : round == 1 ? "switched on again" : "after a beam on a target");
+        r.object->SetActive(true);
+        sparks = r.laser->impactParticles.Get();
+        ASSERT_NE(sparks, nullptr);
+        r.h.Seconds(0.4);  // warming up: no beam yet
+        EXPECT_FALSE(sparks->IsEmitting());
+        EXPECT_EQ(sparks->particleCount(), 0);
+        if (round == 1) {
+            MakeEnemy(r.h.rt(), {1, 4});
+            r.h.Seconds(0.5);
+            EXPECT_TRUE(sparks->IsEmitting()) << "the beam has its target";
+            EXPECT_GT(sparks->particleCount(), 0);
+        }
+        r.object->SetActive(false);
+        EXPECT_EQ(sparks->particleCount(), 0) << "they go with the line";
+    }
+}
+
 TEST(LaserStrike, ASceneGoingAwayMidBeamPlaysNoEndSound) {
     LaserRange r;
     MakeEnemy(r.h.rt(), {1, 4});

@@ -127,17 +127,24 @@ TEST_F(Wallets, CounterRoundsHalvesToEvenAndRestartsFromTheLastBalance) {
     EXPECT_EQ(coinBar->shownText(), "200");
 }
 
-TEST_F(Wallets, WhilePausedTheBalanceChangesAtOnceButTheCountWaits) {
+// A paused battle (the upgrades panel, a result popup) must not show the balance before the
+// change: the count runs on real time then, and the flash settles.
+TEST_F(Wallets, WhilePausedTheCountRunsOnRealTimeToTheNewBalance) {
     Build();
     Loaded();
+    coins->AddCoins(177);
+    h.Seconds(1.1);
+    ASSERT_EQ(coinBar->shownText(), "177");
     engine::Time::SetTimeScale(0);
-    coins->AddCoins(50);
-    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 50);
-    h.Seconds(2);
-    EXPECT_EQ(coinBar->shownText(), "0");
+    coins->RemoveCoins(125);
+    EXPECT_EQ(Prefs::GetInt(GameDataKeys::CoinsKey, -1), 52);
+    h.Seconds(0.5);
+    EXPECT_NEAR(std::stoi(coinBar->shownText()), 114, 5) << "half way down after half a second";
+    h.Seconds(0.6);
+    EXPECT_EQ(coinBar->shownText(), "52");
     engine::Time::SetTimeScale(1);
     h.Seconds(1.1);
-    EXPECT_EQ(coinBar->shownText(), "50");
+    EXPECT_EQ(coinBar->shownText(), "52");
 }
 
 TEST_F(Wallets, AddingZeroSavesRaisesAndLeavesTheBarShowingTheBalance) {
@@ -278,6 +285,13 @@ TEST(CoinBarFlash, EachNewNumberFlashesUpAndBackAndADisabledBarStops) {
     h.Seconds(0.2);
     EXPECT_FLOAT_EQ(flash->alpha(), frozen) << "disabling kills the flash";
     EXPECT_EQ(flash->transform().localScale(), scale) << "and what moves the flash image";
+
+    bar->gameObject().SetActive(true);
+    engine::Time::SetTimeScale(0);
+    bar->SyncVisuals(44);
+    h.Seconds(0.2);
+    EXPECT_NEAR(flash->alpha(), 0.0f, 0.01f) << "a paused screen is not left flashed";
+    engine::Time::SetTimeScale(1);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
     h.Load("Home");
     h.Frames(1);
     home = References::HomePanel.Get();
-    EXPECT_EQ(home->cityNameText->text(), "") << "nothing is shown before the 0.5 s wait";
+    EXPECT_EQ(home->defendedStatusText->text(), "") << "the panel reads nothing before the 0.5 s wait";
     AfterInit();
     TypingDone();
     EXPECT_EQ(home->currentCityIndex, 0);
