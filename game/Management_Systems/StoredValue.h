@@ -1,7 +1,7 @@
 #pragma once
 // A stored number read into the range the game can use. A value outside it (a hand-edited
-// store, one written by another build) reads as the nearest end of the range, with one warning
-// per read; the store itself is left as it is. Each value that several screens show has one
+// store, one written by another build) reads as the nearest end of the range, named in one warning
+// per run however many screens read it; the store itself is left as it is. Each value that several screens show has one
 // reader built on this, so no two screens can show it differently.
 #include <string>
 

@@ -52,14 +52,9 @@ int ButtonUsageController::GetLevelsUntilNextUse() const {
 void ButtonUsageController::Refresh() {
     currentLevel = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
     lastUsageLevelKey = std::string(KeyPrefix) + gameObject().name();
-    // Uses are marked with the level, which never goes below 0. The start and every enable read
-    // the mark again; a bad one is named the first time.
-    const int stored = engine::Prefs::GetInt(lastUsageLevelKey, 0);
-    lastUsageLevel = stored < 0 && stored == reportedMark_
-                         ? 0
-                         : Management_Systems::HoldStoredInt(stored, lastUsageLevelKey.c_str(), 0,
-                                                             std::numeric_limits<int>::max(), "last use level");
-    if (stored < 0) reportedMark_ = stored;
+    // Uses are marked with the level, which never goes below 0.
+    lastUsageLevel = Management_Systems::ReadStoredInt(lastUsageLevelKey.c_str(), 0, 0, std::numeric_limits<int>::max(),
+                                                       "last use level");
     Recompute();
 }
 

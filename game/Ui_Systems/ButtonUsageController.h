@@ -33,7 +33,6 @@ private:
     void Refresh();
     void Recompute();
 
-    int reportedMark_ = 0;  // the last out-of-range mark warned about (0 is in range)
 };
 
 }  // namespace Ui_Systems

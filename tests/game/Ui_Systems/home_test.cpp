@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 
 #include "content/rewards/RewardPanels.h"
@@ -296,9 +297,11 @@ TEST_F(Gate, StoredExtremesNeverOverflowAndANegativeMarkReadsAsNeverUsed) {
         {INT_MAX, INT_MAX, false, 5}, {INT_MAX - 2, INT_MAX, true, 0},  // below the mark: the level started over
         {INT_MIN, INT_MAX, true, 0},  {INT_MIN, 0, true, 0},
     };
+    std::set<int> named;  // bad marks already named in this run
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " after a use at " + std::to_string(c.lastUse));
         Prefs::SetInt(std::string(ButtonUsageController::KeyPrefix) + "WheelButton", c.lastUse);
+        const bool firstBad = c.lastUse < 0 && named.insert(c.lastUse).second;
         const int warningsBefore = h.log().Count(engine::LogLevel::Warning, "last use level");
         LoadGate(c.level);
         EXPECT_EQ(gate->canUse, c.canUse);
@@ -306,8 +309,8 @@ TEST_F(Gate, StoredExtremesNeverOverflowAndANegativeMarkReadsAsNeverUsed) {
         gate->requiredLevelsToUnlock = INT_MAX;
         EXPECT_GE(gate->GetLevelsUntilNextUse(), 0) << "a scene's gate may ask for any number of levels";
         gate->requiredLevelsToUnlock = 5;
-        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "last use level") - warningsBefore, c.lastUse < 0 ? 1 : 0)
-            << "a bad mark is named once, though the start and the enable both read it";
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "last use level") - warningsBefore, firstBad ? 1 : 0)
+            << "a bad mark is named once in a run, though the start and every enable read it";
     }
 }
 

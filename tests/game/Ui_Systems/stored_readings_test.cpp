@@ -1,5 +1,5 @@
 // Stored numbers that more than one screen shows (the ship model power level, the last won
-// sector): a value outside its range is read into it, named once per reading, and the home
+// sector): a value outside its range is read into it, named once in the run, and the home
 // screen, the sector map and the ship model scene all show the same number.
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ TEST(StoredReadings, APowerLevelOrSectorOutOfRangeShowsTheSameOnEveryScreen) {
         EXPECT_EQ(home->clearedSectorsText->text(), sectors);
         EXPECT_EQ(h.Find<SectorManager>(true)->currSectorIndex, c.sectorShown) << "the map's current sector";
         EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored ship model power level"), powerOut ? 1 : 0);
-        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored sector"), sectorOut ? 2 : 0)
-            << "one for the map, one for the home text";
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored sector"), sectorOut ? 1 : 0)
+            << "the map and the home text read it, once named";
 
         h.Load("Ship Model Upgrades");
         h.Frames(2);
@@ -60,8 +60,9 @@ TEST(StoredReadings, APowerLevelOrSectorOutOfRangeShowsTheSameOnEveryScreen) {
         EXPECT_EQ(ship->currentPowerLevel, c.powerShown);
         for (const auto& text : ship->currentLevelTexts) EXPECT_EQ(text->text(), power);
         EXPECT_EQ(ship->sectorsClearedTxt->text(), sectors);
-        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored ship model power level"), powerOut ? 2 : 0);
-        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored sector"), sectorOut ? 3 : 0);
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored ship model power level"), powerOut ? 1 : 0)
+            << "a second scene reading the same value names it no more";
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Warning, "The stored sector"), sectorOut ? 1 : 0);
 
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::ShipModelPowerLevelKey), c.power) << "the store is left as it is";
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey), c.sector);
