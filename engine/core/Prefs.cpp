@@ -69,7 +69,6 @@ struct KeyHash {
 constexpr const char* kFileName = "prefs.json";
 // A store is one object holding "values", an object of one-entry objects: nothing deeper.
 constexpr int kStoreDepth = 3;
-std::atomic<std::int64_t> g_writeIntervalMicros{500000};
 
 // ---- file format: {"checksum": "<FNV-1a 64 of the compact values>", "values": {"key": {"int": 3}, ...}}
 
@@ -253,8 +252,8 @@ void MoveAside(const std::string& path, const std::string& problem) {
 
 // ---- background writer
 
-// Keeps its own copy of the store, brought up to date by the changes each Save hands over,
-// and writes it at most once per interval unless asked to hurry.
+// Keeps its own copy of the store, brought up to date by the groups of changes handed over,
+// and writes it after each group; groups that arrive while it writes go into one file.
 class Writer {
 public:
     Writer(std::string dir, const Snapshot& start) : dir_(std::move(dir)) {
@@ -272,13 +271,12 @@ public:
 
     // `fill(list)` appends the changes under the lock; returns a failure not yet reported, or "".
     template <class Fill>
-    std::string Submit(Fill&& fill, bool hurry) {
+    std::string Submit(Fill&& fill) {
         std::string error;
         {
             std::lock_guard lock(mutex_);
             fill(pending_);
             hasPending_ = true;
-            hurry_ = hurry_ || hurry;
             ++requested_;
             error.swap(unreported_);
         }
@@ -286,20 +284,8 @@ public:
         return error;
     }
 
-    // Has the writer write what it has without waiting for its interval.
-    void Hurry() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!hasPending_) return;
-            hurry_ = true;
-        }
-        wake_.notify_one();
-    }
-
     std::string Flush() {
         std::unique_lock lock(mutex_);
-        if (hasPending_) hurry_ = true;
-        wake_.notify_one();
         done_.wait(lock, [this] { return written_ >= requested_; });
         return std::exchange(unreported_, {});
     }
@@ -326,21 +312,15 @@ private:
     }
 
     void Run() {
-        using clock = std::chrono::steady_clock;
         std::unique_lock lock(mutex_);
-        clock::time_point nextWrite = clock::now();
         for (;;) {
             wake_.wait(lock, [this] { return hasPending_ || stop_; });
             if (!hasPending_) return;
-            // At most one file per interval; newer changes keep joining the list meanwhile.
-            wake_.wait_until(lock, nextWrite, [this] { return hurry_ || stop_; });
             std::swap(pending_, working_);
             pending_.used = 0;
             hasPending_ = false;
-            hurry_ = false;
             const std::uint64_t upTo = requested_;
             lock.unlock();
-            const clock::time_point started = clock::now();
             std::string error;
             try {
                 Apply(working_);
@@ -354,7 +334,6 @@ private:
             } catch (const std::exception& e) {
                 error = std::string("cannot save: ") + e.what();
             }
-            nextWrite = started + std::chrono::microseconds(g_writeIntervalMicros.load());
             lock.lock();
             written_ = upTo;
             ++filesWritten_;
@@ -374,7 +353,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     ChangeList pending_, working_;
-    bool hasPending_ = false, hurry_ = false, stop_ = false;
+    bool hasPending_ = false, stop_ = false;
     std::uint64_t requested_ = 0, written_ = 0;
     std::string lastError_, unreported_;
     static inline std::atomic<std::uint64_t> filesWritten_{0};
@@ -392,6 +371,10 @@ struct PrefsState {
     // Changes since the last Save; only kept while a writer exists to take them.
     std::vector<std::uint32_t> dirty;
     ChangeList removed;  // deletes and clears, in order, before the sets in `dirty`
+    // What the frame asked for: a file (saveAsked), and whether it may wait for the pace.
+    bool saveAsked = false, atOnceAsked = false;
+    int pacedScopes = 0;
+    double lastFileAt = -kPrefsPacedSeconds;  // on the frame clock
 
     const Value* Find(std::string_view key) const {
         auto it = index.find(key);
@@ -451,12 +434,18 @@ struct PrefsState {
         if (writer) removed.Add(Change::Kind::Clear);
         for (std::uint32_t i = 0; i < entries.size(); ++i) MarkDirty(i);
     }
-    // Hands the changes since the last Save to the writer, which it starts with the whole store.
-    void Submit(bool hurry) {
+    void Ask(bool atOnce) {
+        if (!saving) return;
+        saveAsked = true;
+        atOnceAsked = atOnceAsked || atOnce;
+    }
+    // Hands the changes since the last file to the writer as one group; the first starts it
+    // with the whole store.
+    void Submit() {
+        saveAsked = atOnceAsked = false;
         if (!writer) {
             writer = std::make_unique<Writer>(dir, entries);
         } else if (dirty.empty() && removed.used == 0) {
-            if (hurry) writer->Hurry();
             return;
         }
         std::string error = writer->Submit(
@@ -474,8 +463,7 @@ struct PrefsState {
                     else c.value = e.value;
                     e.dirtyAt = -1;
                 }
-            },
-            hurry);
+            });
         dirty.clear();
         removed.used = 0;
         if (!error.empty()) Log::Error("Prefs: could not save {0}: {1}", Prefs::FilePath(), error);
@@ -623,32 +611,40 @@ void Prefs::DeleteAll() {
     if (s.writer) s.removed.Add(Change::Kind::Clear);
 }
 
-void Prefs::Save() {
-    PrefsState& s = State();
-    if (s.saving) s.Submit(false);
-}
+void Prefs::Save() { State().Ask(State().pacedScopes == 0); }
 
-void Prefs::SaveNow() {
+void Prefs::SaveNow() { State().Ask(true); }
+
+Prefs::PacedSaves::PacedSaves() { ++State().pacedScopes; }
+Prefs::PacedSaves::~PacedSaves() { --State().pacedScopes; }
+
+void Prefs::EndFrame(double now) {
     PrefsState& s = State();
-    if (s.saving) s.Submit(true);
+    if (!s.saveAsked) return;
+    // A clock that went back is a new run's: its first paced save is due.
+    if (!s.atOnceAsked && now >= s.lastFileAt && now - s.lastFileAt < kPrefsPacedSeconds) return;
+    s.lastFileAt = now;
+    s.Submit();
 }
 
 bool Prefs::SavingEnabled() { return State().saving; }
 
-void Prefs::SetWriteInterval(double seconds) {
-    g_writeIntervalMicros = static_cast<std::int64_t>(std::clamp(seconds, 0.0, 86400.0) * 1e6);
-}
+bool Prefs::SaveWaiting() { return State().saveAsked; }
 
 std::uint64_t Prefs::FilesWritten() { return Writer::FilesWritten(); }
 
 void Prefs::Flush() {
-    if (State().writer) ReportWriteError(State().writer->Flush());
+    PrefsState& s = State();
+    if (s.saveAsked) s.Submit();
+    if (s.writer) ReportWriteError(s.writer->Flush());
 }
 
 void Prefs::Shutdown() {
     Flush();
     PrefsState& s = State();
     s.writer.reset();
+    s.saveAsked = s.atOnceAsked = false;
+    s.lastFileAt = -kPrefsPacedSeconds;
     // Without a writer nothing is tracked; the next one starts from the whole store.
     for (std::uint32_t slot : s.dirty) s.entries[slot].dirtyAt = -1;
     s.dirty.clear();

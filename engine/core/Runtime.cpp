@@ -524,6 +524,8 @@ void Runtime::Frame(double realDelta) {
     ProcessDestroys();
     if (!pendingScene_.empty()) DoSceneLoad();
     RunSubsystems(FramePhase::EndOfFrame, deltaTime_);
+    // Last: everything the frame changed goes to the disk together.
+    Prefs::EndFrame(unscaledTime_);
 }
 
 // Queues the timed destroys that are due; those still waiting keep their order, and those

@@ -160,8 +160,8 @@ TEST_F(PrefsFileTest, RoundTripAcrossReopen) {
     Prefs::SetString("quote", "say \"hi\"\n\\ \xC3\xA9");
     Prefs::SetString("", "empty key");
     Prefs::Save();
-    Prefs::SetInt("unsaved", 1);  // in memory only
     Prefs::Flush();
+    Prefs::SetInt("unsaved", 1);  // no save asked: in memory only
     EXPECT_EQ(Prefs::GetInt("unsaved"), 1);
 
     EXPECT_EQ(Prefs::UseFileStore(nested.string()), PrefsLoad::Loaded);
@@ -336,15 +336,20 @@ TEST_F(PrefsFileTest, AWriteFailureSaysWhichStepFailed) {
 }
 
 // Every snapshot n has: n, half = n / 2, text = "v<n>", and keys k0..k9 where exactly
-// the first n % 10 exist, holding n.
+// the first n % 10 exist, holding n. Each step saves, as the game's steps do; one snapshot
+// is one frame.
 void WriteSnapshot(int n) {
     Prefs::SetInt("n", n);
+    Prefs::Save();
     Prefs::SetFloat("half", static_cast<float>(n) * 0.5f);
+    Prefs::Save();
     Prefs::SetString("text", "v" + std::to_string(n));
+    Prefs::Save();
     for (int k = 0; k < 10; ++k) {
         std::string key = "k" + std::to_string(k);
         if (k < n % 10) Prefs::SetInt(key, n);
         else Prefs::DeleteKey(key);
+        Prefs::Save();
     }
 }
 
@@ -372,7 +377,7 @@ int CheckSnapshot() {
     auto giveUp = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < giveUp) {
         WriteSnapshot(++n);
-        Prefs::Save();
+        Prefs::EndFrame(n * 0.02);
     }
     ::_exit(0);
 }
