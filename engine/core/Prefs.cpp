@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -132,9 +133,162 @@ std::optional<Value> ReadValue(const json& tagged) {
     return std::nullopt;
 }
 
-// Fills `out` and returns "" when the text is a sound store; else says what is wrong.
-std::string ParseStore(const std::string& text, Snapshot& out) {
-    if (text.empty()) return "the file is empty";
+// ---- text that is not UTF-8
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0 (overlong forms, surrogates and
+// code points past U+10FFFF are not well-formed).
+std::size_t Utf8Length(std::string_view s, std::size_t at) {
+    const auto b = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
+    const unsigned c = b(0);
+    const auto tail = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) { return b(i) >= lo && b(i) <= hi; };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const bool second = c == 0xE0 ? tail(1, 0xA0) : c == 0xED ? tail(1, 0x80, 0x9F) : tail(1);
+        return second && tail(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const bool second = c == 0xF0 ? tail(1, 0x90) : c == 0xF4 ? tail(1, 0x80, 0x8F) : tail(1);
+        return second && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0, n; i < s.size(); i += n)
+        if ((n = Utf8Length(s, i)) == 0) return false;
+    return true;
+}
+
+// The text for a log line: bytes that are not UTF-8 as \xNN.
+std::string Shown(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0, n; i < s.size(); i += n) {
+        n = Utf8Length(s, i);
+        if (n == 0) {
+            static const char digits[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(s[i]);
+            out += {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+            n = 1;
+        } else {
+            out.append(s, i, n);
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    // Half a surrogate pair comes out as the three bytes it would take: not UTF-8, on purpose.
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The bytes a JSON string token stands for (quotes included in `token`); false when an escape
+// is malformed, which the parser reports later.
+bool DecodeToken(std::string_view token, std::string& out) {
+    out.clear();
+    const auto hex4 = [&](std::size_t at, unsigned& v) {
+        if (at + 4 > token.size() - 1) return false;
+        v = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            const char c = token[i];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        return true;
+    };
+    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+        if (token[i] != '\\') {
+            out += token[i];
+            continue;
+        }
+        const char e = token[++i];
+        static const std::string_view from = "\"\\/bfnrt", to = "\"\\/\b\f\n\r\t";
+        if (std::size_t k = from.find(e); k != std::string_view::npos) {
+            out += to[k];
+            continue;
+        }
+        unsigned cp = 0, low = 0;
+        if (e != 'u' || !hex4(i + 1, cp)) return false;
+        i += 4;
+        if (cp >= 0xD800 && cp <= 0xDBFF && token.substr(i + 1, 2) == "\\u" && hex4(i + 3, low) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
+        }
+        AppendUtf8(out, cp);
+    }
+    return true;
+}
+
+// A store's text with every string inside "values" that is not UTF-8 (its bytes, or a \u
+// escape of half a surrogate pair) rewritten as the writer's checksum sees it, each bad
+// sequence as U+FFFD; `damaged` gets the keys of the entries that held one, to drop them
+// alone. A bad string outside the entries is left for the parser to refuse.
+std::string MendStrings(const std::string& text, std::vector<std::string>& damaged) {
+    std::string out;
+    out.reserve(text.size());
+    int depth = 0;
+    std::string entryKey, bytes;  // the entry's key as its (mended) token
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '[') ++depth;
+        if (c == '}' || c == ']') --depth;
+        if (c != '"') {
+            out += c;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+        if (end >= text.size()) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        const std::string_view token(text.data() + i, end - i + 1);
+        std::size_t next = end + 1;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+        const bool isEntryKey = depth == 2 && next < text.size() && text[next] == ':';
+        const bool sound = !DecodeToken(token, bytes) || IsUtf8(bytes);
+        std::string mended =
+            sound ? std::string(token) : json(bytes).dump(-1, ' ', false, json::error_handler_t::replace);
+        if (isEntryKey) entryKey = mended;
+        if (!sound && depth >= 2) {
+            const json key = json::parse(entryKey, nullptr, false);
+            if (key.is_string()) damaged.push_back(key.get<std::string>());
+            out += mended;
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return out;
+}
+
+// ---- reading a store
+
+// Fills `out` and returns "" when the text is a sound store; else says what is wrong. An entry
+// that is not a tagged int, float or string is left out and named in `dropped`.
+std::string ParseStore(const std::string& original, Snapshot& out, std::vector<std::string>& dropped) {
+    if (original.empty()) return "the file is empty";
+    std::vector<std::string> damaged;
+    const std::string text = MendStrings(original, damaged);
     json doc;
     JsonError error;
     if (!ParseJsonText(text, doc, error, kStoreDepth)) return "not a store: " + error.Text();
@@ -150,10 +304,18 @@ std::string ParseStore(const std::string& text, Snapshot& out) {
     if (checksum->get_ref<const std::string&>() != actual)
         return "checksum mismatch: the file says " + checksum->get<std::string>() + ", its values give " + actual;
     out.clear();
+    dropped.clear();
     for (const auto& [key, tagged] : values->items()) {
         auto value = ReadValue(tagged);
-        if (!value) return "the value of \"" + key + "\" is not a tagged int, float or string";
-        out.push_back({key, std::move(*value)});
+        if (std::find(damaged.begin(), damaged.end(), key) != damaged.end()) {
+            dropped.push_back("\"" + Shown(key) + "\" holds text that is not UTF-8");
+        } else if (!value) {
+            std::string shown = tagged.dump(-1, ' ', false, json::error_handler_t::replace);
+            if (shown.size() > 60) shown = shown.substr(0, 60) + "...";
+            dropped.push_back("\"" + key + "\" is not a tagged int, float or string: " + shown);
+        } else {
+            out.push_back({key, std::move(*value)});
+        }
     }
     return "";
 }
@@ -206,8 +368,12 @@ FileState ReadStoreFile(const std::string& path, Snapshot& out, std::string& pro
             return FileState::Unreadable;
         case Kind::Read: break;
     }
-    problem = ParseStore(text, out);
-    return problem.empty() ? FileState::Sound : FileState::Bad;
+    std::vector<std::string> dropped;
+    problem = ParseStore(text, out, dropped);
+    if (!problem.empty()) return FileState::Bad;
+    for (const std::string& why : dropped)
+        Log::Warning("Prefs: {0} in {1}; that value is dropped and the others are kept", why, path);
+    return FileState::Sound;
 }
 
 // Keeps the newest kPrefsCorruptKept files moved aside from `path` and removes the others.
@@ -448,22 +614,21 @@ struct PrefsState {
         } else if (dirty.empty() && removed.used == 0) {
             return;
         }
-        std::string error = writer->Submit(
-            [&](ChangeList& list) {
-                for (std::size_t i = 0; i < removed.used; ++i) {
-                    const Change& r = removed.items[i];
-                    list.Add(r.kind).key.assign(r.key);
-                }
-                for (std::uint32_t slot : dirty) {
-                    Entry& e = entries[slot];
-                    Change& c = list.Add(Change::Kind::Set);
-                    c.key.assign(e.key);
-                    if (auto* s = std::get_if<std::string>(&e.value); s && std::holds_alternative<std::string>(c.value))
-                        std::get<std::string>(c.value).assign(*s);  // reuses the buffer
-                    else c.value = e.value;
-                    e.dirtyAt = -1;
-                }
-            });
+        std::string error = writer->Submit([&](ChangeList& list) {
+            for (std::size_t i = 0; i < removed.used; ++i) {
+                const Change& r = removed.items[i];
+                list.Add(r.kind).key.assign(r.key);
+            }
+            for (std::uint32_t slot : dirty) {
+                Entry& e = entries[slot];
+                Change& c = list.Add(Change::Kind::Set);
+                c.key.assign(e.key);
+                if (auto* s = std::get_if<std::string>(&e.value); s && std::holds_alternative<std::string>(c.value))
+                    std::get<std::string>(c.value).assign(*s);  // reuses the buffer
+                else c.value = e.value;
+                e.dirtyAt = -1;
+            }
+        });
         dirty.clear();
         removed.used = 0;
         if (!error.empty()) Log::Error("Prefs: could not save {0}: {1}", Prefs::FilePath(), error);
@@ -582,10 +747,29 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { State().Slot(key) = value; }
-void Prefs::SetFloat(std::string_view key, float value) { State().Slot(key) = value; }
+namespace {
+
+// Text that is not UTF-8 would be written as U+FFFD and read back as another key or string
+// (two such keys even as one): it is refused where it comes in.
+bool Utf8OrRefused(std::string_view key, std::string_view value = {}) {
+    if (IsUtf8(key) && IsUtf8(value)) return true;
+    if (!IsUtf8(key)) Log::Error("Prefs: the key \"{0}\" is not UTF-8; nothing is stored under it", Shown(key));
+    else Log::Error("Prefs: the text for \"{0}\" is not UTF-8; the key keeps its value", key);
+    return false;
+}
+
+}  // namespace
+
+void Prefs::SetInt(std::string_view key, int value) {
+    if (Utf8OrRefused(key)) State().Slot(key) = value;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    if (Utf8OrRefused(key)) State().Slot(key) = value;
+}
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
+    if (!Utf8OrRefused(key, value)) return;
     Value& slot = State().Slot(key);
     if (auto* s = std::get_if<std::string>(&slot)) s->assign(value);  // reuses the buffer
     else slot = std::string(value);

@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "support/Files.h"
+#include <nlohmann/json.hpp>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -190,6 +192,96 @@ TEST_F(PrefsBadStore, AWrongTypedValueWarnsOnceNamingTheKeyAndWhatIsStored) {
     EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"level\" holds a string (\"seven\"), not an int"));
     EXPECT_EQ(Prefs::GetFloat("coins"), 2.5f);  // the right type reads quietly
     EXPECT_EQ(log_->Count(LogLevel::Warning), 2);
+}
+
+// The file's checksum: FNV-1a 64 over the compact values, each bad UTF-8 sequence as U+FFFD.
+std::string StoreChecksum(const nlohmann::json& values) {
+    const std::string text = values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+// A store whose checksum holds, written by someone else: one entry this game cannot read among
+// sound ones. Only that entry goes.
+TEST_F(PrefsBadStore, OneBadValueCostsOnlyThatValue) {
+    using nlohmann::json;
+    struct Case {
+        const char* name;
+        std::string key;        // as the bytes in the file
+        std::string valueText;  // as the bytes in the file
+        json value;             // as the writer saw it, for the checksum (null: the text parsed)
+    };
+    const Case cases[] = {
+        {"an int past 32 bits", "bad", R"({"int": 4294967296})", nullptr},
+        {"an int that is a bool", "bad", R"({"int": true})", nullptr},
+        {"a bare number", "bad", "5", nullptr},
+        {"two tags", "bad", R"({"int": 1, "float": 1.0})", nullptr},
+        {"a float out of range", "bad", R"({"float": 1e39})", nullptr},
+        {"a float word it does not know", "bad", R"({"float": "NaN"})", nullptr},
+        {"a string that is not UTF-8", "bad", "{\"string\": \"a\xff\"}", json{{"string", "a\xff"}}},
+        {"a lone surrogate", "bad", R"({"string": "\ud800"})", json{{"string", "\xed\xa0\x80"}}},
+        {"a key that is not UTF-8",
+         "b\xff"
+         "d",
+         R"({"int": 1})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_->entries.clear();
+        json values = {{"coins", {{"int", 5000}}}, {"name", {{"string", "pilot"}}}};
+        values[c.key] = c.value.is_null() ? json::parse(c.valueText) : c.value;
+        WriteText(Main(), "{\"checksum\": \"" + StoreChecksum(values) + R"(", "values": {"coins": {"int": 5000}, ")" +
+                              c.key + "\": " + c.valueText + R"(, "name": {"string": "pilot"}}})");
+
+        ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+        EXPECT_EQ(Prefs::GetInt("coins"), 5000);
+        EXPECT_EQ(Prefs::GetString("name"), "pilot");
+        EXPECT_FALSE(Prefs::HasKey(c.key));
+        EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+        ASSERT_EQ(log_->Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log_->Contains(LogLevel::Warning, "that value is dropped and the others are kept"));
+        EXPECT_TRUE(log_->Contains(LogLevel::Warning, c.key == "bad" ? "\"bad\""
+                                                                     : "\"b\xef\xbf\xbd"
+                                                                       "d\""))
+            << log_->entries[0].message;
+        EXPECT_EQ(CountStartingWith(dir_, "prefs.json.corrupt-"), 0);
+
+        Prefs::SetInt("coins", 5001);
+        Prefs::Save();
+        Prefs::Shutdown();
+        log_->entries.clear();
+        ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+        EXPECT_EQ(Prefs::GetInt("coins"), 5001);
+        EXPECT_EQ(log_->Count(LogLevel::Warning), 0) << "the next file is sound";
+    }
+}
+
+// Two keys that differ only in bytes that are not UTF-8 would be written as one key twice.
+TEST_F(PrefsBadStore, KeysAndTextThatAreNotUtf8AreRefusedAndTheOldValueKept) {
+    Reopen();
+    Prefs::SetInt("coins", 5000);
+    Prefs::SetString("name", "pilot");
+    Prefs::SetInt("slot\xff", 1);
+    Prefs::SetInt("slot\xfe", 2);
+    Prefs::SetFloat("half\xc3", 0.5f);
+    Prefs::SetString("name", "ace\xed\xa0\x80");  // half a surrogate pair
+    EXPECT_EQ(log_->Count(LogLevel::Error), 4);
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "the key \"slot\\xFF\" is not UTF-8"));
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "the text for \"name\" is not UTF-8; the key keeps its value"));
+    EXPECT_FALSE(Prefs::HasKey("slot\xff"));
+    EXPECT_EQ(Prefs::GetString("name"), "pilot");
+    Prefs::SetString("name", "\xc3\xa9\xf0\x9f\x9a\x80");  // é and a rocket are fine
+    EXPECT_EQ(log_->Count(LogLevel::Error), 4);
+    Prefs::Save();
+    Prefs::Shutdown();
+    ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+    EXPECT_EQ(Prefs::GetInt("coins"), 5000);
+    EXPECT_EQ(Prefs::GetString("name"), "\xc3\xa9\xf0\x9f\x9a\x80");
 }
 
 TEST_F(PrefsBadStore, OnlyTheNewestFilesMovedAsideAreKept) {

@@ -113,7 +113,8 @@ int OnDisk(const fs::path& file, const std::string& key) {
 TEST_F(SaveFlush, APurchaseIsOnDiskWholeOrNotAtAll) {
     using Management_Systems::GameDataKeys;
     using Player_Booster_Systems::Ship_Systems::ShipUpgradeManager;
-    const std::string damageKey = ShipUpgradeManager::SaveKey(Player_Booster_Systems::Ship_Systems::ShipUpgradeType::DamageRate);
+    const std::string damageKey =
+        ShipUpgradeManager::SaveKey(Player_Booster_Systems::Ship_Systems::ShipUpgradeType::DamageRate);
     const struct {
         const char* name;
         const char* scene;
@@ -125,7 +126,8 @@ TEST_F(SaveFlush, APurchaseIsOnDiskWholeOrNotAtAll) {
          [](kdtest::Harness& h) { h.Find<Shp_Model_Upgrades::ShipModelUpgradesManager>()->TryUpgrade(); }},
         {"a battle upgrade", "Main Gameplay", GameDataKeys::CoinsKey, damageKey,
          [](kdtest::Harness&) {
-             References::ShipUpgradesManager->OnUpgradeButtonClicked(Player_Booster_Systems::Ship_Systems::ShipUpgradeType::DamageRate);
+             References::ShipUpgradesManager->OnUpgradeButtonClicked(
+                 Player_Booster_Systems::Ship_Systems::ShipUpgradeType::DamageRate);
          }},
     };
     for (const auto& c : cases) {
