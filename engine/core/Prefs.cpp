@@ -322,25 +322,36 @@ std::string ParseStore(const std::string& original, Snapshot& out, std::vector<s
 
 // ---- disk (the system's calls are in the platform's back end, engine/core/Files.h)
 
+// The temporary files' names start so; a fresh name each time, so no link planted under a
+// known name is ever written through.
+constexpr const char* kTempPrefix = "prefs.json.tmp-";
+
 // Temporary file, fsync, previous file kept as .bak, rename into place, fsync the folder:
 // at every instant prefs.json or prefs.json.bak is a complete file. Returns "" or the failure.
 std::string WriteDurably(const std::string& dir, const std::string& text) {
     const std::string target = dir + "/" + kFileName;
-    const std::string temp = target + ".tmp";
     const std::string backup = target + ".bak";
 
+    // Named by its pattern, so the same failure reads the same and is reported once.
+    const std::string shown = dir + "/" + kTempPrefix + "XXXXXX";
+    std::string temp;
     bool created = false;
-    if (std::string error = files::WriteAndSync(temp, text, created); !error.empty())
-        return (created ? "cannot write " : "cannot create ") + temp + ": " + error;
+    if (std::string error = files::WriteNewFile(dir, kTempPrefix, text, temp, created); !error.empty())
+        return (created ? "cannot write " : "cannot create ") + shown + ": " + error;
+    auto failed = [&](std::string why) {
+        files::RemoveFile(temp);
+        return why;
+    };
 
     if (files::Exists(target)) {
         if (std::string error = files::RemoveFile(backup); !error.empty())
-            return "cannot replace " + backup + ": " + error;
+            return failed("cannot replace " + backup + ": " + error);
         // A hard link keeps prefs.json in place; without links, the move leaves the backup alone sound.
         if (std::string error = files::LinkOrMove(target, backup); !error.empty())
-            return "cannot keep " + target + " as " + backup + ": " + error;
+            return failed("cannot keep " + target + " as " + backup + ": " + error);
     }
-    if (std::string error = files::Rename(temp, target); !error.empty()) return "cannot rename " + temp + ": " + error;
+    if (std::string error = files::Rename(temp, target); !error.empty())
+        return failed("cannot rename " + shown + ": " + error);
 
     bool opened = false;
     if (std::string error = files::SyncFolder(dir, opened); !error.empty())
@@ -398,6 +409,12 @@ void PruneMovedAside(const std::string& path) {
     if (removed > 0)
         Log::Warning("Prefs: removed {0} older files moved aside from {1}; the newest {2} are kept", removed, path,
                      kPrefsCorruptKept);
+}
+
+// Temporary files a run that was stopped mid-write left behind.
+void RemoveLeftTemporaries(const std::string& dir) {
+    for (const std::string& name : files::FolderNames(dir))
+        if (name.rfind(kTempPrefix, 0) == 0) files::RemoveFile(dir + "/" + name);
 }
 
 // Renames a bad file out of the way (never deletes it) and says so once.
@@ -699,6 +716,7 @@ PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
     s.saving = true;
     if (std::string error = files::CreateFolders(s.dir); !error.empty())
         Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, error);
+    RemoveLeftTemporaries(s.dir);
 
     const std::string main = FilePath();
     const std::string backup = main + ".bak";
