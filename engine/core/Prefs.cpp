@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cctype>
 #include <cfloat>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -246,7 +245,7 @@ std::string MendStrings(const std::string& text, std::vector<std::string>& damag
     std::string out;
     out.reserve(text.size());
     int depth = 0;
-    std::string entryKey, bytes;  // the entry's key as its (mended) token
+    std::string entryKey, bytes, mended;  // entryKey: the entry's key as its (mended) token
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '{' || c == '[') ++depth;
@@ -265,10 +264,11 @@ std::string MendStrings(const std::string& text, std::vector<std::string>& damag
         std::size_t next = end + 1;
         while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
         const bool isEntryKey = depth == 2 && next < text.size() && text[next] == ':';
-        const bool sound = !DecodeToken(token, bytes) || IsUtf8(bytes);
-        std::string mended =
-            sound ? std::string(token) : json(bytes).dump(-1, ' ', false, json::error_handler_t::replace);
-        if (isEntryKey) entryKey = mended;
+        const bool ascii = std::none_of(token.begin(), token.end(), [](char b) { return b & 0x80; }) &&
+                           token.find("\\u") == std::string_view::npos;
+        const bool sound = ascii || !DecodeToken(token, bytes) || IsUtf8(bytes);
+        if (!sound) mended = json(bytes).dump(-1, ' ', false, json::error_handler_t::replace);
+        if (isEntryKey) entryKey.assign(sound ? token : std::string_view(mended));
         if (!sound && depth >= 2) {
             const json key = json::parse(entryKey, nullptr, false);
             if (key.is_string()) damaged.push_back(key.get<std::string>());

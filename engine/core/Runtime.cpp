@@ -462,7 +462,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
         return;
     }
     UnloadScene();
-    // What the old scene saved goes to disk now rather than at the writer's next turn.
+    // What the old scene saved goes to disk at the end of this frame, whatever the pace.
     Prefs::SaveNow();
     activeScene_ = name;
     BuildScope scope(*this);
