@@ -36,7 +36,8 @@ public:
     static void UseMemoryStore();
     // Installs the store kept in `dataDir`/prefs.json (the folder is created if missing).
     // A bad file is renamed to prefs.json.corrupt-<time> and logged; only the newest few of
-    // those are kept.
+    // those are kept. In a sound file, a value that cannot be read is dropped with a warning
+    // naming its key, and the others are kept.
     static PrefsLoad UseFileStore(const std::string& dataDir);
     // The store's file, or "" for the in-memory store.
     static std::string FilePath();
