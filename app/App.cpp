@@ -305,7 +305,12 @@ std::optional<int> OpenDataDir(Options& o, engine::files::FolderLock& lock) {
                           "' is in use by another running game; close that one, or give this one another "
                           "folder with --data-dir");
         }
-        return Refuse("cannot lock data folder '" + o.dataDir + "' (" + kLockFile + "): " + error);
+        // A folder that cannot be locked at all (a file system without locks) says nothing of
+        // another game: play on it.
+        engine::Log::Warning(
+            "The data folder '{0}' cannot be locked ({1}: {2}); a second game on it would not be "
+            "noticed",
+            o.dataDir, kLockFile, error);
     }
     engine::Prefs::UseFileStore(o.dataDir);
     return std::nullopt;
