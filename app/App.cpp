@@ -10,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "app/QuitSignals.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/core/Files.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
@@ -285,18 +287,37 @@ std::optional<int> LoadInputScript(const Options& o, engine::InputScript& script
     return Refuse("bad input script '" + o.input + "': " + error);
 }
 
-// The folder of saved data, made if missing; the store reads and writes there from now on.
-std::optional<int> OpenDataDir(Options& o) {
+// Held by the running game in its data folder.
+constexpr const char* kLockFile = "kestrel-drift.lock";
+
+// The folder of saved data, made if missing and locked for the run; the store reads and writes
+// there from now on. A second game on the same folder would overwrite the first one's progress
+// with its own, so it does not start.
+std::optional<int> OpenDataDir(Options& o, engine::files::FolderLock& lock) {
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec) return Refuse("cannot use data folder '" + o.dataDir + "': " + ec.message());
+    bool busy = false;
+    if (std::string error = lock.Take(o.dataDir, kLockFile, busy); !error.empty()) {
+        if (busy) {
+            return Refuse("the data folder '" + o.dataDir +
+                          "' is in use by another running game; close that one, or give this one another "
+                          "folder with --data-dir");
+        }
+        // A folder that cannot be locked at all (a file system without locks) says nothing of
+        // another game: play on it.
+        engine::Log::Warning(
+            "The data folder '{0}' cannot be locked ({1}: {2}); a second game on it would not be "
+            "noticed",
+            o.dataDir, kLockFile, error);
+    }
     engine::Prefs::UseFileStore(o.dataDir);
     return std::nullopt;
 }
 
 // Everything the run needs, in the order it is checked; nullopt when the game may start.
-std::optional<int> Prepare(Options& o, engine::InputScript& script) {
+std::optional<int> Prepare(Options& o, engine::InputScript& script, engine::files::FolderLock& lock) {
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
         return Refuse("--assets folder '" + o.assets + "' does not exist");
     }
@@ -304,7 +325,7 @@ std::optional<int> Prepare(Options& o, engine::InputScript& script) {
     engine::Log::SetMinimumLevel(o.logLevel);
     if (auto code = LoadContent(o)) return code;
     if (auto code = LoadInputScript(o, script)) return code;
-    return OpenDataDir(o);
+    return OpenDataDir(o, lock);
 }
 
 // Takes the one screenshot the options ask for, at most once.
@@ -342,11 +363,12 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// Frames until the game quits, the window closes or --frames / --seconds is reached.
+// Frames until the game quits, the window closes, a quit signal comes or --frames / --seconds
+// is reached.
 void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& parts, Screenshot& shot) {
     long long frame = 0;
     WallClock clock;
-    while (!runtime.quitRequested() && !RunIsOver(o, frame, runtime.unscaledTime(), kStep)) {
+    while (!runtime.quitRequested() && !QuitSignalled() && !RunIsOver(o, frame, runtime.unscaledTime(), kStep)) {
         double delta = kStep;
         if (!o.headless) {
             parts.renderer->PumpEvents([&](const SDL_Event& e) { parts.input->HandleEvent(e); });
@@ -366,6 +388,7 @@ void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& pa
 int Play(const Options& o, engine::InputScript& script) {
     engine::Runtime runtime;
     EngineParts parts = InstallEngine(runtime, EngineSetup{!o.headless});
+    CatchQuitSignals();  // after the window's library, which would take them for itself
     Morrowgate::MGManager::CreateInstance(
         runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
     if (!o.input.empty()) script.Start(*parts.input, 1);
@@ -391,7 +414,8 @@ int Run(int argc, const char* const* argv) {
     Options o = *parsed;
     if (auto code = AnswerWithoutRunning(o)) return *code;
     engine::InputScript script;
-    if (auto code = Prepare(o, script)) return *code;
+    engine::files::FolderLock lock;  // held until the store's last file is written
+    if (auto code = Prepare(o, script, lock)) return *code;
     engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     const int exitCode = Play(o, script);
     engine::Prefs::Shutdown();

@@ -26,15 +26,18 @@ std::vector<std::string> FillStore() {
     return keys;
 }
 
-// What the calling thread pays per Save; the writer thread does the disk work meanwhile.
+// What the calling thread pays for a frame that saves (a save that may not wait, every frame:
+// the worst case); the writer thread does the disk work meanwhile.
 void BM_PrefsSave200Keys(benchmark::State& state) {
     fs::path dir = fs::temp_directory_path() / ("kd-prefs-bench-" + std::to_string(::getpid()));
     Prefs::UseFileStore(dir.string());
     auto keys = FillStore();
     int n = 0;
+    double now = 0;
     for (auto _ : state) {
         Prefs::SetInt(keys[0], ++n);
         Prefs::Save();
+        Prefs::EndFrame(now += 1.0 / 60.0);
     }
     Prefs::UseMemoryStore();  // flushes and stops the writer (after the timed loop)
     fs::remove_all(dir);
@@ -49,12 +52,15 @@ void BM_PrefsSaveInAStoreOfKeys(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
         Prefs::SetString("MG_LEVEL_PLAYED_" + std::to_string(i) + "_WON", "city-name-" + std::to_string(i));
-    Prefs::Save();  // the writer starts from the whole store once
+    Prefs::Save();
+    Prefs::Flush();  // the writer starts from the whole store once
     int n = 0;
+    double now = 0;
     for (auto _ : state) {
         Prefs::SetInt("Key-Coins-02-KESTREL DRIFT", ++n);
         Prefs::SetInt("Shield_Health_C0", n % 100);
         Prefs::Save();
+        Prefs::EndFrame(now += 1.0 / 60.0);
     }
     Prefs::UseMemoryStore();
     fs::remove_all(dir);

@@ -12,7 +12,7 @@ if [ "${1:-}" = "--fuzz" ]; then
   bash scripts/setup.sh --fuzz
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DKD_FUZZ=ON -DKD_BENCH=OFF >/dev/null
-  targets=(prefs waves cities upgrades sounds sprites input_script booster_record)
+  targets=(prefs prefs_roundtrip waves cities upgrades sounds sprites input_script booster_record)
   cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,6 +1,7 @@
 #pragma once
-// The platform's file calls, as few and as plain as the preferences store needs them: read a
-// small file, write and sync one, rename, link, remove, list and sync a folder. One back-end
+// The platform's file calls, as few and as plain as the preferences store, the reports and
+// the data folder need them: read a small file, write and sync a new one, append a line,
+// rename, link, remove, list, lock and sync a folder. One back-end
 // file implements them per platform (PosixFiles.cpp); nothing else in the engine calls the
 // system's file API. Each call stands alone and may be made from any thread. A failure comes
 // back as the system's own words ("Permission denied"); the caller says which file it was.
@@ -27,9 +28,15 @@ struct ReadResult {
 // so a pipe put in its place cannot hang the caller.
 ReadResult ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& text);
 
-// Creates or empties `path`, writes `text` and syncs it to the disk; "" when all of it is there.
-// `created` says whether the file could be made at all (else nothing was written).
-std::string WriteAndSync(const std::string& path, const std::string& text, bool& created);
+// Creates a file of a fresh name `prefix`XXXXXX in `dir` (never an existing file or a link put
+// there), writes `text` and syncs it to the disk; "" when all of it is there. `path` gets its
+// name; `created` says whether it could be made at all. A file that was made but not filled
+// is removed again.
+std::string WriteNewFile(const std::string& dir, const std::string& prefix, const std::string& text, std::string& path,
+                         bool& created);
+// Appends `text` to `path` (created if missing, never through a link) in one write: on a short
+// write the file is cut back, so it never ends in part of `text`. "" when all of it is there.
+std::string AppendWhole(const std::string& path, const std::string& text);
 // Whether something is at `path` (a link is followed).
 bool Exists(const std::string& path);
 // Removes the file at `path`; "" also when there was none.
@@ -48,5 +55,20 @@ std::string CreateFolders(const std::string& dir);
 std::vector<std::string> FolderNames(const std::string& dir);
 // Removes a file or an empty folder; true when something was removed.
 bool RemoveEntry(const std::string& path);
+
+// Holds the lock on a folder for as long as it lives (the lock file `name` in it, never
+// through a link); another process that asks for it meanwhile is refused.
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    ~FolderLock();
+    // "" when the lock is held; `busy` says whether another process holds it.
+    std::string Take(const std::string& dir, const std::string& name, bool& busy);
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace engine::files

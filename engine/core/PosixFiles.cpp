@@ -2,12 +2,16 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace engine::files {
 
@@ -68,8 +72,11 @@ ReadResult ReadSmallFile(const std::string& path, std::size_t maxBytes, std::str
     return {ReadResult::Kind::Read, {}, 0};
 }
 
-std::string WriteAndSync(const std::string& path, const std::string& text, bool& created) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::string WriteNewFile(const std::string& dir, const std::string& prefix, const std::string& text, std::string& path,
+                         bool& created) {
+    // mkostemp creates exclusively: a name taken by anything, a link too, is never opened.
+    path = dir + "/" + prefix + "XXXXXX";
+    int fd = ::mkostemp(path.data(), O_CLOEXEC);
     created = fd >= 0;
     if (!created) return ErrnoText(errno);
     bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -78,7 +85,29 @@ std::string WriteAndSync(const std::string& path, const std::string& text, bool&
         written = false;
         error = errno;
     }
-    return written ? std::string() : ErrnoText(error);
+    if (written) return {};
+    ::unlink(path.c_str());
+    return ErrnoText(error);
+}
+
+std::string AppendWhole(const std::string& path, const std::string& text) {
+    // Non-blocking, so a pipe put in its place fails instead of hanging the game.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText(errno);
+    struct stat info {};
+    const bool statted = ::fstat(fd, &info) == 0;
+    ssize_t n;
+    do {
+        n = ::write(fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    int error = n < 0 ? errno : ENOSPC;  // a short write is a full disk or a size limit
+    const bool whole = n == static_cast<ssize_t>(text.size());
+    if (!whole && n > 0 && statted && S_ISREG(info.st_mode)) {
+        // Nobody else appends (the folder is locked), so the size before is where the line began.
+        if (::ftruncate(fd, info.st_size) != 0) error = errno;
+    }
+    if (::close(fd) != 0 && whole) return ErrnoText(errno);
+    return whole ? std::string() : ErrnoText(error);
 }
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
@@ -124,6 +153,36 @@ std::vector<std::string> FolderNames(const std::string& dir) {
 bool RemoveEntry(const std::string& path) {
     std::error_code ec;
     return fs::remove(path, ec);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+}
+
+std::string FolderLock::Take(const std::string& dir, const std::string& name, bool& busy) {
+    busy = false;
+    const std::string path = dir + "/" + name;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        busy = error == EWOULDBLOCK;
+        return ErrnoText(error);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return {};
 }
 
 }  // namespace engine::files

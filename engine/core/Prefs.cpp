@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cfloat>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -69,7 +69,6 @@ struct KeyHash {
 constexpr const char* kFileName = "prefs.json";
 // A store is one object holding "values", an object of one-entry objects: nothing deeper.
 constexpr int kStoreDepth = 3;
-std::atomic<std::int64_t> g_writeIntervalMicros{500000};
 
 // ---- file format: {"checksum": "<FNV-1a 64 of the compact values>", "values": {"key": {"int": 3}, ...}}
 
@@ -133,9 +132,163 @@ std::optional<Value> ReadValue(const json& tagged) {
     return std::nullopt;
 }
 
-// Fills `out` and returns "" when the text is a sound store; else says what is wrong.
-std::string ParseStore(const std::string& text, Snapshot& out) {
-    if (text.empty()) return "the file is empty";
+// ---- text that is not UTF-8
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0 (overlong forms, surrogates and
+// code points past U+10FFFF are not well-formed).
+std::size_t Utf8Length(std::string_view s, std::size_t at) {
+    const auto b = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
+    const unsigned c = b(0);
+    const auto tail = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) { return b(i) >= lo && b(i) <= hi; };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const bool second = c == 0xE0 ? tail(1, 0xA0) : c == 0xED ? tail(1, 0x80, 0x9F) : tail(1);
+        return second && tail(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const bool second = c == 0xF0 ? tail(1, 0x90) : c == 0xF4 ? tail(1, 0x80, 0x8F) : tail(1);
+        return second && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0, n; i < s.size(); i += n)
+        if ((n = Utf8Length(s, i)) == 0) return false;
+    return true;
+}
+
+// The text for a log line: bytes that are not UTF-8 as \xNN.
+std::string Shown(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0, n; i < s.size(); i += n) {
+        n = Utf8Length(s, i);
+        if (n == 0) {
+            static const char digits[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(s[i]);
+            out += {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+            n = 1;
+        } else {
+            out.append(s, i, n);
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    // Half a surrogate pair comes out as the three bytes it would take: not UTF-8, on purpose.
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The bytes a JSON string token stands for (quotes included in `token`); false when an escape
+// is malformed, which the parser reports later.
+bool DecodeToken(std::string_view token, std::string& out) {
+    out.clear();
+    const auto hex4 = [&](std::size_t at, unsigned& v) {
+        if (at + 4 > token.size() - 1) return false;
+        v = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            const char c = token[i];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        return true;
+    };
+    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+        if (token[i] != '\\') {
+            out += token[i];
+            continue;
+        }
+        const char e = token[++i];
+        static const std::string_view from = "\"\\/bfnrt", to = "\"\\/\b\f\n\r\t";
+        if (std::size_t k = from.find(e); k != std::string_view::npos) {
+            out += to[k];
+            continue;
+        }
+        unsigned cp = 0, low = 0;
+        if (e != 'u' || !hex4(i + 1, cp)) return false;
+        i += 4;
+        if (cp >= 0xD800 && cp <= 0xDBFF && token.substr(i + 1, 2) == "\\u" && hex4(i + 3, low) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
+        }
+        AppendUtf8(out, cp);
+    }
+    return true;
+}
+
+// A store's text with every string inside "values" that is not UTF-8 (its bytes, or a \u
+// escape of half a surrogate pair) rewritten as the writer's checksum sees it, each bad
+// sequence as U+FFFD; `damaged` gets the keys of the entries that held one, to drop them
+// alone. A bad string outside the entries is left for the parser to refuse.
+std::string MendStrings(const std::string& text, std::vector<std::string>& damaged) {
+    std::string out;
+    out.reserve(text.size());
+    int depth = 0;
+    std::string entryKey, bytes, mended;  // entryKey: the entry's key as its (mended) token
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '[') ++depth;
+        if (c == '}' || c == ']') --depth;
+        if (c != '"') {
+            out += c;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+        if (end >= text.size()) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        const std::string_view token(text.data() + i, end - i + 1);
+        std::size_t next = end + 1;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+        const bool isEntryKey = depth == 2 && next < text.size() && text[next] == ':';
+        const bool ascii = std::none_of(token.begin(), token.end(), [](char b) { return b & 0x80; }) &&
+                           token.find("\\u") == std::string_view::npos;
+        const bool sound = ascii || !DecodeToken(token, bytes) || IsUtf8(bytes);
+        if (!sound) mended = json(bytes).dump(-1, ' ', false, json::error_handler_t::replace);
+        if (isEntryKey) entryKey.assign(sound ? token : std::string_view(mended));
+        if (!sound && depth >= 2) {
+            const json key = json::parse(entryKey, nullptr, false);
+            if (key.is_string()) damaged.push_back(key.get<std::string>());
+            out += mended;
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return out;
+}
+
+// ---- reading a store
+
+// Fills `out` and returns "" when the text is a sound store; else says what is wrong. An entry
+// that is not a tagged int, float or string is left out and named in `dropped`.
+std::string ParseStore(const std::string& original, Snapshot& out, std::vector<std::string>& dropped) {
+    if (original.empty()) return "the file is empty";
+    std::vector<std::string> damaged;
+    const std::string text = MendStrings(original, damaged);
     json doc;
     JsonError error;
     if (!ParseJsonText(text, doc, error, kStoreDepth)) return "not a store: " + error.Text();
@@ -151,35 +304,54 @@ std::string ParseStore(const std::string& text, Snapshot& out) {
     if (checksum->get_ref<const std::string&>() != actual)
         return "checksum mismatch: the file says " + checksum->get<std::string>() + ", its values give " + actual;
     out.clear();
+    dropped.clear();
     for (const auto& [key, tagged] : values->items()) {
         auto value = ReadValue(tagged);
-        if (!value) return "the value of \"" + key + "\" is not a tagged int, float or string";
-        out.push_back({key, std::move(*value)});
+        if (std::find(damaged.begin(), damaged.end(), key) != damaged.end()) {
+            dropped.push_back("\"" + Shown(key) + "\" holds text that is not UTF-8");
+        } else if (!value) {
+            std::string shown = tagged.dump(-1, ' ', false, json::error_handler_t::replace);
+            if (shown.size() > 60) shown = shown.substr(0, 60) + "...";
+            dropped.push_back("\"" + key + "\" is not a tagged int, float or string: " + shown);
+        } else {
+            out.push_back({key, std::move(*value)});
+        }
     }
     return "";
 }
 
 // ---- disk (the system's calls are in the platform's back end, engine/core/Files.h)
 
+// The temporary files' names start so; a fresh name each time, so no link planted under a
+// known name is ever written through.
+constexpr const char* kTempPrefix = "prefs.json.tmp-";
+
 // Temporary file, fsync, previous file kept as .bak, rename into place, fsync the folder:
 // at every instant prefs.json or prefs.json.bak is a complete file. Returns "" or the failure.
 std::string WriteDurably(const std::string& dir, const std::string& text) {
     const std::string target = dir + "/" + kFileName;
-    const std::string temp = target + ".tmp";
     const std::string backup = target + ".bak";
 
+    // Named by its pattern, so the same failure reads the same and is reported once.
+    const std::string shown = dir + "/" + kTempPrefix + "XXXXXX";
+    std::string temp;
     bool created = false;
-    if (std::string error = files::WriteAndSync(temp, text, created); !error.empty())
-        return (created ? "cannot write " : "cannot create ") + temp + ": " + error;
+    if (std::string error = files::WriteNewFile(dir, kTempPrefix, text, temp, created); !error.empty())
+        return (created ? "cannot write " : "cannot create ") + shown + ": " + error;
+    auto failed = [&](std::string why) {
+        files::RemoveFile(temp);
+        return why;
+    };
 
     if (files::Exists(target)) {
         if (std::string error = files::RemoveFile(backup); !error.empty())
-            return "cannot replace " + backup + ": " + error;
+            return failed("cannot replace " + backup + ": " + error);
         // A hard link keeps prefs.json in place; without links, the move leaves the backup alone sound.
         if (std::string error = files::LinkOrMove(target, backup); !error.empty())
-            return "cannot keep " + target + " as " + backup + ": " + error;
+            return failed("cannot keep " + target + " as " + backup + ": " + error);
     }
-    if (std::string error = files::Rename(temp, target); !error.empty()) return "cannot rename " + temp + ": " + error;
+    if (std::string error = files::Rename(temp, target); !error.empty())
+        return failed("cannot rename " + shown + ": " + error);
 
     bool opened = false;
     if (std::string error = files::SyncFolder(dir, opened); !error.empty())
@@ -207,8 +379,12 @@ FileState ReadStoreFile(const std::string& path, Snapshot& out, std::string& pro
             return FileState::Unreadable;
         case Kind::Read: break;
     }
-    problem = ParseStore(text, out);
-    return problem.empty() ? FileState::Sound : FileState::Bad;
+    std::vector<std::string> dropped;
+    problem = ParseStore(text, out, dropped);
+    if (!problem.empty()) return FileState::Bad;
+    for (const std::string& why : dropped)
+        Log::Warning("Prefs: {0} in {1}; that value is dropped and the others are kept", why, path);
+    return FileState::Sound;
 }
 
 // Keeps the newest kPrefsCorruptKept files moved aside from `path` and removes the others.
@@ -235,6 +411,12 @@ void PruneMovedAside(const std::string& path) {
                      kPrefsCorruptKept);
 }
 
+// Temporary files a run that was stopped mid-write left behind.
+void RemoveLeftTemporaries(const std::string& dir) {
+    for (const std::string& name : files::FolderNames(dir))
+        if (name.rfind(kTempPrefix, 0) == 0) files::RemoveFile(dir + "/" + name);
+}
+
 // Renames a bad file out of the way (never deletes it) and says so once.
 void MoveAside(const std::string& path, const std::string& problem) {
     // "2026-12-26T09:40:47..." -> "20261226T094047"
@@ -253,8 +435,8 @@ void MoveAside(const std::string& path, const std::string& problem) {
 
 // ---- background writer
 
-// Keeps its own copy of the store, brought up to date by the changes each Save hands over,
-// and writes it at most once per interval unless asked to hurry.
+// Keeps its own copy of the store, brought up to date by the groups of changes handed over,
+// and writes it after each group; groups that arrive while it writes go into one file.
 class Writer {
 public:
     Writer(std::string dir, const Snapshot& start) : dir_(std::move(dir)) {
@@ -272,13 +454,12 @@ public:
 
     // `fill(list)` appends the changes under the lock; returns a failure not yet reported, or "".
     template <class Fill>
-    std::string Submit(Fill&& fill, bool hurry) {
+    std::string Submit(Fill&& fill) {
         std::string error;
         {
             std::lock_guard lock(mutex_);
             fill(pending_);
             hasPending_ = true;
-            hurry_ = hurry_ || hurry;
             ++requested_;
             error.swap(unreported_);
         }
@@ -286,20 +467,8 @@ public:
         return error;
     }
 
-    // Has the writer write what it has without waiting for its interval.
-    void Hurry() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!hasPending_) return;
-            hurry_ = true;
-        }
-        wake_.notify_one();
-    }
-
     std::string Flush() {
         std::unique_lock lock(mutex_);
-        if (hasPending_) hurry_ = true;
-        wake_.notify_one();
         done_.wait(lock, [this] { return written_ >= requested_; });
         return std::exchange(unreported_, {});
     }
@@ -326,21 +495,15 @@ private:
     }
 
     void Run() {
-        using clock = std::chrono::steady_clock;
         std::unique_lock lock(mutex_);
-        clock::time_point nextWrite = clock::now();
         for (;;) {
             wake_.wait(lock, [this] { return hasPending_ || stop_; });
             if (!hasPending_) return;
-            // At most one file per interval; newer changes keep joining the list meanwhile.
-            wake_.wait_until(lock, nextWrite, [this] { return hurry_ || stop_; });
             std::swap(pending_, working_);
             pending_.used = 0;
             hasPending_ = false;
-            hurry_ = false;
             const std::uint64_t upTo = requested_;
             lock.unlock();
-            const clock::time_point started = clock::now();
             std::string error;
             try {
                 Apply(working_);
@@ -354,7 +517,6 @@ private:
             } catch (const std::exception& e) {
                 error = std::string("cannot save: ") + e.what();
             }
-            nextWrite = started + std::chrono::microseconds(g_writeIntervalMicros.load());
             lock.lock();
             written_ = upTo;
             ++filesWritten_;
@@ -374,7 +536,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     ChangeList pending_, working_;
-    bool hasPending_ = false, hurry_ = false, stop_ = false;
+    bool hasPending_ = false, stop_ = false;
     std::uint64_t requested_ = 0, written_ = 0;
     std::string lastError_, unreported_;
     static inline std::atomic<std::uint64_t> filesWritten_{0};
@@ -392,6 +554,10 @@ struct PrefsState {
     // Changes since the last Save; only kept while a writer exists to take them.
     std::vector<std::uint32_t> dirty;
     ChangeList removed;  // deletes and clears, in order, before the sets in `dirty`
+    // What the frame asked for: a file (saveAsked), and whether it may wait for the pace.
+    bool saveAsked = false, atOnceAsked = false;
+    int pacedScopes = 0;
+    double lastFileAt = -kPrefsPacedSeconds;  // on the frame clock
 
     const Value* Find(std::string_view key) const {
         auto it = index.find(key);
@@ -451,31 +617,35 @@ struct PrefsState {
         if (writer) removed.Add(Change::Kind::Clear);
         for (std::uint32_t i = 0; i < entries.size(); ++i) MarkDirty(i);
     }
-    // Hands the changes since the last Save to the writer, which it starts with the whole store.
-    void Submit(bool hurry) {
+    void Ask(bool atOnce) {
+        if (!saving) return;
+        saveAsked = true;
+        atOnceAsked = atOnceAsked || atOnce;
+    }
+    // Hands the changes since the last file to the writer as one group; the first starts it
+    // with the whole store.
+    void Submit() {
+        saveAsked = atOnceAsked = false;
         if (!writer) {
             writer = std::make_unique<Writer>(dir, entries);
         } else if (dirty.empty() && removed.used == 0) {
-            if (hurry) writer->Hurry();
             return;
         }
-        std::string error = writer->Submit(
-            [&](ChangeList& list) {
-                for (std::size_t i = 0; i < removed.used; ++i) {
-                    const Change& r = removed.items[i];
-                    list.Add(r.kind).key.assign(r.key);
-                }
-                for (std::uint32_t slot : dirty) {
-                    Entry& e = entries[slot];
-                    Change& c = list.Add(Change::Kind::Set);
-                    c.key.assign(e.key);
-                    if (auto* s = std::get_if<std::string>(&e.value); s && std::holds_alternative<std::string>(c.value))
-                        std::get<std::string>(c.value).assign(*s);  // reuses the buffer
-                    else c.value = e.value;
-                    e.dirtyAt = -1;
-                }
-            },
-            hurry);
+        std::string error = writer->Submit([&](ChangeList& list) {
+            for (std::size_t i = 0; i < removed.used; ++i) {
+                const Change& r = removed.items[i];
+                list.Add(r.kind).key.assign(r.key);
+            }
+            for (std::uint32_t slot : dirty) {
+                Entry& e = entries[slot];
+                Change& c = list.Add(Change::Kind::Set);
+                c.key.assign(e.key);
+                if (auto* s = std::get_if<std::string>(&e.value); s && std::holds_alternative<std::string>(c.value))
+                    std::get<std::string>(c.value).assign(*s);  // reuses the buffer
+                else c.value = e.value;
+                e.dirtyAt = -1;
+            }
+        });
         dirty.clear();
         removed.used = 0;
         if (!error.empty()) Log::Error("Prefs: could not save {0}: {1}", Prefs::FilePath(), error);
@@ -546,6 +716,7 @@ PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
     s.saving = true;
     if (std::string error = files::CreateFolders(s.dir); !error.empty())
         Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, error);
+    RemoveLeftTemporaries(s.dir);
 
     const std::string main = FilePath();
     const std::string backup = main + ".bak";
@@ -594,10 +765,29 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { State().Slot(key) = value; }
-void Prefs::SetFloat(std::string_view key, float value) { State().Slot(key) = value; }
+namespace {
+
+// Text that is not UTF-8 would be written as U+FFFD and read back as another key or string
+// (two such keys even as one): it is refused where it comes in.
+bool Utf8OrRefused(std::string_view key, std::string_view value = {}) {
+    if (IsUtf8(key) && IsUtf8(value)) return true;
+    if (!IsUtf8(key)) Log::Error("Prefs: the key \"{0}\" is not UTF-8; nothing is stored under it", Shown(key));
+    else Log::Error("Prefs: the text for \"{0}\" is not UTF-8; the key keeps its value", key);
+    return false;
+}
+
+}  // namespace
+
+void Prefs::SetInt(std::string_view key, int value) {
+    if (Utf8OrRefused(key)) State().Slot(key) = value;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    if (Utf8OrRefused(key)) State().Slot(key) = value;
+}
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
+    if (!Utf8OrRefused(key, value)) return;
     Value& slot = State().Slot(key);
     if (auto* s = std::get_if<std::string>(&slot)) s->assign(value);  // reuses the buffer
     else slot = std::string(value);
@@ -623,32 +813,40 @@ void Prefs::DeleteAll() {
     if (s.writer) s.removed.Add(Change::Kind::Clear);
 }
 
-void Prefs::Save() {
-    PrefsState& s = State();
-    if (s.saving) s.Submit(false);
-}
+void Prefs::Save() { State().Ask(State().pacedScopes == 0); }
 
-void Prefs::SaveNow() {
+void Prefs::SaveNow() { State().Ask(true); }
+
+Prefs::PacedSaves::PacedSaves() { ++State().pacedScopes; }
+Prefs::PacedSaves::~PacedSaves() { --State().pacedScopes; }
+
+void Prefs::EndFrame(double now) {
     PrefsState& s = State();
-    if (s.saving) s.Submit(true);
+    if (!s.saveAsked) return;
+    // A clock that went back is a new run's: its first paced save is due.
+    if (!s.atOnceAsked && now >= s.lastFileAt && now - s.lastFileAt < kPrefsPacedSeconds) return;
+    s.lastFileAt = now;
+    s.Submit();
 }
 
 bool Prefs::SavingEnabled() { return State().saving; }
 
-void Prefs::SetWriteInterval(double seconds) {
-    g_writeIntervalMicros = static_cast<std::int64_t>(std::clamp(seconds, 0.0, 86400.0) * 1e6);
-}
+bool Prefs::SaveWaiting() { return State().saveAsked; }
 
 std::uint64_t Prefs::FilesWritten() { return Writer::FilesWritten(); }
 
 void Prefs::Flush() {
-    if (State().writer) ReportWriteError(State().writer->Flush());
+    PrefsState& s = State();
+    if (s.saveAsked) s.Submit();
+    if (s.writer) ReportWriteError(s.writer->Flush());
 }
 
 void Prefs::Shutdown() {
     Flush();
     PrefsState& s = State();
     s.writer.reset();
+    s.saveAsked = s.atOnceAsked = false;
+    s.lastFileAt = -kPrefsPacedSeconds;
     // Without a writer nothing is tracked; the next one starts from the whole store.
     for (std::uint32_t slot : s.dirty) s.entries[slot].dirtyAt = -1;
     s.dirty.clear();

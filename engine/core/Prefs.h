@@ -1,8 +1,10 @@
 #pragma once
 // Player preferences: int, float and string values by key. The values in memory are the
-// truth; Save hands what changed since the last Save to a background writer, which writes
-// the newest state at most twice a second, so a frame never waits on the disk and a save
-// costs the frame only the changes, whatever the store's size. Call from the main thread only.
+// truth. Save only takes note; at the end of the frame (EndFrame) everything that changed
+// since the last file goes to a background writer as one group, so a change that spans keys
+// (gems paid and the level bought) is on disk whole or not at all, a frame never waits on the
+// disk, and a save costs the frame only the changes, whatever the store's size. Keys and
+// string values are UTF-8. Call from the main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +27,8 @@ enum class PrefsLoad {
 inline constexpr std::size_t kPrefsMaxBytes = 4u << 20;
 // How many files moved aside (prefs.json.corrupt-*, prefs.json.bak.corrupt-*) are kept of each.
 inline constexpr int kPrefsCorruptKept = 5;
+// The longest a paced save waits for its file, and the least time between two paced files.
+inline constexpr double kPrefsPacedSeconds = 5.0;
 
 class Prefs {
 public:
@@ -32,7 +36,8 @@ public:
     static void UseMemoryStore();
     // Installs the store kept in `dataDir`/prefs.json (the folder is created if missing).
     // A bad file is renamed to prefs.json.corrupt-<time> and logged; only the newest few of
-    // those are kept.
+    // those are kept. In a sound file, a value that cannot be read is dropped with a warning
+    // naming its key, and the others are kept.
     static PrefsLoad UseFileStore(const std::string& dataDir);
     // The store's file, or "" for the in-memory store.
     static std::string FilePath();
@@ -42,6 +47,7 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    // A key or string that is not valid UTF-8 is refused with a logged error; the old value stays.
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
@@ -49,17 +55,33 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Queues the current values for writing; cheap, returns at once.
+    // Asks for the store to be written at the end of this frame, in one file with every other
+    // change of the frame (a purchase, a claim). Cheap: it only takes note.
     static void Save();
-    // The same, written without waiting for the writer's interval (a won or lost wave, a scene load).
+    // The same, also inside PacedSaves (a won or lost wave, a scene load).
     static void SaveNow();
+    // While one is alive, Save asks for a paced file: written once kPrefsPacedSeconds have
+    // passed since the last file, or earlier with the next save that is not paced, and still
+    // with whole frames. For values that change many times a second in play (kill pay, shield
+    // health), whose last few seconds a crash may cost.
+    class PacedSaves {
+    public:
+        PacedSaves();
+        ~PacedSaves();
+        PacedSaves(const PacedSaves&) = delete;
+        PacedSaves& operator=(const PacedSaves&) = delete;
+    };
+    // The end of a frame, `now` seconds into the run's frame clock: hands the changes to the
+    // writer when a save is due. The runtime calls it; a program without frames calls Flush.
+    static void EndFrame(double now);
     // False when the store found on disk could not be read: nothing is written this run.
     static bool SavingEnabled();
-    // The least time between two files the writer writes (0.5 s; tests change it).
-    static void SetWriteInterval(double seconds);
+    // Whether a save was asked that is not handed to the writer yet (a paced one waiting).
+    static bool SaveWaiting();
     // Files the writer has written since the program started (for tests and tools).
     static std::uint64_t FilesWritten();
-    // Blocks until every Save so far is on disk (on quit; in tests).
+    // Writes what a Save asked for now, without waiting for the end of the frame or the pace,
+    // and blocks until it is on disk (on quit; in tests).
     static void Flush();
     // Flushes and stops the writer thread; a later Save starts it again.
     static void Shutdown();

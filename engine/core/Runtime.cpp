@@ -462,7 +462,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
         return;
     }
     UnloadScene();
-    // What the old scene saved goes to disk now rather than at the writer's next turn.
+    // What the old scene saved goes to disk at the end of this frame, whatever the pace.
     Prefs::SaveNow();
     activeScene_ = name;
     BuildScope scope(*this);
@@ -524,6 +524,8 @@ void Runtime::Frame(double realDelta) {
     ProcessDestroys();
     if (!pendingScene_.empty()) DoSceneLoad();
     RunSubsystems(FramePhase::EndOfFrame, deltaTime_);
+    // Last: everything the frame changed goes to the disk together.
+    Prefs::EndFrame(unscaledTime_);
 }
 
 // Queues the timed destroys that are due; those still waiting keep their order, and those

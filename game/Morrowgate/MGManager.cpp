@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
@@ -15,26 +13,15 @@ namespace Morrowgate {
 // ---------------------------------------------------------------- back end
 
 void FileAnalyticsBackend::Append(const std::string& line) {
-    // A full disk shows only when the buffered line is flushed, so every step is checked.
-    std::FILE* f = std::fopen(path_.c_str(), "a");
-    bool ok = f != nullptr;
-    int error = ok ? 0 : errno;
-    if (f) {
-        ok = std::fputs(line.c_str(), f) >= 0 && std::fputc('\n', f) != EOF && std::fflush(f) == 0;
-        if (!ok) error = errno;
-        if (std::fclose(f) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-    }
-    if (ok) {
+    // One write of the whole line, cut back on a short one: a reader never meets half a line.
+    const std::string error = engine::files::AppendWhole(path_, line + "\n");
+    if (error.empty()) {
         failing_ = false;
         return;
     }
     if (failing_) return;
     failing_ = true;
-    engine::Log::Warning("Reports could not be written to '{0}' ({1}); the game goes on without them", path_,
-                         std::strerror(error));
+    engine::Log::Warning("Reports could not be written to '{0}' ({1}); the game goes on without them", path_, error);
 }
 
 void FileAnalyticsBackend::GameStarted(int level) {

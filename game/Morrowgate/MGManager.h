@@ -17,7 +17,8 @@ public:
     virtual void GameFinished(bool levelComplete, float score, int level) = 0;
 };
 
-// One JSON line per report, appended to a file (reports.jsonl in the data folder).
+// One JSON line per report, appended to a file (reports.jsonl in the data folder): each line
+// whole or not at all, never through a link.
 class FileAnalyticsBackend : public AnalyticsBackend {
 public:
     explicit FileAnalyticsBackend(std::string path) : path_(std::move(path)) {}

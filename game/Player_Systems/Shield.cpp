@@ -67,6 +67,8 @@ void Shield::LoadShieldState() {
 void Shield::SaveShieldState() {
     engine::Prefs::SetInt(healthKey, currHealth);
     engine::Prefs::SetInt(destroyedKey, isDestroyed ? 1 : 0);
+    // Health changes with every contact and tick; a lost wave and a scene load write at once.
+    engine::Prefs::PacedSaves paced;
     engine::Prefs::Save();
 }
 

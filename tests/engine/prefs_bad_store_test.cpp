@@ -1,4 +1,4 @@
-// The store against hostile or damaged files, and how often it writes.
+// The store against hostile or damaged files, and when it writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "support/Files.h"
+#include <nlohmann/json.hpp>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -46,7 +48,6 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        Prefs::SetWriteInterval(0.5);
         Prefs::UseMemoryStore();
         Log::RemoveSink(log_);
         Clock::UseSystem();
@@ -193,6 +194,96 @@ TEST_F(PrefsBadStore, AWrongTypedValueWarnsOnceNamingTheKeyAndWhatIsStored) {
     EXPECT_EQ(log_->Count(LogLevel::Warning), 2);
 }
 
+// The file's checksum: FNV-1a 64 over the compact values, each bad UTF-8 sequence as U+FFFD.
+std::string StoreChecksum(const nlohmann::json& values) {
+    const std::string text = values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+// A store whose checksum holds, written by someone else: one entry this game cannot read among
+// sound ones. Only that entry goes.
+TEST_F(PrefsBadStore, OneBadValueCostsOnlyThatValue) {
+    using nlohmann::json;
+    struct Case {
+        const char* name;
+        std::string key;        // as the bytes in the file
+        std::string valueText;  // as the bytes in the file
+        json value;             // as the writer saw it, for the checksum (null: the text parsed)
+    };
+    const Case cases[] = {
+        {"an int past 32 bits", "bad", R"({"int": 4294967296})", nullptr},
+        {"an int that is a bool", "bad", R"({"int": true})", nullptr},
+        {"a bare number", "bad", "5", nullptr},
+        {"two tags", "bad", R"({"int": 1, "float": 1.0})", nullptr},
+        {"a float out of range", "bad", R"({"float": 1e39})", nullptr},
+        {"a float word it does not know", "bad", R"({"float": "NaN"})", nullptr},
+        {"a string that is not UTF-8", "bad", "{\"string\": \"a\xff\"}", json{{"string", "a\xff"}}},
+        {"a lone surrogate", "bad", R"({"string": "\ud800"})", json{{"string", "\xed\xa0\x80"}}},
+        {"a key that is not UTF-8",
+         "b\xff"
+         "d",
+         R"({"int": 1})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_->entries.clear();
+        json values = {{"coins", {{"int", 5000}}}, {"name", {{"string", "pilot"}}}};
+        values[c.key] = c.value.is_null() ? json::parse(c.valueText) : c.value;
+        WriteText(Main(), "{\"checksum\": \"" + StoreChecksum(values) + R"(", "values": {"coins": {"int": 5000}, ")" +
+                              c.key + "\": " + c.valueText + R"(, "name": {"string": "pilot"}}})");
+
+        ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+        EXPECT_EQ(Prefs::GetInt("coins"), 5000);
+        EXPECT_EQ(Prefs::GetString("name"), "pilot");
+        EXPECT_FALSE(Prefs::HasKey(c.key));
+        EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+        ASSERT_EQ(log_->Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log_->Contains(LogLevel::Warning, "that value is dropped and the others are kept"));
+        EXPECT_TRUE(log_->Contains(LogLevel::Warning, c.key == "bad" ? "\"bad\""
+                                                                     : "\"b\xef\xbf\xbd"
+                                                                       "d\""))
+            << log_->entries[0].message;
+        EXPECT_EQ(CountStartingWith(dir_, "prefs.json.corrupt-"), 0);
+
+        Prefs::SetInt("coins", 5001);
+        Prefs::Save();
+        Prefs::Shutdown();
+        log_->entries.clear();
+        ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+        EXPECT_EQ(Prefs::GetInt("coins"), 5001);
+        EXPECT_EQ(log_->Count(LogLevel::Warning), 0) << "the next file is sound";
+    }
+}
+
+// Two keys that differ only in bytes that are not UTF-8 would be written as one key twice.
+TEST_F(PrefsBadStore, KeysAndTextThatAreNotUtf8AreRefusedAndTheOldValueKept) {
+    Reopen();
+    Prefs::SetInt("coins", 5000);
+    Prefs::SetString("name", "pilot");
+    Prefs::SetInt("slot\xff", 1);
+    Prefs::SetInt("slot\xfe", 2);
+    Prefs::SetFloat("half\xc3", 0.5f);
+    Prefs::SetString("name", "ace\xed\xa0\x80");  // half a surrogate pair
+    EXPECT_EQ(log_->Count(LogLevel::Error), 4);
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "the key \"slot\\xFF\" is not UTF-8"));
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "the text for \"name\" is not UTF-8; the key keeps its value"));
+    EXPECT_FALSE(Prefs::HasKey("slot\xff"));
+    EXPECT_EQ(Prefs::GetString("name"), "pilot");
+    Prefs::SetString("name", "\xc3\xa9\xf0\x9f\x9a\x80");  // é and a rocket are fine
+    EXPECT_EQ(log_->Count(LogLevel::Error), 4);
+    Prefs::Save();
+    Prefs::Shutdown();
+    ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+    EXPECT_EQ(Prefs::GetInt("coins"), 5000);
+    EXPECT_EQ(Prefs::GetString("name"), "\xc3\xa9\xf0\x9f\x9a\x80");
+}
+
 TEST_F(PrefsBadStore, OnlyTheNewestFilesMovedAsideAreKept) {
     // Ordered by time, then by the number a second file in the same second gets ("-10" after "-2").
     const char* older[] = {"20250101T000000", "20250101T000000-2", "20250101T000000-10",
@@ -230,57 +321,95 @@ TEST_F(PrefsBadStore, AStoreThatWouldBeTooLargeIsNotWrittenAndTheFileKept) {
     EXPECT_EQ(Prefs::GetInt("coins"), 6);
 }
 
-// ---- how often and what the writer writes
+// ---- when and what the writer writes
 
 class PrefsWriter : public PrefsBadStore {};
 
-TEST_F(PrefsWriter, WritesAtMostTwiceASecondAndTheNewestWins) {
-    Reopen();
-    const std::uint64_t before = Prefs::FilesWritten();
-    const auto start = std::chrono::steady_clock::now();
-    int n = 0;
-    while (std::chrono::steady_clock::now() - start < 1600ms) {
-        Prefs::SetInt("n", ++n);
-        Prefs::Save();
-        std::this_thread::sleep_for(2ms);
-    }
-    const std::uint64_t written = Prefs::FilesWritten() - before;
-    EXPECT_GE(written, 2u) << "the writer writes in the background, without a flush";
-    EXPECT_LE(written, 4u) << n << " saves in 1.6 s";  // at 0, 0.5, 1.0 and 1.5 s
-    Prefs::Flush();
-    Prefs::Shutdown();
-    EXPECT_EQ(Reopen(), PrefsLoad::Loaded);
-    EXPECT_EQ(Prefs::GetInt("n"), n);
+// Waits until the writer has written `files` files in all; false after five seconds.
+bool WaitForFiles(std::uint64_t files) {
+    for (int i = 0; i < 500 && Prefs::FilesWritten() < files; ++i) std::this_thread::sleep_for(10ms);
+    return Prefs::FilesWritten() >= files;
 }
 
-TEST_F(PrefsWriter, SaveNowAndFlushDoNotWaitForTheInterval) {
-    Prefs::SetWriteInterval(3600);
+// A purchase pays and then records what it bought, each step with its own save: the disk
+// must never hold the payment without the purchase.
+TEST_F(PrefsWriter, TheSavesOfOneFrameReachTheDiskInOneFile) {
     Reopen();
-    Prefs::SetInt("n", 1);
-    Prefs::Save();  // the first file goes at once and starts the hour
+    Prefs::SetInt("gems", 50);
+    Prefs::SetInt("power", 1);
     Prefs::Flush();
-    const std::uint64_t first = Prefs::FilesWritten();
+    const std::string before = ReadText(Main());
+    const std::uint64_t files = Prefs::FilesWritten();
 
-    Prefs::SetInt("n", 2);
+    Prefs::SetInt("gems", 20);
     Prefs::Save();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(Prefs::FilesWritten(), first) << "a plain save waits for the interval";
-
-    Prefs::SetInt("n", 3);
-    Prefs::SaveNow();
-    for (int i = 0; i < 500 && Prefs::FilesWritten() == first; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(Prefs::FilesWritten(), first + 1) << "both saves in one file";
-    EXPECT_NE(ReadText(Main()).find("\"int\": 3"), std::string::npos);
-
-    Prefs::SaveNow();  // nothing changed: nothing to write
+    std::this_thread::sleep_for(100ms);  // room for a writer that would write this save alone
+    EXPECT_EQ(Prefs::FilesWritten(), files) << "nothing goes to the disk before the frame ends";
+    EXPECT_EQ(ReadText(Main()), before);
+    Prefs::SetInt("power", 2);
+    Prefs::Save();
+    Prefs::EndFrame(1.0);
+    ASSERT_TRUE(WaitForFiles(files + 1));
     Prefs::Flush();
-    EXPECT_EQ(Prefs::FilesWritten(), first + 1);
+    EXPECT_EQ(Prefs::FilesWritten(), files + 1) << "the frame's two saves in one file";
+
+    Prefs::Shutdown();
+    ASSERT_EQ(Reopen(), PrefsLoad::Loaded);
+    EXPECT_EQ(Prefs::GetInt("gems"), 20);
+    EXPECT_EQ(Prefs::GetInt("power"), 2);
+}
+
+// Paced saves on the frame clock: one file per kPrefsPacedSeconds at most, unless a save that
+// may not wait comes; that one takes the waiting changes along.
+TEST_F(PrefsWriter, PacedSavesWaitTheirTurnAndJoinTheNextSaveThatCannotWait) {
+    Reopen();
+    auto paced = [](int shield, double now) {
+        Prefs::PacedSaves scope;
+        Prefs::SetInt("shield", shield);
+        Prefs::Save();
+        Prefs::EndFrame(now);
+    };
+    const std::uint64_t files = Prefs::FilesWritten();
+    paced(90, 100.0);
+    EXPECT_FALSE(Prefs::SaveWaiting()) << "the first paced save after a quiet spell goes at once";
+    ASSERT_TRUE(WaitForFiles(files + 1));
+
+    paced(80, 101.0);
+    paced(70, 104.9);
+    EXPECT_TRUE(Prefs::SaveWaiting()) << "within the pace a paced save waits";
+    Prefs::SetInt("coins", 7);
+    Prefs::Save();
+    Prefs::EndFrame(105.0);
+    EXPECT_FALSE(Prefs::SaveWaiting());
+    ASSERT_TRUE(WaitForFiles(files + 2));
+    Prefs::Flush();
+    EXPECT_EQ(Prefs::FilesWritten(), files + 2) << "the waiting saves wrote no file of their own";
+    EXPECT_NE(ReadText(Main()).find("\"int\": 70"), std::string::npos) << "the waiting change went along";
+
+    paced(60, 106.0);
+    Prefs::EndFrame(109.9);
+    EXPECT_TRUE(Prefs::SaveWaiting()) << "the pace counts from the last file, whatever made it";
+    {
+        Prefs::PacedSaves scope;
+        Prefs::SaveNow();  // a won wave inside a paced step still goes at once
+    }
+    Prefs::EndFrame(110.0);
+    EXPECT_FALSE(Prefs::SaveWaiting());
+
+    // Steady play: a paced save every frame for ten minutes of frame clock.
+    double now = 200.0;
+    int handed = 0;
+    for (int frame = 0; frame < 600 * 60; ++frame, now += 1.0 / 60.0) {
+        paced(frame % 100, now);
+        handed += !Prefs::SaveWaiting();
+    }
+    EXPECT_LE(handed, 600 / 5 + 1) << "at most one file per " << kPrefsPacedSeconds << " s";
+    EXPECT_GE(handed, 600 / 5 - 1);
 }
 
 // Many sets, deletes and clears between saves, written while more arrive: the file always
 // ends up as the store in memory.
 TEST_F(PrefsWriter, EveryChangeBetweenSavesReachesTheFile) {
-    Prefs::SetWriteInterval(0);
     Reopen();
     using Value = std::variant<int, float, std::string>;
     std::map<std::string, Value> model;
@@ -318,7 +447,7 @@ TEST_F(PrefsWriter, EveryChangeBetweenSavesReachesTheFile) {
                 }
                 break;
             case 10: Prefs::Save(); break;
-            default: Prefs::SaveNow(); break;
+            default: Prefs::EndFrame(step * 0.01); break;
         }
         if (step == 2000) Prefs::Shutdown();  // a fresh writer starts from the whole store
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,8 +161,8 @@ TEST_F(PrefsFileTest, RoundTripAcrossReopen) {
     Prefs::SetString("quote", "say \"hi\"\n\\ \xC3\xA9");
     Prefs::SetString("", "empty key");
     Prefs::Save();
-    Prefs::SetInt("unsaved", 1);  // in memory only
     Prefs::Flush();
+    Prefs::SetInt("unsaved", 1);  // no save asked: in memory only
     EXPECT_EQ(Prefs::GetInt("unsaved"), 1);
 
     EXPECT_EQ(Prefs::UseFileStore(nested.string()), PrefsLoad::Loaded);
@@ -296,15 +297,27 @@ TEST_F(PrefsFileTest, BothFilesBadGiveDefaultsAndDeleteNothing) {
     EXPECT_EQ(Prefs::GetInt("coins"), 5);
 }
 
+// Puts a file where the data folder was, so no file can be made in it; `Restore` undoes it.
+struct FolderInTheWay {
+    explicit FolderInTheWay(const fs::path& dir) : dir_(dir) {
+        fs::remove_all(dir_);
+        WriteText(dir_, "not a folder");
+    }
+    void Restore() const {
+        fs::remove(dir_);
+        fs::create_directories(dir_);
+    }
+    fs::path dir_;
+};
+
 TEST_F(PrefsFileTest, WriteFailureIsLoggedOnceAndRecovers) {
     Reopen();
-    fs::create_directories(dir_ / "prefs.json.tmp");  // a folder where the temporary file must go
+    FolderInTheWay blocked(dir_);
     for (int i = 0; i < 5; ++i) SaveInt("coins", i);
     EXPECT_EQ(log_->Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log_->Contains(LogLevel::Error, "prefs.json.tmp"));
-    EXPECT_FALSE(fs::exists(Main()));
+    EXPECT_TRUE(log_->Contains(LogLevel::Error, "cannot create " + (dir_ / "prefs.json.tmp-").string()));
 
-    fs::remove(dir_ / "prefs.json.tmp");
+    blocked.Restore();
     SaveInt("coins", 9);
     EXPECT_EQ(log_->Count(LogLevel::Error), 1);
     Prefs::Shutdown();
@@ -312,39 +325,81 @@ TEST_F(PrefsFileTest, WriteFailureIsLoggedOnceAndRecovers) {
     EXPECT_EQ(Prefs::GetInt("coins"), 9);
 }
 
-// What is in the temporary file's way decides the words: it cannot be made, or is made but not filled.
+// The words say which step failed: the temporary file cannot be made, or is made but not
+// filled (a size limit stands in for a full disk); either way no temporary file is left.
 TEST_F(PrefsFileTest, AWriteFailureSaysWhichStepFailed) {
     const struct {
         const char* name;
-        std::function<void(const fs::path&)> block;
+        std::function<std::function<void()>(const fs::path&)> block;  // returns the undo
         const char* words;
     } cases[] = {
-        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "cannot create "},
-        {"a full disk", [](const fs::path& p) { fs::create_symlink("/dev/full", p); }, "cannot write "},
+        {"a file where the folder was",
+         [](const fs::path& dir) {
+             auto blocked = std::make_shared<FolderInTheWay>(dir);
+             return [blocked] { blocked->Restore(); };
+         },
+         "cannot create "},
+        {"a full disk",
+         [](const fs::path&) {
+             ::signal(SIGXFSZ, SIG_IGN);
+             rlimit old{};
+             ::getrlimit(RLIMIT_FSIZE, &old);
+             rlimit tiny = old;
+             tiny.rlim_cur = 8;
+             ::setrlimit(RLIMIT_FSIZE, &tiny);
+             return [old] { ::setrlimit(RLIMIT_FSIZE, &old); };
+         },
+         "cannot write "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reopen();
         log_->entries.clear();
-        const fs::path temp = dir_ / "prefs.json.tmp";
-        c.block(temp);
+        const std::function<void()> undo = c.block(dir_);
         SaveInt("coins", 1);
-        EXPECT_TRUE(log_->Contains(LogLevel::Error, c.words + temp.string() + ": ")) << log_->entries.size();
-        fs::remove(temp);
+        undo();
+        EXPECT_TRUE(log_->Contains(LogLevel::Error, c.words + (dir_ / "prefs.json.tmp-").string()))
+            << (log_->entries.empty() ? "" : log_->entries[0].message);
+        EXPECT_TRUE(FilesStartingWith(dir_, "prefs.json.tmp").empty());
         Prefs::Shutdown();
     }
 }
 
+// A link planted under the old temporary name, and one left by a stopped run: the store is
+// written beside them, never through them, and what a stopped run left is cleared.
+TEST_F(PrefsFileTest, TheTemporaryFileIsNeverALink) {
+    const fs::path victim = dir_.string() + "-victim";
+    WriteText(victim, "someone else's file");
+    fs::create_directories(dir_);
+    fs::create_symlink(victim, dir_ / "prefs.json.tmp");
+    WriteText(dir_ / "prefs.json.tmp-Ab12Cd", "left by a stopped run");
+    Reopen();
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp-Ab12Cd"));
+    SaveInt("coins", 7);
+    SaveInt("coins", 8);
+    EXPECT_EQ(ReadText(victim), "someone else's file");
+    EXPECT_EQ(fs::symlink_status(Main()).type(), fs::file_type::regular);
+    Prefs::Shutdown();
+    EXPECT_EQ(Reopen(), PrefsLoad::Loaded);
+    EXPECT_EQ(Prefs::GetInt("coins"), 8);
+    fs::remove(victim);
+}
+
 // Every snapshot n has: n, half = n / 2, text = "v<n>", and keys k0..k9 where exactly
-// the first n % 10 exist, holding n.
+// the first n % 10 exist, holding n. Each step saves, as the game's steps do; one snapshot
+// is one frame.
 void WriteSnapshot(int n) {
     Prefs::SetInt("n", n);
+    Prefs::Save();
     Prefs::SetFloat("half", static_cast<float>(n) * 0.5f);
+    Prefs::Save();
     Prefs::SetString("text", "v" + std::to_string(n));
+    Prefs::Save();
     for (int k = 0; k < 10; ++k) {
         std::string key = "k" + std::to_string(k);
         if (k < n % 10) Prefs::SetInt(key, n);
         else Prefs::DeleteKey(key);
+        Prefs::Save();
     }
 }
 
@@ -372,7 +427,7 @@ int CheckSnapshot() {
     auto giveUp = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < giveUp) {
         WriteSnapshot(++n);
-        Prefs::Save();
+        Prefs::EndFrame(n * 0.02);
     }
     ::_exit(0);
 }

@@ -2,11 +2,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 #include "game/Effects_Systems/EffectsManager.h"
 #include "game/Enemy_Systems/Asteroid_Systems/AsteroidManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
-#include "game/Treasury_Systems/CoinsManager.h"
 
 namespace Enemy_Systems::Asteroid_Systems {
 
@@ -38,7 +38,7 @@ void Asteroid::TakeDamage(float damage) {
         });
     }
     engine::Runtime::Guard("Asteroid.TakeDamage", [&at] { References::EffectsManager->SpawnDeathFx(at); });
-    engine::Runtime::Guard("Asteroid.TakeDamage", [] { References::CoinsManager->AddCoins(5); });
+    Enemy_Structural_Classes::PayCoins("Asteroid.TakeDamage", 5);
     engine::Destroy(&gameObject());
 }
 

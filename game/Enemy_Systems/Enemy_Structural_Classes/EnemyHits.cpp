@@ -1,5 +1,6 @@
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 
+#include "engine/core/Prefs.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Effects_Systems/EffectsManager.h"
 #include "game/Management_Systems/References.h"
@@ -23,6 +24,8 @@ void SpawnDeathFxAt(const char* who, const engine::Component& enemy) {
 }
 
 void PayCoins(const char* who, int coins) {
+    // Kills pay many times a second; a won wave and a scene load write at once.
+    engine::Prefs::PacedSaves paced;
     engine::Runtime::Guard(who, [coins] { References::CoinsManager->AddCoins(coins); });
 }
 

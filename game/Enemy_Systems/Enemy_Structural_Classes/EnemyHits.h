@@ -12,6 +12,7 @@ float BulletDamage();
 void FlashHit(const engine::Component& enemy, engine::Ref<Effects_Systems::HitEffect>& hitEffect);
 // The death effect at the (x, y) of `enemy`'s world position.
 void SpawnDeathFxAt(const char* who, const engine::Component& enemy);
+// Pays a kill into the coin wallet; the save waits for the pace (Prefs::PacedSaves).
 void PayCoins(const char* who, int coins);
 void PlayEnemyDeadSound(const char* who);
 
