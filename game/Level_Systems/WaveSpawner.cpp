@@ -246,7 +246,7 @@ void WaveSpawner::CompleteWave() {
     Step("AddCoins", [] { References::CoinsManager->AddCoins(50); });
     Step("PlayUiSound", [] { References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::Win); });
     Step("OnGameFinished", [] { Morrowgate::MGManager::instance->OnGameFinished(true, 0); });
-    // A won wave is on disk at once, not at the writer's next turn.
+    // A won wave is on disk at the end of this frame, whatever kill pay is waiting for its pace.
     Prefs::SaveNow();
     engine::Log::Info("Wave {0} Completed!", currentLevel);
 }

@@ -84,7 +84,7 @@ void ShieldsManager::UpdateTotalHealthPercentage() {
         engine::Log::Error("ShieldsManager: the game-over popup needs the scene's UiManager and WaveSpawner");
     }
     if (auto* audio = References::AudioManager.Get()) audio->PlayUiSound(Audio_Systems::SoundClipType::Lose);
-    // The shields' last state is on disk at once, not at the writer's next turn.
+    // The shields' last state is on disk at the end of this frame, not at the pace of their hits.
     engine::Prefs::SaveNow();
     engine::Log::Info("Game Over");
 }
