@@ -92,8 +92,9 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
         ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
     engine::Transform* p = &panel->transform();
     ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
-    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "ui_gem", engine::Color::White());
-    ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -90}, {760, 100}, "The next power level costs more gems.", 40, P::White);
+    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 110}, {150, 150}, "ui_gem", engine::Color::White());
+    ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -45}, {760, 150},
+              "Gems come from the DAILY CHALLENGES on the home screen: claim a new day every 24 hours.", 40, P::White);
     ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
                    [manager] { manager->PopNoCoinsWarningPanel(false); });
     root->gameObject().SetActive(false);
