@@ -28,11 +28,12 @@ using Shp_Model_Upgrades::ShipModelUpgradesManager;
 namespace P = engine::Palette;
 
 // Where the views of the ring look from, around the ship at the origin.
+// The first, from behind and above, shows the whole outline with room beside the view arrows.
 constexpr Vector3 kViews[] = {
-    {0, 9.5f, -20}, {18, 7, -7}, {12, 6, 15}, {-12, 8, 14}, {-18, 7, -7}, {0, 24, -2.5f},
+    {0, 13, -23}, {21, 8, -8}, {14, 7, 18}, {-14, 9, 16}, {-21, 8, -8}, {0, 28, -3},
 };
-constexpr Vector3 kEntryFrom{0, 14, -48};
-constexpr Vector3 kEntryTo{0, 10.5f, -22};
+constexpr Vector3 kEntryFrom{0, 16, -52};
+constexpr Vector3 kEntryTo{0, 14, -25};
 
 engine::AudioSource* Source(engine::Runtime& rt, engine::Transform* parent, const char* name, const char* clip) {
     auto* s = rt.CreateGameObject(name, parent)->AddComponent<engine::AudioSource>();
