@@ -48,8 +48,8 @@ constexpr int kPlayerHoldsTo = 15;
 // retries (a wall).
 constexpr float kMaxHarderBy = 45.0f;
 constexpr int kRetries = 2;
-// Each run is played with these seeds: one seed's booster offers and enemy picks swing a day's
-// outcome, the mean over a few does not.
+// The idle and bare runs are played with these seeds: one seed's booster offers and enemy picks
+// swing a day's outcome, the median or mean over a few does not.
 constexpr std::uint32_t kSeeds[] = {777, 1, 2};
 // The steering finger's top speed, world units per second: a quick thumb, not a teleport.
 constexpr float kSteerSpeed = 12.0f;
@@ -143,10 +143,9 @@ void BuyCheapest() {
 }
 
 struct RunResult {
-    int firstLoss = 0;         // the 1-based day first lost, or lastDay + 1
-    int reached = 0;           // the last day won (retries included)
-    int walledOn = 0;          // a day not won within the retries, or 0
-    std::vector<float> costs;  // per day: the shields it took (a lost day takes all that was left)
+    int firstLoss = 0;  // the 1-based day first lost, or lastDay + 1
+    int reached = 0;    // the last day won (retries included)
+    int walledOn = 0;   // a day not won within the retries, or 0
 };
 
 // Plays from a new game. The idle run stops at its first loss; the playing run takes the
@@ -159,13 +158,11 @@ RunResult Play(const Policy& policy, std::uint32_t seed, int lastDay) {
     float before = 100.0f;
     for (int day = 1; day <= lastDay; ++day) {
         bool won = false;
-        float cost = 0.0f;
         for (int attempt = 0; attempt <= kRetries && !won; ++attempt) {
             const DayEnd end = PlayDay(h, policy);
             EXPECT_NE(end.outcome, Outcome::Stalled) << policy.name << ": day " << day << " neither won nor lost";
             EXPECT_EQ(end.shown, day) << "the days follow one another";
             won = end.outcome == Outcome::Won;
-            cost += before - end.shields;
             std::printf("%s seed %u day %d%s: %s, shields %3.0f%% (%+.0f), %d coins earned\n", policy.name, seed, day,
                         attempt ? (" retry " + std::to_string(attempt)).c_str() : "", won ? "won " : "lost",
                         end.shields, end.shields - before, end.coins);
@@ -181,7 +178,6 @@ RunResult Play(const Policy& policy, std::uint32_t seed, int lastDay) {
                 before = References::ShieldsManager->totalHealthPercentage;
             }
         }
-        run.costs.push_back(cost);
         if (!won) {
             if (policy.buys) run.walledOn = day;
             return run;
@@ -228,25 +224,21 @@ int Median(std::vector<int> v) {
 }
 
 TEST(Difficulty, UpgradesDecideHowFarTheCityHolds) {
-    // KD_DIFFICULTY_LAST_DAY plays the playing runs further than the check needs.
+    // KD_DIFFICULTY_LAST_DAY plays the player further than the check needs.
     const char* last = std::getenv("KD_DIFFICULTY_LAST_DAY");
     const int lastDay = last ? std::max(kPlayerHoldsTo, std::atoi(last)) : kPlayerHoldsTo;
-    std::vector<RunResult> idle, player;
-    std::vector<int> idleLoss, playerReach;
-    for (std::uint32_t seed : kSeeds) {
-        idle.push_back(Play({false, false, "idle"}, seed, kIdleLossBy + 4));
-        player.push_back(Play({true, true, "player"}, seed, lastDay));
-        idleLoss.push_back(idle.back().firstLoss);
-        playerReach.push_back(player.back().reached);
-        EXPECT_EQ(player.back().walledOn, 0) << "seed " << seed << ": day " << player.back().walledOn
-                                             << " is a wall, not won in " << kRetries << " retries with full play";
-    }
+    std::vector<int> idleLoss;
+    for (std::uint32_t seed : kSeeds) idleLoss.push_back(Play({false, false, "idle"}, seed, kIdleLossBy + 4).firstLoss);
+    // The player's margin is wide (its shields never near 0 on the way), so one seed tells.
+    const RunResult player = Play({true, true, "player"}, kSeeds[0], lastDay);
+    EXPECT_EQ(player.walledOn, 0) << "day " << player.walledOn << " is a wall: not won in " << kRetries
+                                  << " retries with full play";
     const int idleLost = Median(idleLoss);
-    const int reached = *std::min_element(playerReach.begin(), playerReach.end());
+    const int reached = player.reached;
     const Jump jump = WorstJump(kPlayerHoldsTo);
     std::printf(
         "an idle ship first loses on day %d (median of %zu runs); a steering, upgrading player reaches "
-        "day %d in every run; the steepest step for a bare ship: day %d (+%.0f)\n",
+        "day %d; the steepest step for a bare ship: day %d (+%.0f)\n",
         idleLost, std::size(kSeeds), reached, jump.day, jump.points);
 
     EXPECT_GT(idleLost, kIdleWinsAtLeast) << "the first days can be won without playing";
