@@ -102,7 +102,25 @@ def ring_xz(piece, r_in, r_out, y, thickness, sides=24):
         piece.face([at(r_in, a0, ylo), at(r_in, a0, yhi), at(r_in, a1, yhi), at(r_in, a1, ylo)])
 
 
+def mirrored(name, part, origin, make):
+    """A left and a right piece; `make(piece, side)` builds one with side = 1 (right) or -1."""
+    pieces = []
+    for side, suffix in ((1, "Right"), (-1, "Left")):
+        piece = Piece(name + suffix, part, [side * origin[0], origin[1], origin[2]])
+        make(piece, side)
+        pieces.append(piece)
+    return pieces
+
+
+def wing_outline(side, points):
+    """An x-z outline given for the right side; mirrored, it keeps its winding outward."""
+    outline = [(side * x, z) for x, z in points]
+    return outline if side > 0 else list(reversed(outline))
+
+
 def build():
+    # Level 1 is already a small fighter: a hull with its nose, a canopy, short delta wings, a
+    # tail fin and one nozzle. Every level after it adds a part that widens or arms the ship.
     pieces = []
 
     hull = Piece("Hull", 0, [0, 0, 0])
@@ -113,48 +131,64 @@ def build():
         hull.face([front[i], front[(i + 1) % 4], tip])
     pieces.append(hull)
 
-    cockpit = Piece("Cockpit", 1, [0, 0.7, 1.3])
-    tapered_box(cockpit, 0, 0.62, 0.3, 2.4, 0.75, 0.35, 0.4, 0.2)
-    pieces.append(cockpit)
+    canopy = Piece("Canopy", 0, [0, 0.6, 1.4])
+    tapered_box(canopy, 0, 0.55, 0.4, 2.5, 0.75, 0.4, 0.35, 0.16)
+    pieces.append(canopy)
 
-    for side, name in ((1, "WingRight"), (-1, "WingLeft")):
-        wing = Piece(name, 2, [side * 2.2, 0, -0.6])
-        outline = [(side * 0.75, 1.2), (side * 0.75, -2.2), (side * 3.9, -2.0), (side * 3.9, -1.1)]
-        slab_xz(wing, outline if side > 0 else list(reversed(outline)), -0.05, 0.14)
-        pieces.append(wing)
+    pieces += mirrored("DeltaWing", 0, [1.6, -0.05, -1.2], lambda w, side: slab_xz(
+        w, wing_outline(side, [(0.75, 1.2), (0.75, -2.6), (2.6, -2.6), (2.6, -1.9)]), -0.05, 0.12))
 
-    for side, name in ((1, "EngineRight"), (-1, "EngineLeft")):
-        engine_ = Piece(name, 3, [side * 1.15, -0.1, -2.3])
-        tube(engine_, side * 1.15, -0.1, -3.4, -1.1, 0.46, 0.36)
-        pieces.append(engine_)
-
-    fin = Piece("TailFin", 4, [0, 1.2, -2.3])
-    slab_yz(fin, [(0.45, -3.0), (0.45, -1.2), (2.0, -2.6), (2.0, -3.2)], 0, 0.1)
+    fin = Piece("TailFin", 0, [0, 1.1, -2.4])
+    slab_yz(fin, [(0.45, -3.0), (0.45, -1.3), (1.9, -2.6), (1.9, -3.1)], 0, 0.1)
     pieces.append(fin)
 
-    for side, name in ((1, "CannonRight"), (-1, "CannonLeft")):
-        cannon = Piece(name, 5, [side * 3.75, 0.05, -0.2])
-        tapered_box(cannon, side * 3.75, 0.05, -2.1, 1.7, 0.24, 0.24, 0.14, 0.14)
-        pieces.append(cannon)
+    nozzle = Piece("Nozzle", 0, [0, 0, -3.3])
+    tube(nozzle, 0, 0, -3.0, -3.6, 0.34, 0.44)
+    pieces.append(nozzle)
 
-    for side, name in ((1, "PodRight"), (-1, "PodLeft")):
-        pod = Piece(name, 6, [side * 2.3, -0.4, -0.7])
-        tapered_box(pod, side * 2.3, -0.4, -1.8, 0.5, 0.5, 0.42, 0.36, 0.3)
-        pieces.append(pod)
+    # 2: outer wing panels carry the span from 5 to 8.6 units.
+    pieces += mirrored("OuterWing", 1, [3.45, -0.05, -2.0], lambda w, side: slab_xz(
+        w, wing_outline(side, [(2.55, -1.5), (2.55, -2.6), (4.3, -2.6), (4.3, -2.2)]), -0.05, 0.1))
 
-    thrusters = Piece("Thrusters", 7, [0, -0.1, -3.7])
+    # 3: twin engine nacelles beside the hull.
+    pieces += mirrored("Engine", 2, [1.15, -0.1, -2.3],
+                       lambda e, side: tube(e, side * 1.15, -0.1, -3.4, -1.1, 0.42, 0.34))
+
+    # 4: cannons at the wing tips.
+    pieces += mirrored("Cannon", 3, [4.3, 0.0, -1.0], lambda c, side: tapered_box(
+        c, side * 4.3, 0.0, -2.8, 1.0, 0.24, 0.24, 0.14, 0.14))
+
+    # 5: twin fins on the nacelles, canted outward.
+    def twin_fin(f, side):
+        base = [(side * 1.15, 0.3, -3.3), (side * 1.15, 0.3, -1.9)]
+        top = [(side * 2.1, 1.9, -2.6), (side * 2.1, 1.9, -3.5)]
+        f.face(base + top if side > 0 else list(reversed(base + top)))
+        f.face(list(reversed(base + top)) if side > 0 else base + top)
+    pieces += mirrored("TwinFin", 4, [1.6, 1.1, -2.8], twin_fin)
+
+    # 6: missile pods under the wings.
+    pieces += mirrored("Pod", 5, [2.6, -0.45, -1.2], lambda p, side: tapered_box(
+        p, side * 2.6, -0.45, -2.4, 0.2, 0.4, 0.34, 0.28, 0.22))
+
+    # 7: afterburner cones on the nacelles.
+    thrusters = Piece("Thrusters", 6, [0, -0.1, -3.8])
     for x in (-1.15, 1.15):
-        tube(thrusters, x, -0.1, -3.4, -4.0, 0.36, 0.52)
-    tube(thrusters, 0, 0, -3.0, -3.7, 0.32, 0.44)
+        tube(thrusters, x, -0.1, -3.4, -4.1, 0.34, 0.5)
     pieces.append(thrusters)
 
-    sensors = Piece("SensorMast", 8, [0, 1.2, 2.2])
-    tapered_box(sensors, 0, 1.0, 1.95, 2.2, 0.08, 0.6, 0.08, 0.6)
-    tube(sensors, 0, 1.45, 2.2, 2.35, 0.32, 0.05, sides=10)
+    # 8: canards beside the cockpit.
+    pieces += mirrored("Canard", 7, [1.2, 0.0, 2.4], lambda c, side: slab_xz(
+        c, wing_outline(side, [(0.5, 3.0), (0.5, 1.9), (1.9, 2.0), (1.9, 2.4)]), 0.0, 0.08))
+
+    # 9: a sensor mast with its dish.
+    sensors = Piece("SensorMast", 8, [0, 1.4, 0.2])
+    tapered_box(sensors, 0, 1.05, 0.0, 0.3, 0.1, 1.0, 0.1, 1.0)
+    tube(sensors, 0, 1.75, 0.3, 0.55, 0.6, 0.08, sides=12)
     pieces.append(sensors)
 
+    # 10: the shield ring around it all.
     ring = Piece("ShieldRing", 9, [0, 0, 0])
-    ring_xz(ring, 4.3, 4.55, -0.1, 0.12)
+    ring_xz(ring, 4.9, 5.15, -0.1, 0.12)
     pieces.append(ring)
     return pieces
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,21 @@ namespace P = engine::Palette;
 using engine::Vector2;
 using Reward_Systems::ChallengeRewardType;
 
-constexpr int LineCount = 10;
+// Gems come only from these lines, so they are paced by the ship model's prices: each week's
+// gems cover the next power step (500, 750, 1125, ... gems), and a player who claims every day
+// buys one power level a week, the last on day 63.
+struct GemWeek {
+    int daily;  // days 1 to 6 of the week
+    int bonus;  // day 7
+};
+// clang-format off
+constexpr GemWeek kGemWeeks[] = {
+    {50, 200},   {75, 300},   {110, 465},   {170, 670},   {255, 1005},
+    {380, 1520}, {570, 2275}, {855, 3415},  {1280, 5135},
+};
+// clang-format on
+constexpr int DaysPerWeek = 7;
+constexpr int LineCount = static_cast<int>(std::size(kGemWeeks)) * DaysPerWeek;
 constexpr float LineSpacing = 330;  // canvas units, from the bottom up
 constexpr float ViewportHeight = 1080;
 
@@ -30,14 +45,14 @@ struct RewardSpec {
     int amount;
 };
 
-// Three rewards a day, growing; every third day one of them is gems.
+// Three rewards a day: two of coins, growing, and the day's gems.
 std::vector<RewardSpec> DayRewards(int day) {
     const int coins = 100 + 50 * day;
-    std::vector<RewardSpec> specs{{ChallengeRewardType::Coins, coins}, {ChallengeRewardType::Coins, coins * 2}};
-    specs.push_back(day % 3 == 2 ? RewardSpec{ChallengeRewardType::Gems, 5 + day}
-                                 : RewardSpec{ChallengeRewardType::Coins, coins * 3});
-    if (day == LineCount - 1) specs.back() = {ChallengeRewardType::Gems, 50};
-    return specs;
+    const GemWeek& week = kGemWeeks[day / DaysPerWeek];
+    const int gems = day % DaysPerWeek == DaysPerWeek - 1 ? week.bonus : week.daily;
+    return {{ChallengeRewardType::Coins, coins},
+            {ChallengeRewardType::Coins, coins * 2},
+            {ChallengeRewardType::Gems, gems}};
 }
 
 // The interface has no clipping, so lines fade out towards the viewport's edges instead.

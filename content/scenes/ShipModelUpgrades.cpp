@@ -28,11 +28,12 @@ using Shp_Model_Upgrades::ShipModelUpgradesManager;
 namespace P = engine::Palette;
 
 // Where the views of the ring look from, around the ship at the origin.
+// The first, from behind and above, shows the whole outline with room beside the view arrows.
 constexpr Vector3 kViews[] = {
-    {0, 9.5f, -20}, {18, 7, -7}, {12, 6, 15}, {-12, 8, 14}, {-18, 7, -7}, {0, 24, -2.5f},
+    {0, 13, -23}, {21, 8, -8}, {14, 7, 18}, {-14, 9, 16}, {-21, 8, -8}, {0, 28, -3},
 };
-constexpr Vector3 kEntryFrom{0, 14, -48};
-constexpr Vector3 kEntryTo{0, 10.5f, -22};
+constexpr Vector3 kEntryFrom{0, 16, -52};
+constexpr Vector3 kEntryTo{0, 14, -25};
 
 engine::AudioSource* Source(engine::Runtime& rt, engine::Transform* parent, const char* name, const char* clip) {
     auto* s = rt.CreateGameObject(name, parent)->AddComponent<engine::AudioSource>();
@@ -92,8 +93,9 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
         ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
     engine::Transform* p = &panel->transform();
     ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
-    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 60}, {150, 150}, "ui_gem", engine::Color::White());
-    ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -90}, {760, 100}, "The next power level costs more gems.", 40, P::White);
+    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 110}, {150, 150}, "ui_gem", engine::Color::White());
+    ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -45}, {760, 150},
+              "Gems come from the DAILY CHALLENGES on the home screen: claim a new day every 24 hours.", 40, P::White);
     ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
                    [manager] { manager->PopNoCoinsWarningPanel(false); });
     root->gameObject().SetActive(false);

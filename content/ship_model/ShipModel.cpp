@@ -83,11 +83,11 @@ struct PartLook {
     Vector3 cameraPosition;
 };
 constexpr PartLook kParts[ShipModelPartCount] = {
-    {"Hull", {0, 10, 0}, {0, 4, -9}},    {"Cockpit", {0, 6, 0}, {0, 3, 6}},
-    {"Wings", {0, 0, -10}, {7, 4, -4}},  {"Engines", {0, -6, -6}, {4, 2, -9}},
-    {"TailFin", {0, 10, 0}, {5, 4, -6}}, {"Cannons", {0, 0, 10}, {8, 3, 5}},
-    {"Pods", {0, -8, 0}, {6, -2, -3}},   {"Thrusters", {0, 0, -10}, {0, 2, -10}},
-    {"Sensors", {0, 8, 4}, {3, 4, 5}},   {"ShieldRing", {0, 12, 0}, {0, 10, -8}},
+    {"Hull", {0, 10, 0}, {0, 4, -9}},        {"OuterWings", {0, 0, -10}, {8, 4, -5}},
+    {"Engines", {0, -6, -6}, {4, 2, -9}},    {"Cannons", {0, 0, 10}, {8, 3, 5}},
+    {"TwinFins", {0, 10, 0}, {5, 4, -7}},    {"Pods", {0, -8, 0}, {6, -2, -3}},
+    {"Thrusters", {0, 0, -10}, {0, 2, -10}}, {"Canards", {0, 6, 6}, {4, 3, 7}},
+    {"Sensors", {0, 8, 4}, {3, 4, 5}},       {"ShieldRing", {0, 12, 0}, {0, 10, -8}},
 };
 
 }  // namespace

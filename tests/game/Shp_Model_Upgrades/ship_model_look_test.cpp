@@ -1,5 +1,5 @@
 // What the player sees: the ship's wireframe in the middle of the screen, amber while its
-// parts fly in and cyan once they have landed, more of it at a higher power level.
+// parts fly in and cyan once they have landed, more of it at each higher power level.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,13 +45,24 @@ Look SceneAt(int level, double seconds) {
 TEST(ShipModelLook, TheWireframeShowsAmberInFlightAndCyanOnceLanded) {
     const Look flying = SceneAt(10, 2.0);
     const Look landed = SceneAt(10, 6.0);
-    const Look single = SceneAt(1, 6.0);
     EXPECT_GT(flying.entry, 5000) << "parts in flight wear the entry look";
     EXPECT_LT(flying.wire, 500);
     EXPECT_GT(landed.wire, 8000) << "the whole ship's edges are drawn";
     EXPECT_LT(landed.entry, 50);
-    EXPECT_GT(single.wire, 500) << "the hull alone";
-    EXPECT_GT(landed.wire, single.wire * 5) << "ten parts against one";
+}
+
+// The first level is already a whole small ship, and every level bought adds to what the
+// first view shows; none hides behind what is there.
+TEST(ShipModelLook, EveryPowerLevelAddsVisiblyToAShipThatReadsAsOneFromLevelOne) {
+    const Look first = SceneAt(1, 6.0);
+    EXPECT_GT(first.wire, 2500) << "hull, canopy, wings, fin and nozzle";
+    int before = first.wire;
+    for (int level = 2; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        const int now = SceneAt(level, 6.0).wire;
+        EXPECT_GT(now, before + before / 20) << "the part of level " << level << " adds at least 5 % more wire";
+        before = now;
+    }
 }
 
 }  // namespace
