@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -28,6 +29,31 @@ std::vector<TextureStore::Texture>& Store() {
 }
 }  // namespace
 
+// One texture's pixels made away from the store: whoever claims it first runs the maker.
+struct TextureStore::PendingPixels {
+    enum : int { Waiting, Making, Made };
+    explicit PendingPixels(Maker m) : maker(std::move(m)) {}
+    bool Claim() {
+        int expected = Waiting;
+        return state.compare_exchange_strong(expected, Making);
+    }
+    void Make() {
+        try {
+            pixels = maker();
+        } catch (const std::exception&) {
+            pixels.clear();  // installed as a clear texture, with the size error
+        }
+        state.store(Made);
+        state.notify_all();
+    }
+    void WaitUntilMade() {
+        for (int now = state.load(); now != Made; now = state.load()) state.wait(now);
+    }
+    Maker maker;
+    std::vector<std::uint32_t> pixels;
+    std::atomic<int> state{Waiting};
+};
+
 namespace {
 bool SizeMatches(int width, int height, std::size_t pixels, const char* what) {
     if (width > 0 && height > 0 && pixels == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
@@ -44,11 +70,12 @@ TextureId TextureStore::Create(int width, int height, std::vector<std::uint32_t>
     auto& s = Store();
     for (std::size_t i = 1; i < s.size(); ++i) {
         if (!s[i].alive) {
-            s[i] = Texture{width, height, std::move(pixels), s[i].revision + 1, true, TextureFilter::Linear, nullptr};
+            s[i] = Texture{width,   height, std::move(pixels), s[i].revision + 1, true, TextureFilter::Linear,
+                           nullptr, nullptr};
             return static_cast<TextureId>(i);
         }
     }
-    s.push_back(Texture{width, height, std::move(pixels), 1, true, TextureFilter::Linear, nullptr});
+    s.push_back(Texture{width, height, std::move(pixels), 1, true, TextureFilter::Linear, nullptr, nullptr});
     return static_cast<TextureId>(s.size() - 1);
 }
 
@@ -75,6 +102,7 @@ void TextureStore::Update(TextureId id, int width, int height, std::vector<std::
     s[id].height = height;
     s[id].pixels = std::move(pixels);
     s[id].maker = nullptr;
+    s[id].pending = nullptr;  // what a worker still makes is dropped
     ++s[id].revision;
 }
 
@@ -90,6 +118,7 @@ void TextureStore::UpdateLazy(TextureId id, int width, int height, Maker maker) 
     s[id].height = height;
     s[id].pixels.clear();
     s[id].maker = std::move(maker);
+    s[id].pending = nullptr;  // what a worker still makes is dropped
     ++s[id].revision;
 }
 
@@ -103,6 +132,7 @@ void Install(TextureStore::Texture& t, std::vector<std::uint32_t> pixels) {
     }
     t.pixels = std::move(pixels);
     t.maker = nullptr;
+    t.pending = nullptr;
 }
 }  // namespace
 
@@ -113,6 +143,7 @@ void TextureStore::Release(TextureId id) {
     s[id].pixels.clear();
     s[id].pixels.shrink_to_fit();
     s[id].maker = nullptr;
+    s[id].pending = nullptr;
     ++s[id].revision;
 }
 
@@ -127,7 +158,13 @@ const TextureStore::Texture* TextureStore::Get(TextureId id) {
     auto& s = Store();
     if (id == 0 || id >= s.size() || !s[id].alive) return nullptr;
     Texture& t = s[id];
-    if (t.maker) Install(t, t.maker());
+    if (t.pending) {
+        if (t.pending->Claim()) t.pending->Make();
+        t.pending->WaitUntilMade();
+        Install(t, std::move(t.pending->pixels));
+    } else if (t.maker) {
+        Install(t, t.maker());
+    }
     return &t;
 }
 
@@ -139,34 +176,83 @@ bool TextureStore::SizeOf(TextureId id, int& width, int& height) {
     return true;
 }
 
-void TextureStore::Prepare(unsigned threads) {
-    auto& s = Store();
-    std::vector<TextureId> waiting;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        if (s[i].alive && s[i].maker) waiting.push_back(static_cast<TextureId>(i));
+namespace {
+
+using Pending = std::shared_ptr<TextureStore::PendingPixels>;
+
+// Threads that make waiting textures; joined at exit, where they stop after the one they make.
+class Workers {
+public:
+    ~Workers() {
+        stop_ = true;
+        Join();
     }
-    if (waiting.empty()) return;
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(waiting.size()));
-    // The workers only run makers; the store is touched here, before and after them.
-    std::vector<Maker> makers;
-    for (TextureId id : waiting) makers.push_back(s[id].maker);
-    std::vector<std::vector<std::uint32_t>> made(waiting.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < makers.size(); i = next++) {
-            try {
-                made[i] = makers[i]();
-            } catch (const std::exception&) {
-                made[i].clear();  // installed as a clear texture, with the size error
-            }
+    void Start(std::vector<Pending> jobs, unsigned threads, bool background) {
+        auto list = std::make_shared<const std::vector<Pending>>(std::move(jobs));
+        auto next = std::make_shared<std::atomic<std::size_t>>(0);
+        for (unsigned k = 0; k < threads; ++k) {
+            threads_.emplace_back([this, list, next, background] {
+                if (background) YieldToMainThread();
+                for (std::size_t i = (*next)++; i < list->size() && !stop_; i = (*next)++) {
+                    if ((*list)[i]->Claim()) (*list)[i]->Make();
+                }
+            });
         }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < threads; ++k) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    for (std::size_t i = 0; i < waiting.size(); ++i) Install(s[waiting[i]], std::move(made[i]));
+    }
+    void Join() {
+        for (std::thread& t : threads_) {
+            if (t.joinable()) t.join();
+        }
+        threads_.clear();
+    }
+
+private:
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stop_{false};
+};
+
+Workers& Background() {
+    static Workers w;
+    return w;
+}
+
+// Hands every lazy texture not yet handed out to a pending job and returns the new jobs.
+std::vector<Pending> HandOut() {
+    std::vector<Pending> jobs;
+    auto& s = Store();
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        TextureStore::Texture& t = s[i];
+        if (!t.alive || !t.maker || t.pending) continue;
+        t.pending = std::make_shared<TextureStore::PendingPixels>(t.maker);
+        jobs.push_back(t.pending);
+    }
+    return jobs;
+}
+
+}  // namespace
+
+void TextureStore::Prepare(unsigned threads) {
+    std::vector<Pending> jobs = HandOut();
+    if (threads == 0) threads = UsableCores();
+    threads = std::min<unsigned>(std::max(1u, threads), static_cast<unsigned>(std::max<std::size_t>(1, jobs.size())));
+    Workers helpers;
+    helpers.Start(jobs, threads - 1, false);
+    for (const Pending& job : jobs) {
+        if (job->Claim()) job->Make();
+    }
+    helpers.Join();
+    auto& s = Store();
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i].pending) Get(static_cast<TextureId>(i));
+    }
+}
+
+void TextureStore::PrepareInBackground(unsigned threads) {
+    std::vector<Pending> jobs = HandOut();
+    if (jobs.empty()) return;
+    if (threads == 0) threads = std::max(1u, UsableCores() - 1);
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
+    Background().Start(std::move(jobs), threads, true);
 }
 
 std::size_t TextureStore::WaitingCount() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -162,18 +163,20 @@ enum class TextureFilter : std::uint8_t { Linear, Nearest };
 
 // CPU-side textures (RGBA pixels); the back end uploads them when first drawn or changed.
 // A texture may be made lazily: its pixels come from its maker on the first Get, or from
-// Prepare, which runs every waiting maker on several threads. The store itself is used from
-// one thread only.
+// Prepare, which runs every waiting maker on several threads, or from PrepareInBackground.
+// The store itself is used from one thread only; other threads only run makers.
 class TextureStore {
 public:
     using Maker = std::function<std::vector<std::uint32_t>()>;
+    struct PendingPixels;
     struct Texture {
         int width = 0, height = 0;
         std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row major, top row first
         std::uint32_t revision = 1;
         bool alive = false;
         TextureFilter filter = TextureFilter::Linear;
-        Maker maker;  // set while the pixels are still to be made
+        Maker maker;                             // set while the pixels are still to be made
+        std::shared_ptr<PendingPixels> pending;  // being made on another thread
     };
     // A size that does not match the pixel count is refused with an error (Create returns 0).
     static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
@@ -184,6 +187,10 @@ public:
     static void UpdateLazy(TextureId id, int width, int height, Maker maker);
     // Makes the pixels of every lazy texture now, on up to `threads` threads (0: one per core).
     static void Prepare(unsigned threads = 0);
+    // Starts making them on `threads` other threads (0: one fewer than the cores this process
+    // may use, at least one) and returns at once. Get takes a texture that is ready, makes one
+    // not yet begun itself and waits only for one being made. The threads end when all are made.
+    static void PrepareInBackground(unsigned threads = 0);
     // Lazy textures whose pixels are not made yet.
     static std::size_t WaitingCount();
     static void Release(TextureId id);

@@ -22,9 +22,9 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
     if (mode_ == RenderMode::Window) {
         window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
         if (window_->ok()) {
-            // A window draws most sprites soon: draw them all now, on every core, not one by one
-            // as they first show.
-            TextureStore::Prepare();
+            // A window draws most sprites soon: draw them on the other cores while the first
+            // scene loads, so neither the start nor a sprite's first showing waits for them.
+            TextureStore::PrepareInBackground();
             backendName_ = window_->rendererName();
             Log::Info("Window {0} x {1} drawn by SDL's '{2}' renderer", options_.width, options_.height, backendName_);
         } else {
