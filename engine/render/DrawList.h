@@ -177,6 +177,11 @@ public:
         TextureFilter filter = TextureFilter::Linear;
         Maker maker;                             // set while the pixels are still to be made
         std::shared_ptr<PendingPixels> pending;  // being made on another thread
+        // A convex outline (texture coordinates in [0, 1]) outside which every pixel is fully
+        // clear, with a texel to spare for filtering; no corners when cutting would save little.
+        // Kept up to date with the pixels.
+        Vector2 outline[8];
+        std::uint8_t outlineCorners = 0;
     };
     // A size that does not match the pixel count is refused with an error (Create returns 0).
     static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
@@ -201,6 +206,15 @@ public:
     // The size alone, leaving a lazy texture's pixels unmade; false when there is no texture.
     static bool SizeOf(TextureId id, int& width, int& height);
     static std::size_t Count();
+    // Works out `t.outline` from its pixels.
+    static void FindOutline(Texture& t);
 };
+
+// A quad (corners as DrawList::AddQuad takes them) that shows all of `texture` cut down to
+// the texture's outline, in `out`, with the same texture points on the same screen points:
+// the pixels left out are clear, and a software GL driver pays for every pixel it samples.
+// Returns the number of corners, or 0 when the quad is to be drawn whole (part of a
+// texture, corners of different colours, not a parallelogram on the screen, no outline).
+int CutToOutline(const TextureStore::Texture& texture, const DrawVertex (&quad)[4], DrawVertex (&out)[8]);
 
 }  // namespace engine

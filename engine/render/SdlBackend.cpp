@@ -152,7 +152,36 @@ void SdlDrawer::AddClipped(const std::uint32_t* tri) {
     }
 }
 
+bool SdlDrawer::AddCut(const DrawList& list, const DrawItem& item) {
+    // A quad as DrawList::AddQuad makes it: four corners, two triangles sharing a diagonal.
+    if (item.indexCount != 6 || item.texture == 0 || item.firstIndex + 6 > list.indices.size()) return false;
+    if (item.blend != BlendMode::Alpha && item.blend != BlendMode::Additive) return false;  // clear texels count
+    const std::uint32_t* idx = &list.indices[item.firstIndex];
+    const std::uint32_t b = idx[0];
+    if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3) return false;
+    if (b + 4 > list.vertices.size()) return false;
+    const std::uint8_t any = codes_[b] | codes_[b + 1] | codes_[b + 2] | codes_[b + 3];
+    if (any & kFar) return false;  // the guard band's clipping takes it
+    constexpr std::uint8_t kSides = kLeft | kRight | kAbove | kBelow;
+    if (codes_[b] & codes_[b + 1] & codes_[b + 2] & codes_[b + 3] & kSides) return true;  // wholly off one side
+    const TextureStore::Texture* t = TextureStore::Get(item.texture);
+    if (!t) return false;
+    const DrawVertex quad[4] = {list.vertices[b], list.vertices[b + 1], list.vertices[b + 2], list.vertices[b + 3]};
+    DrawVertex cut[8];
+    const int n = CutToOutline(*t, quad, cut);
+    if (n < 3) return false;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) vertices_.push_back(ToSdl(cut[i]));
+    for (int i = 1; i + 1 < n; ++i) {
+        batch_.push_back(base);
+        batch_.push_back(base + i);
+        batch_.push_back(base + i + 1);
+    }
+    return true;
+}
+
 void SdlDrawer::AddTriangles(const DrawList& list, const DrawItem& item) {
+    if (cutClearBorders_ && AddCut(list, item)) return;
     const std::uint32_t end =
         std::min<std::uint32_t>(item.firstIndex + item.indexCount, static_cast<std::uint32_t>(list.indices.size()));
     const std::size_t listVertices = list.vertices.size();
@@ -474,7 +503,7 @@ WindowTarget::WindowTarget(const std::string& title, int width, int height, bool
     }
     SDL_RendererInfo info;
     rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    drawer_ = std::make_unique<SdlDrawer>(renderer_, true);
     int display = SDL_GetWindowDisplayIndex(window_);
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;

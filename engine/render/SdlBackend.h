@@ -19,7 +19,11 @@ namespace engine {
 // Draws lists with one SDL_Renderer, keeping that renderer's copies of the textures.
 class SdlDrawer {
 public:
-    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `cutClearBorders`: quads of sprites with clear borders are drawn as their outlines
+    // (CutToOutline), which a window's GL driver fills faster; SDL's software renderer rounds
+    // the texels of a cut differently at the edges, so screenshots keep whole quads.
+    explicit SdlDrawer(SDL_Renderer* renderer, bool cutClearBorders = false)
+        : renderer_(renderer), cutClearBorders_(cutClearBorders) {}
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -48,6 +52,7 @@ private:
     bool Bake(const DrawList& list, std::size_t layers, std::uint32_t background, const SDL_Rect& viewport);
     void AddTriangles(const DrawList& list, const DrawItem& item);
     void AddClipped(const std::uint32_t* tri);
+    bool AddCut(const DrawList& list, const DrawItem& item);
     void Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& clip);
     float width_ = 0, height_ = 0;
 
@@ -72,6 +77,7 @@ private:
         bool failed = false;  // this revision could not be uploaded; reported once
     };
     SDL_Renderer* renderer_;
+    bool cutClearBorders_;
     std::vector<Cached> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<std::uint8_t> codes_;  // per vertex: which sides of the screen it is beyond
