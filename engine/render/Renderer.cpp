@@ -27,6 +27,9 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
             TextureStore::PrepareInBackground();
             backendName_ = window_->rendererName();
             Log::Info("Window {0} x {1} drawn by SDL's '{2}' renderer", options_.width, options_.height, backendName_);
+            if (!window_->setAsideGlDriver().empty())
+                Log::Info("GL would draw on the CPU (driver: {0}); SDL's software renderer does it for less",
+                          window_->setAsideGlDriver());
         } else {
             Log::Error("Could not open a window ({0}); drawing off screen instead", window_->error());
             window_.reset();

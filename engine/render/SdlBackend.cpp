@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Palette.h"
@@ -478,6 +481,39 @@ bool SoftwareTarget::SavePng(const std::string& path) const {
 
 // ---------------------------------------------------------------- WindowTarget
 
+bool GlDrawsOnTheCpu(const std::string& glRenderer) {
+    for (const char* word : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (glRenderer.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Whether the machine shows no GPU device: then GL could only rasterise on the CPU, and
+// starting it to ask would already cost its memory.
+bool NoGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window, bool vsync) {
+    // Presenting straight to the window, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 WindowTarget::WindowTarget(const std::string& title, int width, int height, bool vsync) {
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // real pixels on scaled Windows displays
@@ -493,9 +529,19 @@ WindowTarget::WindowTarget(const std::string& title, int width, int height, bool
         error_ = SDL_GetError();
         return;
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED;
-    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    // Where GL would draw on the CPU, SDL's own software renderer does the same work in less
+    // time and a fraction of the memory. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chooseFreely = !asked || !*asked;
+    if (chooseFreely && NoGpuDevice()) {
+        glDriver_ = "none: the machine has no GPU device";
+        renderer_ = CreateSoftwareRenderer(window_, vsync);
+    } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED;
+        if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (renderer_ && chooseFreely) UseSoftwareWhereGlDrawsOnTheCpu(vsync);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = SDL_GetError();
@@ -503,11 +549,44 @@ WindowTarget::WindowTarget(const std::string& title, int width, int height, bool
     }
     SDL_RendererInfo info;
     rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+    // SDL's software renderer takes the vsync flag but presents at once.
+    paced_ = vsync && rendererName_ == "software";
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+        slotSeconds_ = 1.0 / mode.refresh_rate;
     drawer_ = std::make_unique<SdlDrawer>(renderer_, true);
     int display = SDL_GetWindowDisplayIndex(window_);
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
     UpdateLayout();
+}
+
+void WindowTarget::UseSoftwareWhereGlDrawsOnTheCpu(bool vsync) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name || !GlDrawsOnTheCpu(reinterpret_cast<const char*>(name))) return;
+    glDriver_ = reinterpret_cast<const char*>(name);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = CreateSoftwareRenderer(window_, vsync);
+}
+
+void WindowTarget::WaitForNextSlot() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto slot = static_cast<std::uint64_t>(slotSeconds_ * static_cast<double>(frequency));
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // Behind by more than a slot (a slow frame, a pause): start counting again from now.
+    if (nextSlot_ == 0 || now > nextSlot_ + slot) nextSlot_ = now;
+    if (now < nextSlot_) {
+        // A precise sleep: spinning would spend the CPU the frame saved.
+        const double wait = static_cast<double>(nextSlot_ - now) / static_cast<double>(frequency);
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    nextSlot_ += slot;
 }
 
 WindowTarget::~WindowTarget() {
@@ -549,6 +628,7 @@ void WindowTarget::Draw(const DrawList& list, const Color& bg) {
     SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
     SDL_RenderSetViewport(renderer_, &box);
     drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
+    if (paced_) WaitForNextSlot();
     SDL_RenderPresent(renderer_);
 }
 

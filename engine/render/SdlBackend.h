@@ -108,6 +108,12 @@ private:
 };
 
 // A resizable, high-DPI aware window; the game's 9:16 area is letterboxed into it.
+// Whether a GL_RENDERER string names a driver that rasterises on the CPU. A window then
+// draws with SDL's software renderer instead: the same pixels as a screenshot, less CPU per
+// frame and a fraction of the memory (no compiler for shaders). Paced to the display by the
+// window itself, since that renderer presents at once.
+bool GlDrawsOnTheCpu(const std::string& glRenderer);
+
 class WindowTarget {
 public:
     WindowTarget(const std::string& title, int width, int height, bool vsync);
@@ -118,6 +124,9 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& rendererName() const { return rendererName_; }
+    // The GL driver that was set aside for SDL's software renderer because it draws on the
+    // CPU too, only slower and with far more memory; empty otherwise.
+    const std::string& setAsideGlDriver() const { return glDriver_; }
     // Works out the letterbox from the window's current drawable size.
     void UpdateLayout();
     int screenWidth() const { return boxW_; }
@@ -131,11 +140,19 @@ public:
     std::uint32_t windowId() const;
 
 private:
+    void UseSoftwareWhereGlDrawsOnTheCpu(bool vsync);
+    void WaitForNextSlot();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
     std::string error_;
     std::string rendererName_;
+    std::string glDriver_;  // the GL driver a window passed over, for the log
+    // Frames are paced here when presenting does not wait for the display.
+    bool paced_ = false;
+    double slotSeconds_ = 1.0 / 60.0;
+    std::uint64_t nextSlot_ = 0;  // in SDL's performance counter
     bool videoStarted_ = false;
     int outW_ = 0, outH_ = 0, winW_ = 1, winH_ = 1;
     int boxX_ = 0, boxY_ = 0, boxW_ = 540, boxH_ = 960;

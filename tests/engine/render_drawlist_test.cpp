@@ -459,6 +459,17 @@ TEST_F(RenderFrameTest, MeshesAndLinesBecomeTriangles) {
     EXPECT_EQ(2, line->positionCount());
 }
 
+TEST(RenderWindow, GlDriversThatDrawOnTheCpuAreKnownByTheirNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Radiant GT 9 (PCIe)", false},
+        {"", false},
+    };
+    for (const auto& [name, cpu] : cases) EXPECT_EQ(cpu, GlDrawsOnTheCpu(name)) << name;
+}
+
 // SDL's dummy video driver makes windows without a display, so the window path runs here.
 TEST(RenderWindow, LetterboxesTheGameAndMapsPointers) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
