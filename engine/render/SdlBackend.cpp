@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/render/Palette.h"
 
@@ -260,7 +261,8 @@ void SdlDrawer::DrawItems(const DrawList& list, std::size_t begin, std::size_t e
 void SdlDrawer::ForgetGoneTextures() {
     for (std::size_t id = 1; id < textures_.size(); ++id) {
         Cached& c = textures_[id];
-        if (c.texture && !TextureStore::Get(static_cast<TextureId>(id))) {
+        int w = 0, h = 0;  // asks without making pixels: a band's helper thread runs this too
+        if (c.texture && !TextureStore::SizeOf(static_cast<TextureId>(id), w, h)) {
             SDL_DestroyTexture(c.texture);
             c = Cached{};
         }
@@ -590,6 +592,16 @@ void WindowTarget::WaitForNextSlot() {
 }
 
 WindowTarget::~WindowTarget() {
+    if (helper_.joinable()) {
+        stopHelper_ = true;
+        startBand_.release();
+        helper_.join();
+    }
+    for (Band& b : bands_) {
+        b.drawer.reset();
+        if (b.renderer) SDL_DestroyRenderer(b.renderer);
+        if (b.rows) SDL_FreeSurface(b.rows);
+    }
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -625,11 +637,77 @@ void WindowTarget::Draw(const DrawList& list, const Color& bg) {
         SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
-    SDL_RenderSetViewport(renderer_, &box);
-    drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
+    if (!DrawInBands(list, bg)) {
+        SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
+        SDL_RenderSetViewport(renderer_, &box);
+        drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
+    }
     if (paced_) WaitForNextSlot();
     SDL_RenderPresent(renderer_);
+}
+
+void WindowTarget::MakeBands() {
+    for (Band& b : bands_) {
+        b.drawer.reset();
+        if (b.renderer) SDL_DestroyRenderer(b.renderer);
+        if (b.rows) SDL_FreeSurface(b.rows);
+        b = Band{};
+    }
+    bandPixels_ = nullptr;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen || !screen->pixels || screen->h < 2) return;
+    const int half = screen->h / 2;
+    for (int k = 0; k < 2; ++k) {
+        Band& b = bands_[k];
+        b.top = k * half;
+        const int rows = k == 0 ? half : screen->h - half;
+        b.rows = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(screen->pixels) + screen->pitch * b.top,
+                                                    screen->w, rows, screen->format->BitsPerPixel, screen->pitch,
+                                                    screen->format->format);
+        b.renderer = b.rows ? SDL_CreateSoftwareRenderer(b.rows) : nullptr;
+        if (!b.renderer) return;
+        b.drawer = std::make_unique<SdlDrawer>(b.renderer, true);
+    }
+    bandPixels_ = screen->pixels;
+    bandW_ = screen->w;
+    bandH_ = screen->h;
+    if (!helper_.joinable()) {
+        helper_ = std::thread([this] {
+            for (;;) {
+                startBand_.acquire();
+                if (stopHelper_) return;
+                DrawBand(bands_[1]);
+                bandDone_.release();
+            }
+        });
+    }
+}
+
+void WindowTarget::DrawBand(Band& band) {
+    SDL_Rect box{boxX_, boxY_ - band.top, boxW_, boxH_};
+    SDL_RenderSetViewport(band.renderer, &box);
+    band.drawer->DrawOverBackground(*bandList_, boxW_, boxH_, bandBackground_, box, false);
+    SDL_RenderFlush(band.renderer);
+}
+
+bool WindowTarget::DrawInBands(const DrawList& list, const Color& background) {
+    if (rendererName_ != "software" || UsableCores() < 2) return false;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return false;
+    if (screen->pixels != bandPixels_ || screen->w != bandW_ || screen->h != bandH_) MakeBands();
+    if (!bandPixels_) return false;
+    // The window's own queue (the bars) goes first; the bands write the surface directly.
+    SDL_RenderFlush(renderer_);
+    // The store makes lazy pixels on first use: make them here, so both bands only read it.
+    for (const DrawItem& item : list.items) {
+        if (item.texture) TextureStore::Get(item.texture);
+    }
+    bandList_ = &list;
+    bandBackground_ = background;
+    startBand_.release();
+    DrawBand(bands_[0]);
+    bandDone_.acquire();
+    return true;
 }
 
 Vector2 WindowTarget::WindowToScreen(float x, float y) const {

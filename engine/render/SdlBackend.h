@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <semaphore>
+#include <atomic>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -142,6 +145,27 @@ public:
 private:
     void UseSoftwareWhereGlDrawsOnTheCpu(bool vsync);
     void WaitForNextSlot();
+    bool DrawInBands(const DrawList& list, const Color& background);
+    void MakeBands();
+
+    // With SDL's software renderer the window is drawn in two bands at once, one on the main
+    // thread and one on a helper, each by its own renderer into its rows of the window's
+    // surface: the frame takes about half the time on two cores.
+    struct Band {
+        SDL_Surface* rows = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<SdlDrawer> drawer;
+        int top = 0;  // its first row in the window
+    };
+    Band bands_[2];
+    void* bandPixels_ = nullptr;  // the window surface the bands were made on
+    int bandW_ = 0, bandH_ = 0;
+    std::thread helper_;
+    std::binary_semaphore startBand_{0}, bandDone_{0};
+    std::atomic<bool> stopHelper_{false};
+    const DrawList* bandList_ = nullptr;
+    Color bandBackground_;
+    void DrawBand(Band& band);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -470,6 +470,39 @@ TEST(RenderWindow, GlDriversThatDrawOnTheCpuAreKnownByTheirNames) {
     for (const auto& [name, cpu] : cases) EXPECT_EQ(cpu, GlDrawsOnTheCpu(name)) << name;
 }
 
+// The window draws its two bands at once, each into its rows: together they must be the
+// picture one renderer draws, also for shapes across the seam and the bars of a wide window.
+TEST(RenderWindow, BandsDrawnAtOnceMakeThePictureOneRendererDraws) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowTarget window("bands", 540, 960, true);
+    if (!window.ok() || window.rendererName() != "software") GTEST_SKIP() << "no software window here";
+    DrawList list;
+    const std::uint32_t colours[] = {0xff3040ffu, 0x20c0ff80u, 0xffffff40u};
+    for (int i = 0; i < 3; ++i) {
+        const float x = 60.0f + 140.0f * static_cast<float>(i), y = 400.0f + 25.0f * static_cast<float>(i);
+        // Triangles that cross row 480 at a slant.
+        const DrawVertex tri[3] = {
+            {x, y, 0, 0, colours[i]}, {x + 150, y + 40, 0, 0, colours[i]}, {x + 20, y + 170, 0, 0, colours[i]}};
+        static constexpr std::uint32_t idx[3] = {0, 1, 2};
+        list.Add(DrawItem{}, tri, 3, idx, 3);
+    }
+    window.UpdateLayout();
+    window.Draw(list, Palette::Void);
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(window.windowId()));
+    ASSERT_NE(shown, nullptr);
+    SoftwareTarget one(window.screenWidth(), window.screenHeight());
+    one.Draw(list, Palette::Void);
+    std::vector<std::uint32_t> expected, actual(static_cast<std::size_t>(shown->w) * shown->h);
+    ASSERT_TRUE(one.ReadPixels(expected));
+    ASSERT_EQ(0, SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                                   SDL_PIXELFORMAT_RGBA8888, actual.data(), shown->w * 4));
+    ASSERT_EQ(expected.size(), actual.size());
+    std::size_t differ = 0;
+    // Colours only: a window's surface keeps no alpha.
+    for (std::size_t i = 0; i < actual.size(); ++i) differ += (actual[i] ^ expected[i]) & 0xffffff00u ? 1 : 0;
+    EXPECT_EQ(0u, differ) << "pixels that differ from one renderer's picture";
+}
+
 // SDL's dummy video driver makes windows without a display, so the window path runs here.
 TEST(RenderWindow, LetterboxesTheGameAndMapsPointers) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
