@@ -112,9 +112,9 @@ private:
 
 // A resizable, high-DPI aware window; the game's 9:16 area is letterboxed into it.
 // Whether a GL_RENDERER string names a driver that rasterises on the CPU. A window then
-// draws with SDL's software renderer instead: the same pixels as a screenshot, less CPU per
-// frame and a fraction of the memory (no compiler for shaders). Paced to the display by the
-// window itself, since that renderer presents at once.
+// draws with SDL's software renderer instead: the picture a screenshot shows, for about the
+// same CPU and a fraction of the memory (no compiler for shaders). Paced to the display by
+// the window itself, since that renderer presents at once.
 bool GlDrawsOnTheCpu(const std::string& glRenderer);
 
 class WindowTarget {
