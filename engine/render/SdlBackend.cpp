@@ -531,8 +531,9 @@ WindowTarget::WindowTarget(const std::string& title, int width, int height, bool
         error_ = SDL_GetError();
         return;
     }
-    // Where GL would draw on the CPU, SDL's own software renderer does the same work in less
-    // time and a fraction of the memory. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    // Where GL would draw on the CPU, SDL's own software renderer does the same work for
+    // about the same CPU in a fraction of the memory, and starts sooner. A renderer asked for by
+    // name (SDL_RENDER_DRIVER) is kept.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool chooseFreely = !asked || !*asked;
     if (chooseFreely && NoGpuDevice()) {
