@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -363,11 +364,44 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// Run tooling: with KD_FRAME_LOG=FILE each frame's end is written there as "frame wall_us
+// cpu_us" (from the program's start; cpu is the whole process, every thread), for measuring
+// frame rates, missed display slots and CPU per frame from outside.
+class FrameLog {
+public:
+    FrameLog() {
+        const char* path = std::getenv("KD_FRAME_LOG");
+        if (path && *path) file_ = std::fopen(path, "w");
+    }
+    ~FrameLog() {
+        if (file_) std::fclose(file_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    void FrameEnded(long long frame) {
+        if (!file_) return;
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - ProgramStart());
+        std::fprintf(file_, "%lld %lld %lld\n", frame, static_cast<long long>(wall.count()),
+                     static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
+    }
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point ProgramStart() {
+        static const Clock::time_point start = Clock::now();
+        return start;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
 // Frames until the game quits, the window closes, a quit signal comes or --frames / --seconds
 // is reached.
 void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& parts, Screenshot& shot) {
     long long frame = 0;
     WallClock clock;
+    FrameLog log;
     while (!runtime.quitRequested() && !QuitSignalled() && !RunIsOver(o, frame, runtime.unscaledTime(), kStep)) {
         double delta = kStep;
         if (!o.headless) {
@@ -379,6 +413,7 @@ void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& pa
             parts.renderer->BuildNextFrame();
         }
         runtime.Frame(delta);
+        log.FrameEnded(frame);
         ++frame;
         if (ScreenshotTimeReached(o, runtime.unscaledTime(), kStep)) shot.Take();
     }
@@ -405,6 +440,7 @@ int Play(const Options& o, engine::InputScript& script) {
 }  // namespace
 
 int Run(int argc, const char* const* argv) {
+    FrameLog::ProgramStart();
     std::string error;
     std::optional<Options> parsed = ParseArgs(argc, argv, error);
     if (!parsed) {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenALDevice.h"
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& rt, AudioOutput outpu
 
 void AudioSystem::StartWarmUp() {
     warmUp_ = std::thread([this, clips = AudioClips::All()] {
+        YieldToMainThread();
         for (const AudioClipPtr& clip : clips) {
             if (stopWarmUp_) return;
             try {

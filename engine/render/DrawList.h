@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -162,18 +163,25 @@ enum class TextureFilter : std::uint8_t { Linear, Nearest };
 
 // CPU-side textures (RGBA pixels); the back end uploads them when first drawn or changed.
 // A texture may be made lazily: its pixels come from its maker on the first Get, or from
-// Prepare, which runs every waiting maker on several threads. The store itself is used from
-// one thread only.
+// Prepare, which runs every waiting maker on several threads, or from PrepareInBackground.
+// The store itself is used from one thread only; other threads only run makers.
 class TextureStore {
 public:
     using Maker = std::function<std::vector<std::uint32_t>()>;
+    struct PendingPixels;
     struct Texture {
         int width = 0, height = 0;
         std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row major, top row first
         std::uint32_t revision = 1;
         bool alive = false;
         TextureFilter filter = TextureFilter::Linear;
-        Maker maker;  // set while the pixels are still to be made
+        Maker maker;                             // set while the pixels are still to be made
+        std::shared_ptr<PendingPixels> pending;  // being made on another thread
+        // A convex outline (texture coordinates in [0, 1]) outside which every pixel is fully
+        // clear, with a texel to spare for filtering; no corners when cutting would save little.
+        // Kept up to date with the pixels.
+        Vector2 outline[8];
+        std::uint8_t outlineCorners = 0;
     };
     // A size that does not match the pixel count is refused with an error (Create returns 0).
     static TextureId Create(int width, int height, std::vector<std::uint32_t> pixels);
@@ -184,6 +192,10 @@ public:
     static void UpdateLazy(TextureId id, int width, int height, Maker maker);
     // Makes the pixels of every lazy texture now, on up to `threads` threads (0: one per core).
     static void Prepare(unsigned threads = 0);
+    // Starts making them on `threads` other threads (0: one fewer than the cores this process
+    // may use, at least one) and returns at once. Get takes a texture that is ready, makes one
+    // not yet begun itself and waits only for one being made. The threads end when all are made.
+    static void PrepareInBackground(unsigned threads = 0);
     // Lazy textures whose pixels are not made yet.
     static std::size_t WaitingCount();
     static void Release(TextureId id);
@@ -194,6 +206,15 @@ public:
     // The size alone, leaving a lazy texture's pixels unmade; false when there is no texture.
     static bool SizeOf(TextureId id, int& width, int& height);
     static std::size_t Count();
+    // Works out `t.outline` from its pixels.
+    static void FindOutline(Texture& t);
 };
+
+// A quad (corners as DrawList::AddQuad takes them) that shows all of `texture` cut down to
+// the texture's outline, in `out`, with the same texture points on the same screen points:
+// the pixels left out are clear, and a software GL driver pays for every pixel it samples.
+// Returns the number of corners, or 0 when the quad is to be drawn whole (part of a
+// texture, corners of different colours, not a parallelogram on the screen, no outline).
+int CutToOutline(const TextureStore::Texture& texture, const DrawVertex (&quad)[4], DrawVertex (&out)[8]);
 
 }  // namespace engine

@@ -22,11 +22,14 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
     if (mode_ == RenderMode::Window) {
         window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
         if (window_->ok()) {
-            // A window draws most sprites soon: draw them all now, on every core, not one by one
-            // as they first show.
-            TextureStore::Prepare();
+            // A window draws most sprites soon: draw them on the other cores while the first
+            // scene loads, so neither the start nor a sprite's first showing waits for them.
+            TextureStore::PrepareInBackground();
             backendName_ = window_->rendererName();
             Log::Info("Window {0} x {1} drawn by SDL's '{2}' renderer", options_.width, options_.height, backendName_);
+            if (!window_->setAsideGlDriver().empty())
+                Log::Info("GL would draw on the CPU (driver: {0}); SDL's software renderer does it for less",
+                          window_->setAsideGlDriver());
         } else {
             Log::Error("Could not open a window ({0}); drawing off screen instead", window_->error());
             window_.reset();

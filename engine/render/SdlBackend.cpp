@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/render/Palette.h"
 
@@ -152,7 +156,36 @@ void SdlDrawer::AddClipped(const std::uint32_t* tri) {
     }
 }
 
+bool SdlDrawer::AddCut(const DrawList& list, const DrawItem& item) {
+    // A quad as DrawList::AddQuad makes it: four corners, two triangles sharing a diagonal.
+    if (item.indexCount != 6 || item.texture == 0 || item.firstIndex + 6 > list.indices.size()) return false;
+    if (item.blend != BlendMode::Alpha && item.blend != BlendMode::Additive) return false;  // clear texels count
+    const std::uint32_t* idx = &list.indices[item.firstIndex];
+    const std::uint32_t b = idx[0];
+    if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3) return false;
+    if (b + 4 > list.vertices.size()) return false;
+    const std::uint8_t any = codes_[b] | codes_[b + 1] | codes_[b + 2] | codes_[b + 3];
+    if (any & kFar) return false;  // the guard band's clipping takes it
+    constexpr std::uint8_t kSides = kLeft | kRight | kAbove | kBelow;
+    if (codes_[b] & codes_[b + 1] & codes_[b + 2] & codes_[b + 3] & kSides) return true;  // wholly off one side
+    const TextureStore::Texture* t = TextureStore::Get(item.texture);
+    if (!t) return false;
+    const DrawVertex quad[4] = {list.vertices[b], list.vertices[b + 1], list.vertices[b + 2], list.vertices[b + 3]};
+    DrawVertex cut[8];
+    const int n = CutToOutline(*t, quad, cut);
+    if (n < 3) return false;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) vertices_.push_back(ToSdl(cut[i]));
+    for (int i = 1; i + 1 < n; ++i) {
+        batch_.push_back(base);
+        batch_.push_back(base + i);
+        batch_.push_back(base + i + 1);
+    }
+    return true;
+}
+
 void SdlDrawer::AddTriangles(const DrawList& list, const DrawItem& item) {
+    if (cutClearBorders_ && AddCut(list, item)) return;
     const std::uint32_t end =
         std::min<std::uint32_t>(item.firstIndex + item.indexCount, static_cast<std::uint32_t>(list.indices.size()));
     const std::size_t listVertices = list.vertices.size();
@@ -228,7 +261,8 @@ void SdlDrawer::DrawItems(const DrawList& list, std::size_t begin, std::size_t e
 void SdlDrawer::ForgetGoneTextures() {
     for (std::size_t id = 1; id < textures_.size(); ++id) {
         Cached& c = textures_[id];
-        if (c.texture && !TextureStore::Get(static_cast<TextureId>(id))) {
+        int w = 0, h = 0;  // asks without making pixels: a band's helper thread runs this too
+        if (c.texture && !TextureStore::SizeOf(static_cast<TextureId>(id), w, h)) {
             SDL_DestroyTexture(c.texture);
             c = Cached{};
         }
@@ -449,6 +483,39 @@ bool SoftwareTarget::SavePng(const std::string& path) const {
 
 // ---------------------------------------------------------------- WindowTarget
 
+bool GlDrawsOnTheCpu(const std::string& glRenderer) {
+    for (const char* word : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (glRenderer.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Whether the machine shows no GPU device: then GL could only rasterise on the CPU, and
+// starting it to ask would already cost its memory.
+bool NoGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window, bool vsync) {
+    // Presenting straight to the window, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 WindowTarget::WindowTarget(const std::string& title, int width, int height, bool vsync) {
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // real pixels on scaled Windows displays
@@ -464,9 +531,20 @@ WindowTarget::WindowTarget(const std::string& title, int width, int height, bool
         error_ = SDL_GetError();
         return;
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED;
-    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    // Where GL would draw on the CPU, SDL's own software renderer does the same work for
+    // about the same CPU in a fraction of the memory, and starts sooner. A renderer asked for by
+    // name (SDL_RENDER_DRIVER) is kept.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chooseFreely = !asked || !*asked;
+    if (chooseFreely && NoGpuDevice()) {
+        glDriver_ = "none: the machine has no GPU device";
+        renderer_ = CreateSoftwareRenderer(window_, vsync);
+    } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED;
+        if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (renderer_ && chooseFreely) UseSoftwareWhereGlDrawsOnTheCpu(vsync);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = SDL_GetError();
@@ -474,14 +552,57 @@ WindowTarget::WindowTarget(const std::string& title, int width, int height, bool
     }
     SDL_RendererInfo info;
     rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    // SDL's software renderer takes the vsync flag but presents at once.
+    paced_ = vsync && rendererName_ == "software";
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+        slotSeconds_ = 1.0 / mode.refresh_rate;
+    drawer_ = std::make_unique<SdlDrawer>(renderer_, true);
     int display = SDL_GetWindowDisplayIndex(window_);
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
     UpdateLayout();
 }
 
+void WindowTarget::UseSoftwareWhereGlDrawsOnTheCpu(bool vsync) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name || !GlDrawsOnTheCpu(reinterpret_cast<const char*>(name))) return;
+    glDriver_ = reinterpret_cast<const char*>(name);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = CreateSoftwareRenderer(window_, vsync);
+}
+
+void WindowTarget::WaitForNextSlot() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto slot = static_cast<std::uint64_t>(slotSeconds_ * static_cast<double>(frequency));
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // Behind by more than a slot (a slow frame, a pause): start counting again from now.
+    if (nextSlot_ == 0 || now > nextSlot_ + slot) nextSlot_ = now;
+    if (now < nextSlot_) {
+        // A precise sleep: spinning would spend the CPU the frame saved.
+        const double wait = static_cast<double>(nextSlot_ - now) / static_cast<double>(frequency);
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    nextSlot_ += slot;
+}
+
 WindowTarget::~WindowTarget() {
+    if (helper_.joinable()) {
+        stopHelper_ = true;
+        startBand_.release();
+        helper_.join();
+    }
+    for (Band& b : bands_) {
+        b.drawer.reset();
+        if (b.renderer) SDL_DestroyRenderer(b.renderer);
+        if (b.rows) SDL_FreeSurface(b.rows);
+    }
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -517,10 +638,77 @@ void WindowTarget::Draw(const DrawList& list, const Color& bg) {
         SDL_SetRenderDrawColor(renderer_, bars >> 24, (bars >> 16) & 0xff, (bars >> 8) & 0xff, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
-    SDL_RenderSetViewport(renderer_, &box);
-    drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
+    if (!DrawInBands(list, bg)) {
+        SDL_Rect box{boxX_, boxY_, boxW_, boxH_};
+        SDL_RenderSetViewport(renderer_, &box);
+        drawer_->DrawOverBackground(list, boxW_, boxH_, bg, box, !letterboxed);
+    }
+    if (paced_) WaitForNextSlot();
     SDL_RenderPresent(renderer_);
+}
+
+void WindowTarget::MakeBands() {
+    for (Band& b : bands_) {
+        b.drawer.reset();
+        if (b.renderer) SDL_DestroyRenderer(b.renderer);
+        if (b.rows) SDL_FreeSurface(b.rows);
+        b = Band{};
+    }
+    bandPixels_ = nullptr;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen || !screen->pixels || screen->h < 2) return;
+    const int half = screen->h / 2;
+    for (int k = 0; k < 2; ++k) {
+        Band& b = bands_[k];
+        b.top = k * half;
+        const int rows = k == 0 ? half : screen->h - half;
+        b.rows = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(screen->pixels) + screen->pitch * b.top,
+                                                    screen->w, rows, screen->format->BitsPerPixel, screen->pitch,
+                                                    screen->format->format);
+        b.renderer = b.rows ? SDL_CreateSoftwareRenderer(b.rows) : nullptr;
+        if (!b.renderer) return;
+        b.drawer = std::make_unique<SdlDrawer>(b.renderer, true);
+    }
+    bandPixels_ = screen->pixels;
+    bandW_ = screen->w;
+    bandH_ = screen->h;
+    if (!helper_.joinable()) {
+        helper_ = std::thread([this] {
+            for (;;) {
+                startBand_.acquire();
+                if (stopHelper_) return;
+                DrawBand(bands_[1]);
+                bandDone_.release();
+            }
+        });
+    }
+}
+
+void WindowTarget::DrawBand(Band& band) {
+    SDL_Rect box{boxX_, boxY_ - band.top, boxW_, boxH_};
+    SDL_RenderSetViewport(band.renderer, &box);
+    band.drawer->DrawOverBackground(*bandList_, boxW_, boxH_, bandBackground_, box, false);
+    SDL_RenderFlush(band.renderer);
+}
+
+bool WindowTarget::DrawInBands(const DrawList& list, const Color& background) {
+    if (rendererName_ != "software" || UsableCores() < 2) return false;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return false;
+    if (screen->pixels != bandPixels_ || screen->w != bandW_ || screen->h != bandH_) MakeBands();
+    if (!bandPixels_) return false;
+    // The window's own queue (the bars) goes first; the bands write the surface directly.
+    SDL_RenderFlush(renderer_);
+    // The store makes lazy pixels on first use: make them here, so both bands only read it.
+    for (const DrawItem& item : list.items) {
+        if (item.texture) TextureStore::Get(item.texture);
+    }
+    bandList_ = &list;
+    bandBackground_ = background;
+    startBand_.release();
+    DrawBand(bands_[0]);
+    bandDone_.acquire();
+    return true;
 }
 
 Vector2 WindowTarget::WindowToScreen(float x, float y) const {

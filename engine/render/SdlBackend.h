@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <semaphore>
+#include <atomic>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -19,7 +22,11 @@ namespace engine {
 // Draws lists with one SDL_Renderer, keeping that renderer's copies of the textures.
 class SdlDrawer {
 public:
-    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `cutClearBorders`: quads of sprites with clear borders are drawn as their outlines
+    // (CutToOutline), which a window's GL driver fills faster; SDL's software renderer rounds
+    // the texels of a cut differently at the edges, so screenshots keep whole quads.
+    explicit SdlDrawer(SDL_Renderer* renderer, bool cutClearBorders = false)
+        : renderer_(renderer), cutClearBorders_(cutClearBorders) {}
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -48,6 +55,7 @@ private:
     bool Bake(const DrawList& list, std::size_t layers, std::uint32_t background, const SDL_Rect& viewport);
     void AddTriangles(const DrawList& list, const DrawItem& item);
     void AddClipped(const std::uint32_t* tri);
+    bool AddCut(const DrawList& list, const DrawItem& item);
     void Submit(SDL_Texture* texture, BlendMode blend, const DrawItem& clip);
     float width_ = 0, height_ = 0;
 
@@ -72,6 +80,7 @@ private:
         bool failed = false;  // this revision could not be uploaded; reported once
     };
     SDL_Renderer* renderer_;
+    bool cutClearBorders_;
     std::vector<Cached> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<std::uint8_t> codes_;  // per vertex: which sides of the screen it is beyond
@@ -102,6 +111,12 @@ private:
 };
 
 // A resizable, high-DPI aware window; the game's 9:16 area is letterboxed into it.
+// Whether a GL_RENDERER string names a driver that rasterises on the CPU. A window then
+// draws with SDL's software renderer instead: the picture a screenshot shows, for about the
+// same CPU and a fraction of the memory (no compiler for shaders). Paced to the display by
+// the window itself, since that renderer presents at once.
+bool GlDrawsOnTheCpu(const std::string& glRenderer);
+
 class WindowTarget {
 public:
     WindowTarget(const std::string& title, int width, int height, bool vsync);
@@ -112,6 +127,9 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& rendererName() const { return rendererName_; }
+    // The GL driver that was set aside for SDL's software renderer because it draws on the
+    // CPU too, only slower and with far more memory; empty otherwise.
+    const std::string& setAsideGlDriver() const { return glDriver_; }
     // Works out the letterbox from the window's current drawable size.
     void UpdateLayout();
     int screenWidth() const { return boxW_; }
@@ -125,11 +143,40 @@ public:
     std::uint32_t windowId() const;
 
 private:
+    void UseSoftwareWhereGlDrawsOnTheCpu(bool vsync);
+    void WaitForNextSlot();
+    bool DrawInBands(const DrawList& list, const Color& background);
+    void MakeBands();
+
+    // With SDL's software renderer the window is drawn in two bands at once, one on the main
+    // thread and one on a helper, each by its own renderer into its rows of the window's
+    // surface: the frame takes about half the time on two cores.
+    struct Band {
+        SDL_Surface* rows = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<SdlDrawer> drawer;
+        int top = 0;  // its first row in the window
+    };
+    Band bands_[2];
+    void* bandPixels_ = nullptr;  // the window surface the bands were made on
+    int bandW_ = 0, bandH_ = 0;
+    std::thread helper_;
+    std::binary_semaphore startBand_{0}, bandDone_{0};
+    std::atomic<bool> stopHelper_{false};
+    const DrawList* bandList_ = nullptr;
+    Color bandBackground_;
+    void DrawBand(Band& band);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
     std::string error_;
     std::string rendererName_;
+    std::string glDriver_;  // the GL driver a window passed over, for the log
+    // Frames are paced here when presenting does not wait for the display.
+    bool paced_ = false;
+    double slotSeconds_ = 1.0 / 60.0;
+    std::uint64_t nextSlot_ = 0;  // in SDL's performance counter
     bool videoStarted_ = false;
     int outW_ = 0, outH_ = 0, winW_ = 1, winH_ = 1;
     int boxX_ = 0, boxY_ = 0, boxW_ = 540, boxH_ = 960;

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -458,6 +459,50 @@ TEST_F(RenderFrameTest, MeshesAndLinesBecomeTriangles) {
     EXPECT_EQ(2, line->positionCount());
 }
 
+TEST(RenderWindow, GlDriversThatDrawOnTheCpuAreKnownByTheirNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Radiant GT 9 (PCIe)", false},
+        {"", false},
+    };
+    for (const auto& [name, cpu] : cases) EXPECT_EQ(cpu, GlDrawsOnTheCpu(name)) << name;
+}
+
+// The window draws its two bands at once, each into its rows: together they must be the
+// picture one renderer draws, also for shapes across the seam and the bars of a wide window.
+TEST(RenderWindow, BandsDrawnAtOnceMakeThePictureOneRendererDraws) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowTarget window("bands", 540, 960, true);
+    if (!window.ok() || window.rendererName() != "software") GTEST_SKIP() << "no software window here";
+    DrawList list;
+    const std::uint32_t colours[] = {0xff3040ffu, 0x20c0ff80u, 0xffffff40u};
+    for (int i = 0; i < 3; ++i) {
+        const float x = 60.0f + 140.0f * static_cast<float>(i), y = 400.0f + 25.0f * static_cast<float>(i);
+        // Triangles that cross row 480 at a slant.
+        const DrawVertex tri[3] = {
+            {x, y, 0, 0, colours[i]}, {x + 150, y + 40, 0, 0, colours[i]}, {x + 20, y + 170, 0, 0, colours[i]}};
+        static constexpr std::uint32_t idx[3] = {0, 1, 2};
+        list.Add(DrawItem{}, tri, 3, idx, 3);
+    }
+    window.UpdateLayout();
+    window.Draw(list, Palette::Void);
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(window.windowId()));
+    ASSERT_NE(shown, nullptr);
+    SoftwareTarget one(window.screenWidth(), window.screenHeight());
+    one.Draw(list, Palette::Void);
+    std::vector<std::uint32_t> expected, actual(static_cast<std::size_t>(shown->w) * shown->h);
+    ASSERT_TRUE(one.ReadPixels(expected));
+    ASSERT_EQ(0, SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                                   SDL_PIXELFORMAT_RGBA8888, actual.data(), shown->w * 4));
+    ASSERT_EQ(expected.size(), actual.size());
+    std::size_t differ = 0;
+    // Colours only: a window's surface keeps no alpha.
+    for (std::size_t i = 0; i < actual.size(); ++i) differ += (actual[i] ^ expected[i]) & 0xffffff00u ? 1 : 0;
+    EXPECT_EQ(0u, differ) << "pixels that differ from one renderer's picture";
+}
+
 // SDL's dummy video driver makes windows without a display, so the window path runs here.
 TEST(RenderWindow, LetterboxesTheGameAndMapsPointers) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -611,6 +656,165 @@ TEST(RenderBackdrop, StillLayersAreKeptAndThePixelsStayTheSame) {
     }
     TextureStore::Release(sky);
     TextureStore::Release(cloud);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// A 32 x 32 texture, clear but for an opaque square of `side` texels at (x, y).
+TextureId Spot(int x, int y, int side, std::uint32_t rgba) {
+    std::vector<std::uint32_t> px(32 * 32, 0u);
+    for (int j = y; j < y + side; ++j)
+        for (int i = x; i < x + side; ++i) px[static_cast<std::size_t>(j * 32 + i)] = rgba;
+    return TextureStore::Create(32, 32, std::move(px));
+}
+
+TEST(RenderQuadOutline, ACutQuadShowsWhatTheWholeQuadShowsWithFewerPixels) {
+    struct Case {
+        const char* what;
+        int x, y, side;
+        float turnDegrees;
+        bool flipU;
+    };
+    const Case cases[] = {
+        {"a spot in the middle", 12, 12, 8, 0, false},
+        {"a spot in the top-left corner", 0, 0, 5, 0, false},
+        {"a spot in the bottom-right corner, turned", 26, 26, 6, 30, false},
+        {"a spot off centre, mirrored", 4, 18, 7, 0, true},
+        {"a spot off centre, turned and mirrored", 20, 3, 6, 115, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextureId tex = Spot(c.x, c.y, c.side, 0xff2040ffu);
+        ASSERT_GE(TextureStore::Get(tex)->outlineCorners, 3) << "most of the texture is clear";
+        // A 40-pixel quad about the canvas centre.
+        const float a = glm::radians(c.turnDegrees), r = 20.0f;
+        auto at = [&](float sx, float sy) {
+            return Vector2(32 + r * (sx * std::cos(a) - sy * std::sin(a)),
+                           32 + r * (sx * std::sin(a) + sy * std::cos(a)));
+        };
+        const Vector2 p[4] = {at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)};
+        const float u0 = c.flipU ? 1.0f : 0.0f, u1 = 1.0f - u0;
+        const DrawVertex q[4] = {{p[0].x, p[0].y, u0, 0, 0xffffffffu},
+                                 {p[1].x, p[1].y, u1, 0, 0xffffffffu},
+                                 {p[2].x, p[2].y, u1, 1, 0xffffffffu},
+                                 {p[3].x, p[3].y, u0, 1, 0xffffffffu}};
+        DrawVertex corners[8];
+        const int n = CutToOutline(*TextureStore::Get(tex), q, corners);
+        ASSERT_GE(n, 3);
+        DrawList cut, whole;
+        std::uint32_t fan[18];
+        for (int i = 1; i + 1 < n; ++i) {
+            fan[3 * i - 3] = 0;
+            fan[3 * i - 2] = static_cast<std::uint32_t>(i);
+            fan[3 * i - 1] = static_cast<std::uint32_t>(i + 1);
+        }
+        cut.Add(DrawItem{}, corners, static_cast<std::uint32_t>(n), fan, static_cast<std::uint32_t>(3 * (n - 2)));
+        whole.AddQuad(DrawItem{}, q);
+        auto covered = [](const DrawList& l) {
+            double area = 0;
+            for (std::size_t i = 0; i + 2 < l.indices.size(); i += 3) {
+                const DrawVertex &p0 = l.vertices[l.indices[i]], &p1 = l.vertices[l.indices[i + 1]],
+                                 &p2 = l.vertices[l.indices[i + 2]];
+                area += std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) * 0.5;
+            }
+            return area;
+        };
+        EXPECT_LT(covered(cut), 0.6 * covered(whole)) << "cut to an outline";
+
+        // Each corner of the cut sits where the whole quad shows its texture point.
+        auto onScreen = [&](float u, float v) {
+            return p[0] + (u - u0) / (u1 - u0) * (p[1] - p[0]) + v * (p[3] - p[0]);
+        };
+        for (const DrawVertex& v : cut.vertices) {
+            const Vector2 want = onScreen(v.u, v.v);
+            EXPECT_NEAR(v.x, want.x, 1e-3f);
+            EXPECT_NEAR(v.y, want.y, 1e-3f);
+            EXPECT_EQ(0xffffffffu, v.rgba);
+        }
+        // Every texel that shows, with a texel around it for filtering, lies inside the cut.
+        auto inside = [&](Vector2 uv) {
+            for (std::size_t i = 0; i + 2 < cut.indices.size(); i += 3) {
+                const DrawVertex &a0 = cut.vertices[cut.indices[i]], &b0 = cut.vertices[cut.indices[i + 1]],
+                                 &c0 = cut.vertices[cut.indices[i + 2]];
+                auto side = [&](const DrawVertex& s, const DrawVertex& e) {
+                    return (e.u - s.u) * (uv.y - s.v) - (e.v - s.v) * (uv.x - s.u);
+                };
+                const float d1 = side(a0, b0), d2 = side(b0, c0), d3 = side(c0, a0);
+                constexpr float kOnEdge = 1e-6f;
+                if ((d1 >= -kOnEdge && d2 >= -kOnEdge && d3 >= -kOnEdge) ||
+                    (d1 <= kOnEdge && d2 <= kOnEdge && d3 <= kOnEdge))
+                    return true;
+            }
+            return false;
+        };
+        int outside = 0;
+        for (int j = c.y - 1; j <= c.y + c.side + 1; ++j) {
+            for (int i = c.x - 1; i <= c.x + c.side + 1; ++i) {
+                const Vector2 uv(std::clamp(i, 0, 32) / 32.0f, std::clamp(j, 0, 32) / 32.0f);
+                outside += inside(uv) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(0, outside) << "texel corners left out";
+        TextureStore::Release(tex);
+    }
+}
+
+TEST(RenderQuadOutline, QuadsAreLeftWholeWhereACutCouldShowOrCannotFit) {
+    const TextureId spot = Spot(12, 12, 4, 0xffffffffu);
+    const TextureId full = TextureStore::Create(8, 8, std::vector<std::uint32_t>(64, 0xffffffffu));
+    EXPECT_EQ(0, TextureStore::Get(full)->outlineCorners) << "nothing clear to leave out";
+    struct Case {
+        const char* what;
+        TextureId texture;
+        float rightU;        // 1: the whole texture across
+        std::uint32_t last;  // the last corner's colour
+        float lastX;         // 0: a parallelogram
+    };
+    const Case cases[] = {
+        {"the whole of a texture with clear borders is cut", spot, 1, 0xffffffffu, 0},
+        {"part of a texture", spot, 0.5f, 0xffffffffu, 0},
+        {"corners of different colours", spot, 1, 0xff0000ffu, 0},
+        {"not a parallelogram", spot, 1, 0xffffffffu, 6},
+        {"an opaque texture", full, 1, 0xffffffffu, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawVertex q[4] = {{0, 0, 0, 0, 0xffffffffu},
+                                 {40, 0, c.rightU, 0, 0xffffffffu},
+                                 {40, 40, c.rightU, 1, 0xffffffffu},
+                                 {c.lastX, 40, 0, 1, c.last}};
+        DrawVertex out[8];
+        EXPECT_EQ(&c == &cases[0], CutToOutline(*TextureStore::Get(c.texture), q, out) > 0);
+    }
+    // A multiplied or unblended quad darkens or overwrites under its clear texels too, so a
+    // window draws it whole: the same pixels as a drawer that never cuts.
+    for (BlendMode blend : {BlendMode::Multiply, BlendMode::None}) {
+        SCOPED_TRACE(static_cast<int>(blend));
+        DrawList list;
+        DrawItem item;
+        item.texture = spot;
+        item.blend = blend;
+        const DrawVertex q[4] = {{4, 4, 0, 0, 0xffffffffu},
+                                 {60, 4, 1, 0, 0xffffffffu},
+                                 {60, 60, 1, 1, 0xffffffffu},
+                                 {4, 60, 0, 1, 0xffffffffu}};
+        list.AddQuad(item, q);
+        Canvas64 cutting, whole;
+        cutting.drawer = std::make_unique<SdlDrawer>(cutting.renderer, true);
+        for (Canvas64* canvas : {&cutting, &whole}) {
+            SDL_SetRenderDrawColor(canvas->renderer, 90, 120, 150, 255);
+            SDL_RenderClear(canvas->renderer);
+            canvas->drawer->Draw(list, 64, 64);
+            SDL_RenderPresent(canvas->renderer);
+        }
+        EXPECT_EQ(whole.Pixels(), cutting.Pixels());
+    }
+    TextureStore::Release(spot);
+    TextureStore::Release(full);
 }
 
 }  // namespace

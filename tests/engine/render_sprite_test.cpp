@@ -182,6 +182,34 @@ TEST_F(RenderSpriteRegistry, SpritesAreDrawnWhenFirstNeededOrAllAtOnceAndComeOut
     EXPECT_EQ(0, log->Count(LogLevel::Error));
 }
 
+TEST_F(RenderSpriteRegistry, SpritesDrawnInTheBackgroundComeOutTheSameAndAChangeWhileDrawingWins) {
+    auto def = [](int i, Color fill) {
+        SpriteDef d;
+        d.width = 40 + 4 * i;
+        d.height = 30;
+        d.shapes.push_back(
+            ShapeOp::Circle(d.centre(), 9.0f, Paint::Solid(fill)).WithGlow(Palette::Amber.WithAlpha(0.5f), 4));
+        return d;
+    };
+    const std::size_t waitingBefore = TextureStore::WaitingCount();
+    std::vector<SpriteRef> sprites;
+    for (int i = 0; i < 12; ++i)
+        sprites.push_back(Sprites::Register("test.background" + std::to_string(i), def(i, Palette::Cyan)));
+    TextureStore::PrepareInBackground(2);
+    // Asked at once: each is taken made, made here or waited for, never half made.
+    EXPECT_EQ(RasterizeSprite(def(0, Palette::Cyan)), TextureStore::Get(sprites[0]->texture)->pixels);
+    // Registered anew while the workers may still draw the old look: the new look is what shows.
+    Sprites::Register("test.background11", def(11, Palette::Lime));
+    for (int i = 1; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const Color fill = i == 11 ? Palette::Lime : Palette::Cyan;
+        EXPECT_EQ(RasterizeSprite(def(i, fill)),
+                  TextureStore::Get(sprites[static_cast<std::size_t>(i)]->texture)->pixels);
+    }
+    EXPECT_EQ(waitingBefore, TextureStore::WaitingCount());
+    EXPECT_EQ(0, log->Count(LogLevel::Error));
+}
+
 TEST_F(RenderSpriteRegistry, LoadsDefinitionsFromData) {
     const char* text = R"({"sprites": {
         "test.json.ship": {"size": [48, 48], "pixelsPerUnit": 48, "pivot": [0.5, 0.25], "shapes": [
