@@ -82,8 +82,9 @@ private:
     std::uint32_t syncedVersion_ = 0;
     std::uint64_t serial_ = 0;
     std::uint32_t queryStamp_ = 0;
-    int listIndex_ = -1;  // in the world's collider list
-    int layer_ = 0;       // layer the fixtures were filtered with
+    std::uint32_t movedStamp_ = 0;  // the world's sync that last moved our own body
+    int listIndex_ = -1;            // in the world's collider list
+    int layer_ = 0;                 // layer the fixtures were filtered with
     Vector2 offset_{0, 0};
     bool isTrigger_ = false;
     bool outlinesDirty_ = true;

@@ -6,7 +6,17 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSettings.h"
+
+// Box2D times the phases of every step (per island too) for a profile that nothing here reads,
+// with a clock read each time; where the clock is not read in user space that is a system call,
+// and it was a sixth of a dense battle's time. The library calls these through its procedure
+// linkage table, so the program's own definitions take the place of its own. They touch no
+// member, so the class's layout does not matter; the profile reads zero.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace engine {
 
@@ -41,6 +51,14 @@ bool QueuedForDestroy(const GameObject& g) {
         if (t->gameObject().destroyQueued()) return true;
     }
     return false;
+}
+
+void SetFollowerMass(b2Body& body) {
+    b2MassData md;
+    md.mass = kFollowerMass;
+    md.center.SetZero();
+    md.I = kFollowerMass;
+    body.SetMassData(&md);  // ignored by a static body
 }
 
 // Box2D's solver passes per step: its own recommended 8 for velocities and 3 for positions,
@@ -369,20 +387,22 @@ void PhysicsWorld::Attach(Collider2D& c) {
         c.rigidbody_ = owner;
         c.body_ = owner->body_;
         c.ownsBody_ = false;
-    } else {
+    }
+    const int layer = c.gameObject().layer();
+    c.layer_ = physics_detail::ValidLayer(layer) ? layer : 0;
+    if (!c.body_) {
         const Pose pose = PoseOf(t);
         b2BodyDef def;
-        def.type = b2_dynamicBody;
+        def.type = FollowerType(c.layer_);
         def.position = pose.p;
         def.angle = pose.angle;
         def.gravityScale = 0.0f;
         def.fixedRotation = true;
+        def.allowSleep = staticLayers_ == 0;
         c.rigidbody_ = nullptr;
         c.body_ = World().CreateBody(&def);
         c.ownsBody_ = true;
     }
-    const int layer = c.gameObject().layer();
-    c.layer_ = physics_detail::ValidLayer(layer) ? layer : 0;
     c.syncedVersion_ = t.version();
     c.parentSeen_ = t.parent();
     c.needsAttach_ = false;
@@ -393,11 +413,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
     }
     BuildFixtures(c, ToBody(c));
     if (c.ownsBody_) {
-        b2MassData md;
-        md.mass = kFollowerMass;
-        md.center.SetZero();
-        md.I = kFollowerMass;
-        c.body_->SetMassData(&md);
+        SetFollowerMass(*c.body_);
     } else {
         owner->ApplyMass();
     }
@@ -427,6 +443,68 @@ void PhysicsWorld::Refilter(Collider2D& c) {
     // Refilter alone finds new pairs only after the next solve; a teleport in place makes
     // the coming step look for them first, so a layer change acts in that step.
     c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
+}
+
+// ---------------------------------------------------------------- follower types
+
+// Box2D pairs two bodies only when one of them is dynamic, and every awake dynamic body is an
+// island of its own in the solver. So followers on a layer that meets neither itself nor
+// another static-follower layer can sit on static bodies: every pair they must make still has
+// a dynamic side, and crowds of them (enemies that ignore each other) cost no island and make
+// no pair among themselves. A kinematic or static rigidbody would not meet a static follower,
+// so while one is in the world every follower stays dynamic.
+void PhysicsWorld::ChooseFollowerTypes(bool fixedBodies) {
+    const auto& matrix = GetSettings().matrix;
+    std::uint32_t chosen = 0;
+    if (!fixedBodies) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            const std::uint32_t meets = matrix[static_cast<std::size_t>(layer)];
+            if ((meets & (1u << layer)) != 0 || (meets & chosen) != 0) continue;
+            chosen |= 1u << layer;
+        }
+    }
+    typesRevision_ = GetSettings().revision;
+    typesForFixedBodies_ = fixedBodies;
+    if (chosen == staticLayers_) return;
+    staticLayers_ = chosen;
+    for (Collider2D* c : colliders_) {
+        if (c->ownsBody_ && c->body_) TypeFollower(*c);
+    }
+}
+
+b2BodyType PhysicsWorld::FollowerType(int layer) const {
+    return (staticLayers_ & (1u << layer)) != 0 ? b2_staticBody : b2_dynamicBody;
+}
+
+void PhysicsWorld::TypeFollower(Collider2D& c) {
+    b2Body& body = *c.body_;
+    // Static followers are only met by dynamic ones, which must then stay awake to see them.
+    body.SetSleepingAllowed(staticLayers_ == 0);
+    const b2BodyType type = FollowerType(c.layer_);
+    if (body.GetType() == type) return;
+    // Box2D ends the body's contacts at once; those that still meet begin again in the next step.
+    Immediate([&] { body.SetType(type); });
+    SetFollowerMass(body);
+}
+
+// Box2D updates a contact only while one of its bodies is awake and not static: a sleeping
+// body would miss a static follower moved onto it or away from it.
+void PhysicsWorld::WakeBodiesMetByStaticFollowers() {
+    if (staticLayers_ == 0) return;
+    for (Rigidbody2D* rb : rigidbodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->IsAwake() || body->GetType() != b2_dynamicBody) continue;
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+            b2Body* other = e->other;
+            if (other->GetType() != b2_staticBody || other->GetUserData().pointer != 0) continue;
+            const Collider2D* c = e->contact->GetFixtureA()->GetBody() == other ? ColliderOf(e->contact->GetFixtureA())
+                                                                                : ColliderOf(e->contact->GetFixtureB());
+            if (c->movedStamp_ == syncStamp_) {
+                body->SetAwake(true);
+                break;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- sync
@@ -465,6 +543,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     const int layer = physics_detail::ValidLayer(c.gameObject().layer()) ? c.gameObject().layer() : 0;
     if (layer != c.layer_) {
         c.layer_ = layer;
+        if (c.ownsBody_ && c.body_) TypeFollower(c);
         Refilter(c);
     }
     const bool moved = t.version() != c.syncedVersion_;
@@ -485,6 +564,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         const Pose pose = PoseOf(t);
         c.body_->SetTransform(pose.p, pose.angle);
         c.body_->SetAwake(true);
+        c.movedStamp_ = syncStamp_;
     } else if (shapesChanged) {
         // Refreshes the broad-phase boxes of the reshaped fixtures.
         c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
@@ -497,9 +577,14 @@ void PhysicsWorld::SyncTransforms() {
     const std::size_t from = immediateEvents_.size();
     const bool outer = !syncing_;
     syncing_ = true;
-    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) SyncRigidbody(*rigidbodies_[i]);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    bool fixedBodies = false;
+    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) {
+        SyncRigidbody(*rigidbodies_[i]);
+        fixedBodies = fixedBodies || rigidbodies_[i]->bodyType_ != RigidbodyType2D::Dynamic;
+    }
     const auto& settings = GetSettings();
+    if (typesRevision_ != settings.revision || typesForFixedBodies_ != fixedBodies) ChooseFollowerTypes(fixedBodies);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     if (matrixRevision_ != settings.revision) {
         matrixRevision_ = settings.revision;
         for (Collider2D* c : colliders_) Refilter(*c);
@@ -560,13 +645,17 @@ void PhysicsWorld::Step(float dt) {
             gravitySeen_ = g;
         }
         HoldFrozenAxes(false);
+        WakeBodiesMetByStaticFollowers();
         inStep_ = true;
         world_->Step(dt, kVelocityIterations, kPositionIterations);
         inStep_ = false;
         HoldFrozenAxes(true);
+        WakeBodiesMetByStaticFollowers();  // pairs the step has just made
+        ++syncStamp_;                      // moves synced from here on (also by queries) belong to the next step
         // A body hitting a follower may have nudged it: followers go where their transform says.
         for (Collider2D* c : colliders_) {
             if (!c->ownsBody_ || !c->body_->IsAwake()) continue;
+            ++stats_.movingFollowers;
             if (c->body_->GetLinearVelocity() == b2Vec2_zero && c->body_->GetAngularVelocity() == 0.0f) continue;
             const Pose pose = PoseOf(c->transform());
             c->body_->SetTransform(pose.p, pose.angle);
@@ -631,6 +720,7 @@ void PhysicsWorld::BuildParticleGrid() {
 // ---------------------------------------------------------------- contacts
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    ++stats_.filteredPairs;
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if ((GetSettings().matrix[static_cast<std::size_t>(a->layer_)] & (1u << b->layer_)) == 0) return false;

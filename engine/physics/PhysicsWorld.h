@@ -94,6 +94,10 @@ public:
     struct Stats {
         double syncMs = 0, stepMs = 0, particlesMs = 0, dispatchMs = 0;
         int colliders = 0, contacts = 0, triggerCallbacks = 0, particleHits = 0, liveParticles = 0;
+        // Pairs that reached the layer filter (Box2D found them and one side could move).
+        int filteredPairs = 0;
+        // Transform-following bodies that Box2D simulates (the others are static).
+        int movingFollowers = 0;
     };
     const Stats& lastStep() const { return stats_; }
 
@@ -168,6 +172,13 @@ private:
     // Keeps frozen position axes still: `stepped` false before Box2D's step, true after it.
     void HoldFrozenAxes(bool stepped);
     void Refilter(Collider2D& c);
+    // Which layers' followers sit on static bodies, from the layer matrix; retypes followers
+    // when that changes.
+    void ChooseFollowerTypes(bool fixedBodies);
+    b2BodyType FollowerType(int layer) const;
+    void TypeFollower(Collider2D& c);
+    // Wakes sleeping bodies that a static follower moved against this step.
+    void WakeBodiesMetByStaticFollowers();
 
     // Box2D callbacks (inside the step, or inside a destroy outside it)
     void BeginContact(b2Contact* contact) override;
@@ -194,6 +205,10 @@ private:
     bool dispatching_ = false;
     std::size_t dispatchCursor_ = 0;
     std::uint32_t matrixRevision_ = 0;
+    std::uint32_t typesRevision_ = 0;  // matrix revision the follower types were chosen for
+    bool typesForFixedBodies_ = false;
+    std::uint32_t staticLayers_ = 0;  // layers whose followers are static
+    std::uint32_t syncStamp_ = 1;
     std::uint32_t queryStamp_ = 0;
     Vector2 gravitySeen_{0, 0};
 
