@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -245,14 +246,15 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     const b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = Vector2(v.x, v.y);
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
+    const std::size_t from = immediateEvents_.size();
     for (Collider2D* c : colliders_) {
         if (c->rigidbody_ != &rb) continue;
+        EndCrowdPairsOf(*c);
         c->fixtures_.clear();
         c->body_ = nullptr;
         c->rigidbody_ = nullptr;
         c->needsAttach_ = true;  // to a body of its own, or a rigidbody further up
     }
-    const std::size_t from = immediateEvents_.size();
     b2Body* body = rb.body_;
     rb.body_ = nullptr;
     World().DestroyBody(body);
@@ -390,10 +392,12 @@ void PhysicsWorld::Attach(Collider2D& c) {
     }
     const int layer = c.gameObject().layer();
     c.layer_ = physics_detail::ValidLayer(layer) ? layer : 0;
+    const bool crowd = !c.body_ && WantsCrowd(c);
     if (!c.body_) {
         const Pose pose = PoseOf(t);
         b2BodyDef def;
         def.type = FollowerType(c.layer_);
+        def.enabled = !crowd;
         def.position = pose.p;
         def.angle = pose.angle;
         def.gravityScale = 0.0f;
@@ -414,6 +418,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
     BuildFixtures(c, ToBody(c));
     if (c.ownsBody_) {
         SetFollowerMass(*c.body_);
+        if (crowd) JoinCrowd(c);
     } else {
         owner->ApplyMass();
     }
@@ -422,6 +427,11 @@ void PhysicsWorld::Attach(Collider2D& c) {
 void PhysicsWorld::Detach(Collider2D& c) {
     if (!c.body_) return;
     const std::size_t from = immediateEvents_.size();
+    if (c.crowd_) {
+        LeaveCrowd(c);
+    } else {
+        EndCrowdPairsOf(c);
+    }
     if (c.ownsBody_) {
         World().DestroyBody(c.body_);
     } else {
@@ -477,6 +487,11 @@ b2BodyType PhysicsWorld::FollowerType(int layer) const {
 }
 
 void PhysicsWorld::TypeFollower(Collider2D& c) {
+    if (WantsCrowd(c) != c.crowd_) {
+        Detach(c);
+        Attach(c);
+        return;
+    }
     b2Body& body = *c.body_;
     // Static followers are only met by dynamic ones, which must then stay awake to see them.
     body.SetSleepingAllowed(staticLayers_ == 0);
@@ -544,6 +559,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (layer != c.layer_) {
         c.layer_ = layer;
         if (c.ownsBody_ && c.body_) TypeFollower(c);
+        if (c.crowd_) MoveInCrowd(c);
         Refilter(c);
     }
     const bool moved = t.version() != c.syncedVersion_;
@@ -565,6 +581,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         c.body_->SetTransform(pose.p, pose.angle);
         c.body_->SetAwake(true);
         c.movedStamp_ = syncStamp_;
+        if (c.crowd_) MoveInCrowd(c);
     } else if (shapesChanged) {
         // Refreshes the broad-phase boxes of the reshaped fixtures.
         c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
@@ -646,6 +663,7 @@ void PhysicsWorld::Step(float dt) {
         }
         HoldFrozenAxes(false);
         WakeBodiesMetByStaticFollowers();
+        MeetCrowd();
         inStep_ = true;
         world_->Step(dt, kVelocityIterations, kPositionIterations);
         inStep_ = false;
@@ -708,7 +726,7 @@ void PhysicsWorld::BuildParticleGrid() {
     if (mask == 0) return;
     for (Collider2D* c : colliders_) {
         const std::uint32_t bit = 1u << c->layer_;
-        if ((mask & bit) == 0 || !c->body_ || !c->body_->IsEnabled()) continue;
+        if ((mask & bit) == 0 || !c->body_ || (!c->crowd_ && !c->body_->IsEnabled())) continue;
         for (b2Fixture* f : c->fixtures_) {
             const int children = f->GetShape()->GetChildCount();
             for (int k = 0; k < children; ++k) grid_.Add(f, c, k, bit, c->isTrigger_);
@@ -767,11 +785,134 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid contacts have no callbacks
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
+    RecordPair(ColliderOf(fa), ColliderOf(fb), begin, inStep_ ? stepEvents_ : immediateEvents_);
+}
+
+void PhysicsWorld::RecordPair(Collider2D* a, Collider2D* b, bool begin, std::vector<TriggerEvent>& list) {
     if ((a->compound_ || b->compound_) && !CountPair(a, b, begin)) return;
-    auto& list = inStep_ ? stepEvents_ : immediateEvents_;
     list.push_back(TriggerEvent{Ref<Collider2D>(a), Ref<Collider2D>(b), a, b, begin, false});
+}
+
+// ---------------------------------------------------------------- the crowd
+
+bool PhysicsWorld::WantsCrowd(const Collider2D& c) const {
+    return c.isTrigger_ && (staticLayers_ & (1u << c.layer_)) != 0;
+}
+
+namespace {
+b2AABB BoxOf(const b2Fixture& f, int child) {
+    b2AABB box;
+    f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), child);
+    return box;
+}
+}  // namespace
+
+void PhysicsWorld::JoinCrowd(Collider2D& c) {
+    c.crowd_ = true;
+    c.crowdSlots_.clear();
+    for (b2Fixture* f : c.fixtures_) {
+        c.crowdSlots_.push_back(crowd_.size());
+        crowd_.push_back({BoxOf(*f, 0), 1u << c.layer_, f, &c});
+    }
+}
+
+void PhysicsWorld::MoveInCrowd(Collider2D& c) {
+    for (std::size_t i = 0; i < c.crowdSlots_.size(); ++i) {
+        CrowdEntry& e = crowd_[c.crowdSlots_[i]];
+        e.box = BoxOf(*c.fixtures_[i], 0);
+        e.layerBit = 1u << c.layer_;
+    }
+}
+
+void PhysicsWorld::LeaveCrowd(Collider2D& c) {
+    for (const Collider2D::CrowdTouch& t : c.crowdTouches_) RecordPair(t.otherCollider, &c, false, immediateEvents_);
+    c.crowdTouches_.clear();
+    // Last slots first, so that each swap moves an entry that stays.
+    std::sort(c.crowdSlots_.begin(), c.crowdSlots_.end(), std::greater<>());
+    for (std::size_t slot : c.crowdSlots_) {
+        crowd_[slot] = crowd_.back();
+        crowd_.pop_back();
+        if (slot < crowd_.size()) {
+            CrowdEntry& moved = crowd_[slot];
+            auto& slots = moved.collider->crowdSlots_;
+            *std::find(slots.begin(), slots.end(), crowd_.size()) = slot;
+        }
+    }
+    c.crowdSlots_.clear();
+    c.crowd_ = false;
+}
+
+void PhysicsWorld::EndCrowdPairsOf(Collider2D& other) {
+    if (crowd_.empty()) return;
+    for (Collider2D* c : colliders_) {
+        auto& touches = c->crowdTouches_;
+        for (std::size_t i = 0; i < touches.size();) {
+            if (touches[i].otherCollider != &other) {
+                ++i;
+                continue;
+            }
+            touches[i] = touches.back();
+            touches.pop_back();
+            RecordPair(&other, c, false, immediateEvents_);
+        }
+    }
+}
+
+// Box2D's sensor contacts, for the crowd: a pair touches while its shapes overlap, tested at
+// the start of the step on the positions Box2D's own contacts see.
+void PhysicsWorld::MeetCrowd() {
+    if (crowd_.empty()) return;
+    const auto& matrix = GetSettings().matrix;
+    const std::uint32_t stamp = ++crowdStamp_;
+    auto meet = [&](Collider2D* other, b2Fixture* fixture, int child, const CrowdEntry& e) {
+        Collider2D* c = e.collider;
+        ++stats_.crowdTests;
+        if (other->ownsBody_) {
+            // Two colliders that follow their transforms in one hierarchy are one rigid thing.
+            const Transform& ta = other->transform();
+            const Transform& tb = c->transform();
+            if (ta.IsChildOf(&tb) || tb.IsChildOf(&ta)) return;
+        }
+        if (!b2TestOverlap(e.fixture->GetShape(), 0, fixture->GetShape(), child, e.fixture->GetBody()->GetTransform(),
+                           fixture->GetBody()->GetTransform())) {
+            return;
+        }
+        for (Collider2D::CrowdTouch& t : c->crowdTouches_) {
+            if (t.mine == e.fixture && t.other == fixture) {
+                t.seen = stamp;
+                return;
+            }
+        }
+        c->crowdTouches_.push_back({e.fixture, fixture, other, stamp});
+        RecordPair(other, c, true, stepEvents_);
+    };
+    for (Collider2D* o : colliders_) {
+        if (o->crowd_ || !o->body_ || o->fixtures_.empty()) continue;
+        if (o->body_->GetType() != b2_dynamicBody || !o->body_->IsEnabled()) continue;
+        const std::uint32_t meets = matrix[static_cast<std::size_t>(o->layer_)] & staticLayers_;
+        if (meets == 0) continue;
+        for (b2Fixture* f : o->fixtures_) {
+            for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+                const b2AABB box = BoxOf(*f, k);
+                for (const CrowdEntry& e : crowd_) {
+                    if ((meets & e.layerBit) != 0 && b2TestOverlap(box, e.box)) meet(o, f, k, e);
+                }
+            }
+        }
+    }
+    for (Collider2D* c : colliders_) {
+        auto& touches = c->crowdTouches_;
+        for (std::size_t i = 0; i < touches.size();) {
+            if (touches[i].seen == stamp) {
+                ++i;
+                continue;
+            }
+            Collider2D* other = touches[i].otherCollider;
+            touches[i] = touches.back();
+            touches.pop_back();
+            RecordPair(other, c, false, stepEvents_);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -814,6 +955,20 @@ void PhysicsWorld::SendTrigger(Collider2D& self, Collider2D& other, bool enter) 
 
 void PhysicsWorld::DispatchStepEvents() {
     if (stepEvents_.empty()) return;
+    // Box2D's own order (its contact list) is an accident of its pair search, and the crowd's
+    // pairs are not in it: a step's callbacks go by the pair's creation order instead, the
+    // older collider hearing first.
+    for (TriggerEvent& ev : stepEvents_) {
+        if (ev.rawA->serial_ > ev.rawB->serial_) {
+            std::swap(ev.a, ev.b);
+            std::swap(ev.rawA, ev.rawB);
+        }
+    }
+    std::sort(stepEvents_.begin(), stepEvents_.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
+        if (x.rawA->serial_ != y.rawA->serial_) return x.rawA->serial_ < y.rawA->serial_;
+        if (x.rawB->serial_ != y.rawB->serial_) return x.rawB->serial_ < y.rawB->serial_;
+        return x.begin < y.begin;
+    });
     dispatching_ = true;
     for (dispatchCursor_ = 0; dispatchCursor_ < stepEvents_.size(); ++dispatchCursor_) {
         const TriggerEvent ev = stepEvents_[dispatchCursor_];
@@ -905,6 +1060,9 @@ std::span<Collider2D* const> PhysicsWorld::Query(const b2AABB& box, std::uint32_
     cb.stamp = ++queryStamp_;
     cb.hitTriggers = GetSettings().queriesHitTriggers;
     world_->QueryAABB(&cb, box);
+    for (const CrowdEntry& e : crowd_) {
+        if (b2TestOverlap(box, e.box)) cb.ReportFixture(e.fixture);
+    }
     std::sort(queryResults_.begin(), queryResults_.end(),
               [](const Collider2D* x, const Collider2D* y) { return x->serial_ < y->serial_; });
     return queryResults_;

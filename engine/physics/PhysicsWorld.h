@@ -4,8 +4,9 @@
 //
 // A step: sync moved transforms into the world, step Box2D, write dynamic bodies back to their
 // transforms, simulate the particles (with their collisions), then dispatch the trigger
-// callbacks and the particle-collision callbacks that were collected. Box2D forbids world
-// changes inside its step, so nothing of the game runs until the step is over.
+// callbacks (by the pair's creation order, the older collider first) and the
+// particle-collision callbacks that were collected. Box2D forbids world changes inside its
+// step, so nothing of the game runs until the step is over.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -98,6 +99,8 @@ public:
         int filteredPairs = 0;
         // Transform-following bodies that Box2D simulates (the others are static).
         int movingFollowers = 0;
+        // Crowd triggers tested against a body that can meet them.
+        int crowdTests = 0;
     };
     const Stats& lastStep() const { return stats_; }
 
@@ -180,6 +183,18 @@ private:
     // Wakes sleeping bodies that a static follower moved against this step.
     void WakeBodiesMetByStaticFollowers();
 
+    // The crowd: triggers on static-follower layers, kept out of Box2D's broad phase so that
+    // a crowd that ignores itself never makes a pair; each step tests only the bodies that can
+    // meet them against the crowd tree.
+    bool WantsCrowd(const Collider2D& c) const;
+    void JoinCrowd(Collider2D& c);
+    void MoveInCrowd(Collider2D& c);
+    void LeaveCrowd(Collider2D& c);
+    // Ends at once every crowd pair of a collider whose fixtures are going.
+    void EndCrowdPairsOf(Collider2D& other);
+    void MeetCrowd();
+    void RecordPair(Collider2D* a, Collider2D* b, bool begin, std::vector<TriggerEvent>& list);
+
     // Box2D callbacks (inside the step, or inside a destroy outside it)
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
@@ -223,6 +238,17 @@ private:
     std::vector<PairCount> pairs_;
     std::vector<ParticleEvent> particleEvents_;
     std::vector<Collider2D*> queryResults_;
+    // Crowd triggers move every step and are met by few bodies: a flat list of their boxes
+    // costs less than keeping a tree in shape.
+    struct CrowdEntry {
+        b2AABB box;
+        std::uint32_t layerBit;
+        b2Fixture* fixture;
+        Collider2D* collider;
+    };
+    std::vector<CrowdEntry> crowd_;
+    std::uint32_t crowdStamp_ = 0;
+
     ParticleCollisionGrid grid_;
     ParticleDrawSource drawSource_;
     Stats stats_;

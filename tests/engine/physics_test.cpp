@@ -348,7 +348,8 @@ struct Crowd : Physics {
         SCOPED_TRACE(when);
         Step();
         const PhysicsWorld& world = PhysicsWorld::Current();
-        EXPECT_LE(world.lastStep().filteredPairs, kCrowd) << "only pairs with the shield or bounds are looked at";
+        EXPECT_LE(world.lastStep().filteredPairs + world.lastStep().crowdTests, 2 * kCrowd)
+            << "only pairs with the shield or bounds are looked at";
         EXPECT_LE(world.lastStep().movingFollowers, 2) << "the crowd costs the solver nothing";
         for (b2Contact* k = PhysicsWorld::Current().box2d()->GetContactList(); k; k = k->GetNext()) {
             auto* ca = reinterpret_cast<Collider2D*>(k->GetFixtureA()->GetUserData().pointer);
@@ -425,6 +426,53 @@ TEST_F(Crowd, PairsWithinTheCrowdAreNeverMadeWhileShieldBoundsAndQueriesStillMee
     EXPECT_EQ(count("bounds+"), kCrowd);
 }
 
+TEST_F(Crowd, ACallbacksOfOneStepGoInTheCreationOrderOfTheirPairs) {
+    // e0 joins the world again after e1, and the probe meets the shield through Box2D itself.
+    crowd[0]->gameObject().SetActive(false);
+    crowd[0]->gameObject().SetActive(true);
+    auto* probe = MakeLogged<CircleCollider2D>("probe", {-4, 5}, true, 0.2f);
+    Step();
+    probe->transform().SetPosition({-4, -3, 0});
+    crowd[1]->transform().SetPosition({-2, -3, 0});
+    crowd[0]->transform().SetPosition({0, -3, 0});
+    Step();
+    EXPECT_EQ(g_log, (Strings{"shield+e0", "e0+shield", "shield+e1", "e1+shield", "shield+probe", "probe+shield"}));
+}
+
+// A pair of the crowd ends when either side goes, as Box2D ends its own contacts: at once
+// for a switch, at the end of the frame for a destroy, and the side that goes hears nothing.
+struct CrowdEnd {
+    const char* what;
+    void (*act)(Crowd&);
+    Strings expected;
+};
+struct CrowdEnds : Crowd, ::testing::WithParamInterface<CrowdEnd> {};
+
+TEST_P(CrowdEnds, APairEndsWhenEitherSideGoes) {
+    crowd[0]->transform().SetPosition({0, -3, 0});
+    Step();
+    ASSERT_EQ(g_log, (Strings{"shield+e0", "e0+shield"}));
+    g_log.clear();
+    GetParam().act(*this);
+    Step();  // a destroy takes effect at the end of this frame
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CrowdEnds,
+    ::testing::Values(
+        CrowdEnd{"destroy the member", [](Crowd& t) { t.rt.Destroy(&t.crowd[0]->gameObject()); }, {"shield-e0"}},
+        CrowdEnd{"switch the member off", [](Crowd& t) { t.crowd[0]->gameObject().SetActive(false); }, {"shield-e0"}},
+        CrowdEnd{"destroy the shield", [](Crowd& t) { t.rt.Destroy(&t.shield->gameObject()); }, {"e0-shield"}},
+        CrowdEnd{"switch the shield's collider off", [](Crowd& t) { t.shield->SetEnabled(false); }, {"e0-shield"}}),
+    [](const ::testing::TestParamInfo<CrowdEnd>& info) {
+        std::string name = info.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
 TEST_F(Crowd, TheCrowdSitsOnMovingBodiesAgainWhenItMeetsItself) {
     Step();
     Physics2D::IgnoreLayerCollision(kEnemy, kEnemy, false);
@@ -441,25 +489,33 @@ TEST_F(Crowd, TheCrowdSitsOnMovingBodiesAgainWhenItMeetsItself) {
     EXPECT_EQ(PhysicsWorld::Current().lastStep().movingFollowers, kCrowd + 2);
 }
 
-TEST_F(Crowd, ASleepingBodyStillMeetsOneOfTheCrowdMovedOntoIt) {
+// One of the crowd (a trigger) and a solid follower of the crowd's layer, which Box2D keeps
+// on a static body, are moved onto a trigger rock that has fallen asleep.
+TEST_F(Crowd, ASleepingBodyStillMeetsWhatIsMovedOntoIt) {
+    auto* wall = MakeLogged<BoxCollider2D>("wall", {-9, -9}, false, Vector2(0.5f, 0.5f));
+    wall->gameObject().SetLayer(kEnemy);
     Rigidbody2D* rock;
     {
         Runtime::BuildScope build(rt);
         GameObject* g = rt.CreateGameObject("rock");
         g->transform().SetPosition({-6, 5, 0});
-        g->AddComponent<CircleCollider2D>(0.5f);
+        g->AddComponent<CircleCollider2D>(0.5f)->SetIsTrigger(true);
         g->AddComponent<TriggerLog>();
         rock = g->AddComponent<Rigidbody2D>();
         rock->SetGravityScale(0.0f);
     }
-    Step(60);
-    ASSERT_FALSE(rock->IsAwake()) << "the rock has fallen asleep";
-    crowd[0]->transform().SetPosition({-6, 5.2f, 0});
-    Step(2);
-    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "rock+e0"), 1);
-    crowd[0]->transform().SetPosition({-6, 0, 0});
-    Step(2);
-    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "rock-e0"), 1) << "and sees it leave";
+    for (Collider2D* mover : {static_cast<Collider2D*>(crowd[0]), static_cast<Collider2D*>(wall)}) {
+        SCOPED_TRACE(mover->name());
+        g_log.clear();
+        Step(60);
+        ASSERT_FALSE(rock->IsAwake()) << "the rock has fallen asleep";
+        mover->transform().SetPosition({-6, 5.2f, 0});
+        Step(2);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "rock+" + mover->name()), 1);
+        mover->transform().SetPosition({-9, -9, 0});
+        Step(2);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "rock-" + mover->name()), 1) << "and sees it leave";
+    }
 }
 
 TEST(Box2DProfile, StepsAreNotTimed) {
