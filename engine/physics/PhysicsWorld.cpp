@@ -274,15 +274,16 @@ static Rigidbody2D* FindOwner(const Collider2D& c) {
     return nullptr;
 }
 
-Collider2D::Affine PhysicsWorld::ToBody(const Collider2D& c) const {
-    const Matrix4& m = c.transform().localToWorldMatrix();
-    b2Transform xf;
+PhysicsWorld::BodyPose PhysicsWorld::BodyPoseOf(const Collider2D& c) const {
     if (c.ownsBody_ || !c.body_) {
         const Pose pose = PoseOf(c.transform());
-        xf.Set(pose.p, pose.angle);
-    } else {
-        xf = c.body_->GetTransform();
+        return {b2Transform(pose.p, b2Rot(pose.angle)), pose.angle};
     }
+    return {c.body_->GetTransform(), c.body_->GetAngle()};
+}
+
+Collider2D::Affine PhysicsWorld::ToBody(const Collider2D& c, const b2Transform& xf) const {
+    const Matrix4& m = c.transform().localToWorldMatrix();
     // body = R(-angle) * (L * local + t - p)
     const float cs = xf.q.c, sn = xf.q.s;
     auto rot = [&](float x, float y) { return b2Vec2(cs * x + sn * y, -sn * x + cs * y); };
@@ -415,7 +416,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         c.MakeOutlines(c.outlines_);
         c.outlinesDirty_ = false;
     }
-    BuildFixtures(c, ToBody(c));
+    BuildFixtures(c, ToBody(c, BodyPoseOf(c).xf));
     if (c.ownsBody_) {
         SetFollowerMass(*c.body_);
         if (crowd) JoinCrowd(c);
@@ -566,7 +567,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (!moved && !reshape) return;
     c.syncedVersion_ = t.version();
 
-    const Collider2D::Affine toBody = ToBody(c);
+    // A follower's pose is worked out once, for its shapes and for its body.
+    const BodyPose body = BodyPoseOf(c);
+    const Collider2D::Affine toBody = ToBody(c, body.xf);
     bool shapesChanged = false;
     if (reshape || !NearAffine(toBody, c.built_)) {
         if (!UpdateFixturesInPlace(c, toBody)) {
@@ -577,8 +580,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         shapesChanged = true;
     }
     if (c.ownsBody_) {
-        const Pose pose = PoseOf(t);
-        c.body_->SetTransform(pose.p, pose.angle);
+        c.body_->SetTransform(body.xf.p, body.angle);
         c.body_->SetAwake(true);
         c.movedStamp_ = syncStamp_;
         if (c.crowd_) MoveInCrowd(c);

@@ -168,7 +168,14 @@ private:
     void Detach(Collider2D& c);
     void BuildFixtures(Collider2D& c, const Collider2D::Affine& toBody);
     bool UpdateFixturesInPlace(Collider2D& c, const Collider2D::Affine& toBody);
-    Collider2D::Affine ToBody(const Collider2D& c) const;
+    // Where the collider's body is (a follower's: where its transform is), and the collider's
+    // space mapped into that body's.
+    struct BodyPose {
+        b2Transform xf;
+        float angle;
+    };
+    BodyPose BodyPoseOf(const Collider2D& c) const;
+    Collider2D::Affine ToBody(const Collider2D& c, const b2Transform& bodyXf) const;
     void SyncCollider(Collider2D& c);
     void SyncRigidbody(Rigidbody2D& rb);
     void WriteBack();
