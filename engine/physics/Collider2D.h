@@ -94,6 +94,8 @@ private:
     std::vector<std::size_t> crowdSlots_;
     std::vector<CrowdTouch> crowdTouches_;
     bool crowd_ = false;
+    // The last rotation a follower was synced with, so that moves which do not turn skip the arc tangent.
+    float turnX_ = 0, turnY_ = 0, turnAngle_ = 0;
     int listIndex_ = -1;  // in the world's collider list
     int layer_ = 0;       // layer the fixtures were filtered with
     Vector2 offset_{0, 0};

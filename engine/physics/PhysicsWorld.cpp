@@ -274,10 +274,17 @@ static Rigidbody2D* FindOwner(const Collider2D& c) {
     return nullptr;
 }
 
-PhysicsWorld::BodyPose PhysicsWorld::BodyPoseOf(const Collider2D& c) const {
+PhysicsWorld::BodyPose PhysicsWorld::BodyPoseOf(Collider2D& c) const {
     if (c.ownsBody_ || !c.body_) {
-        const Pose pose = PoseOf(c.transform());
-        return {b2Transform(pose.p, b2Rot(pose.angle)), pose.angle};
+        const Matrix4& m = c.transform().localToWorldMatrix();
+        const float ax = m[0][0], ay = m[0][1];
+        if (ax != c.turnX_ || ay != c.turnY_ || (ax == 0.0f && ay == 0.0f)) {
+            c.turnAngle_ = PoseOf(c.transform()).angle;
+            c.turnX_ = ax;
+            c.turnY_ = ay;
+        }
+        const b2Vec2 p(m[3][0], m[3][1]);
+        return {b2Transform(p, b2Rot(c.turnAngle_)), c.turnAngle_};
     }
     return {c.body_->GetTransform(), c.body_->GetAngle()};
 }

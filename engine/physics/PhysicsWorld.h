@@ -174,7 +174,7 @@ private:
         b2Transform xf;
         float angle;
     };
-    BodyPose BodyPoseOf(const Collider2D& c) const;
+    BodyPose BodyPoseOf(Collider2D& c) const;
     Collider2D::Affine ToBody(const Collider2D& c, const b2Transform& bodyXf) const;
     void SyncCollider(Collider2D& c);
     void SyncRigidbody(Rigidbody2D& rb);
