@@ -122,6 +122,11 @@ b2World& PhysicsWorld::World() {
     return *world_;
 }
 
+b2World& PhysicsWorld::CrowdWorld() {
+    if (!crowdWorld_) crowdWorld_ = std::make_unique<b2World>(b2Vec2_zero);
+    return *crowdWorld_;
+}
+
 void PhysicsWorld::Run(FramePhase phase, float dt) {
     if (phase != FramePhase::FixedStep) return;
     Step(dt);
@@ -134,6 +139,7 @@ void PhysicsWorld::OnSceneUnloaded() {
     if (colliders_.empty() && rigidbodies_.empty() && particleSystems_.empty()) {
         pairs_.clear();
         world_.reset();  // frees Box2D's pools; made again on first use
+        crowdWorld_.reset();
     }
 }
 
@@ -412,7 +418,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         def.fixedRotation = true;
         def.allowSleep = staticLayers_ == 0;
         c.rigidbody_ = nullptr;
-        c.body_ = World().CreateBody(&def);
+        c.body_ = (crowd ? CrowdWorld() : World()).CreateBody(&def);
         c.ownsBody_ = true;
     }
     c.syncedVersion_ = t.version();
@@ -441,7 +447,7 @@ void PhysicsWorld::Detach(Collider2D& c) {
         EndCrowdPairsOf(c);
     }
     if (c.ownsBody_) {
-        World().DestroyBody(c.body_);
+        c.body_->GetWorld()->DestroyBody(c.body_);
     } else {
         for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
     }
@@ -1046,7 +1052,7 @@ template <class Test>
 std::span<Collider2D* const> PhysicsWorld::Query(const b2AABB& box, std::uint32_t mask, const Test& test) {
     queryResults_.clear();
     SyncTransforms();
-    if (!world_) return {};
+    if (!world_ && crowd_.empty()) return {};
     struct Callback final : b2QueryCallback {
         const Test* test;
         std::vector<Collider2D*>* out;
@@ -1068,7 +1074,7 @@ std::span<Collider2D* const> PhysicsWorld::Query(const b2AABB& box, std::uint32_
     cb.mask = mask;
     cb.stamp = ++queryStamp_;
     cb.hitTriggers = GetSettings().queriesHitTriggers;
-    world_->QueryAABB(&cb, box);
+    if (world_) world_->QueryAABB(&cb, box);
     for (const CrowdEntry& e : crowd_) {
         if (b2TestOverlap(box, e.box)) cb.ReportFixture(e.fixture);
     }

@@ -139,6 +139,7 @@ private:
     };
 
     b2World& World();
+    b2World& CrowdWorld();
     // Runs a Box2D call that may end contacts at once, then tells the colliders that are left.
     template <class F>
     void Immediate(F&& f) {
@@ -222,6 +223,9 @@ private:
 
     Runtime* runtime_;
     std::unique_ptr<b2World> world_;
+    // Holds the crowd's disabled bodies (their shapes and places) and is never stepped, so the
+    // world's own passes over its bodies stay with the few that move.
+    std::unique_ptr<b2World> crowdWorld_;
     bool inStep_ = false;
     bool syncing_ = false;
     bool dispatching_ = false;
