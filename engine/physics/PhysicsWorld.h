@@ -7,6 +7,11 @@
 // callbacks (by the pair's creation order, the older collider first) and the
 // particle-collision callbacks that were collected. Box2D forbids world changes inside its
 // step, so nothing of the game runs until the step is over.
+//
+// A collider without a rigidbody follows its transform on a body of its own: dynamic, unless
+// its layer meets neither itself nor another such layer (enemies that ignore each other). Then
+// the body is static, and a trigger of it joins the crowd, which Box2D's pair search never sees:
+// the step tests it against the dynamic bodies that can meet it.
 #include <box2d/box2d.h>
 
 #include <cstdint>
