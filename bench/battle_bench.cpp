@@ -7,7 +7,9 @@
 // five boosters to the ship's case, all on: the beam on a target, the lightning striking, about
 // twenty bombs in flight, six hired guns and the shield booster. BattleSweep grows the
 // drifters from 100 to 1,000 and the bullets from 1,000 to 10,000, so the growth of a frame
-// can be read off one run.
+// can be read off one run; packed drifters overlap their neighbours and move together, as a
+// formation of the real waves does, so the physics must not pair enemies that ignore each
+// other ("pairs" counts the pairs it looked at per frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "bench/Kept.h"
 #include "content/BattleParts.h"
 #include "content/boosters/Boosters.h"
 #include "content/Layers.h"
@@ -174,12 +177,13 @@ void BuildGroups(Runtime& rt) {
 }
 
 struct ShipBattle {
+    bench::FreshCase fresh;
     Runtime rt;
     Player_Systems::PlayerController* guns = nullptr;
 
     Player_Booster_Systems::Booster_Managers::BoosterImplementer* boosters = nullptr;
 
-    explicit ShipBattle(Case c = Case::Ship, int enemies = kEnemies, int bullets = kBullets) {
+    explicit ShipBattle(Case c = Case::Ship, int enemies = kEnemies, int bullets = kBullets, bool packed = false) {
         const bool groups = c == Case::Mixed;
         const bool withBoosters = c == Case::Boosters;
         Log::SetMinimumLevel(LogLevel::Error);  // the bare sound managers warn about their empty slots
@@ -203,20 +207,24 @@ struct ShipBattle {
             parent->transform().SetPosition({0, -6, 0});
             GameObject* ship = content::BuildPlayerShip(rt, &parent->transform());
             if (withBoosters) BuildBoosters(ship);
-            // Rows of 15 over the upper half of the screen, packed closer as they grow.
-            const int rows = (enemies + 14) / 15;
-            const float rowStep = std::min(0.4f, 8.0f / static_cast<float>(std::max(1, rows)));
+            // Rows of 15 over the upper half of the screen, packed closer as they grow; packed,
+            // rows of 25 a fifth of a unit apart, each box over its neighbours.
+            const int perRow = packed ? 25 : 15;
+            const int rows = (enemies + perRow - 1) / perRow;
+            const float rowStep = packed ? 0.2f : std::min(0.4f, 8.0f / static_cast<float>(std::max(1, rows)));
+            const float colStep = packed ? 0.2f : 0.6f;
             for (int i = 0; i < (groups ? 0 : enemies); ++i) {
                 GameObject* g = rt.CreateGameObject("Enemy");
                 g->SetLayer(content::Layers::Enemy);
-                const Vector2 home(-4.2f + 0.6f * static_cast<float>(i % 15),
-                                   0.5f + rowStep * static_cast<float>(i / 15));
+                const Vector2 home(
+                    -colStep * static_cast<float>(perRow - 1) * 0.5f + colStep * static_cast<float>(i % perRow),
+                    0.5f + rowStep * static_cast<float>(i / perRow));
                 g->transform().SetPosition(Vector3(home, 0));
                 g->AddComponent<BoxCollider2D>(Vector2(0.3f, 0.22f))->SetIsTrigger(true);
                 g->AddComponent<Hull>();
                 auto* d = g->AddComponent<Drift>();
                 d->home = home;
-                d->phase = 0.41f * static_cast<float>(i);
+                d->phase = packed ? 0.0f : 0.41f * static_cast<float>(i);
             }
         }
         guns = Management_Systems::References::PlayerController.Get();
@@ -288,14 +296,15 @@ struct ShipBattle {
     }
 };
 
-void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, int bullets = kBullets) {
+void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, int bullets = kBullets,
+                     bool packed = false) {
     const bool groups = c == Case::Mixed;
-    ShipBattle battle(c, enemies, bullets);
+    ShipBattle battle(c, enemies, bullets, packed);
     PhysicsWorld& world = PhysicsWorld::Current();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
     double sync = 0, step = 0, particles = 0, dispatch = 0, search = 0, aim = 0;
-    long frames = 0, live = 0, bombs = 0;
+    long frames = 0, live = 0, bombs = 0, pairs = 0;
     Hull::hits = 0;
     Hull::boosterHits = 0;
     g_mallocs = 0;
@@ -311,6 +320,7 @@ void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, in
         step += s.stepMs;
         particles += s.particlesMs;
         dispatch += s.dispatchMs;
+        pairs += s.filteredPairs + s.crowdTests;
         for (const ParticleSystem* ps : world.particleSystems()) live += ps->particleCount();
         if (c == Case::Boosters) {
             for (const auto& o : battle.rt.objects())
@@ -341,6 +351,7 @@ void RunBattleFrames(benchmark::State& state, Case c, int enemies = kEnemies, in
     state.counters["search_ms_each"] = search / f;
     state.counters["aim_ms_each"] = aim / f;
     state.counters["live"] = static_cast<double>(live) / f;
+    state.counters["pairs"] = static_cast<double>(pairs) / f;
     if (!groups) state.counters["hits_per_frame"] = static_cast<double>(Hull::hits) / f;
     state.counters["allocs_per_frame"] = static_cast<double>(g_mallocs.load()) / f;
     if (groups) {
@@ -364,13 +375,14 @@ BENCHMARK(MixedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BoosterBattleFrame(benchmark::State& state) { RunBattleFrames(state, Case::Boosters); }
 BENCHMARK(BoosterBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Drifters by bullets asked for; "live" says how many bullets were in flight.
+// Drifters by bullets asked for, spread or packed; "live" says how many bullets were in flight.
 void BattleSweep(benchmark::State& state) {
-    RunBattleFrames(state, Case::Ship, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RunBattleFrames(state, Case::Ship, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    state.range(2) != 0);
 }
 BENCHMARK(BattleSweep)
-    ->ArgsProduct({{100, 550, 1000}, {1000, 5500, 10000}})
-    ->ArgNames({"enemies", "bullets"})
+    ->ArgsProduct({{100, 550, 1000}, {1000, 5500, 10000}, {0, 1}})
+    ->ArgNames({"enemies", "bullets", "packed"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

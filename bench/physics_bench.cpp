@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/Kept.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
@@ -86,6 +87,7 @@ public:
 };
 
 struct Battle {
+    bench::FreshCase fresh;
     Runtime rt;
     Searches* searches = nullptr;
     std::vector<ParticleSystem*> guns;

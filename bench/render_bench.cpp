@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Kept.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -121,10 +122,7 @@ struct BattleFrame {
     }
 };
 
-BattleFrame& Frame() {
-    static BattleFrame frame;
-    return frame;
-}
+BattleFrame& Frame() { return bench::Kept<BattleFrame>(); }
 
 void BM_BuildDrawList(benchmark::State& state) {
     BattleFrame& f = Frame();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "bench/Kept.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -26,6 +27,7 @@ double LoadAndStart(engine::Runtime& rt, const char* scene) {
 }
 
 void HomeBattleHome(benchmark::State& state) {
+    bench::DropKept();
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Prefs::UseMemoryStore();
     static bool registered = false;

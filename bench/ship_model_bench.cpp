@@ -2,6 +2,7 @@
 // the draw list must stay within 1 ms; the whole scene (interface included) is reported beside it.
 #include <benchmark/benchmark.h>
 
+#include "bench/Kept.h"
 #include "content/Content.h"
 #include "content/ship_model/ShipModel.h"
 #include "engine/core/Prefs.h"
@@ -45,10 +46,7 @@ void BuildDrawLists(benchmark::State& state, Renderer& renderer) {
     state.counters["triangles"] = static_cast<double>(renderer.drawList().indices.size() / 3);
 }
 
-void BM_ShipModelDrawList(benchmark::State& state) {
-    static ShipFrame f;
-    BuildDrawLists(state, f.renderer);
-}
+void BM_ShipModelDrawList(benchmark::State& state) { BuildDrawLists(state, bench::Kept<ShipFrame>().renderer); }
 BENCHMARK(BM_ShipModelDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 struct SceneFrame {
@@ -63,10 +61,7 @@ struct SceneFrame {
     }
 };
 
-void BM_ShipModelSceneDrawList(benchmark::State& state) {
-    static SceneFrame f;
-    BuildDrawLists(state, f.renderer);
-}
+void BM_ShipModelSceneDrawList(benchmark::State& state) { BuildDrawLists(state, bench::Kept<SceneFrame>().renderer); }
 BENCHMARK(BM_ShipModelSceneDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

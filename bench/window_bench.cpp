@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "bench/Kept.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -51,15 +52,8 @@ struct BattleScreen {
     }
 };
 
-// Shared by the fill cases; the game runs one runtime at a time, so other benchmarks drop it first.
-std::unique_ptr<BattleScreen>& SharedBattle() {
-    static std::unique_ptr<BattleScreen> s;
-    return s;
-}
-BattleScreen& Battle() {
-    if (!SharedBattle()) SharedBattle() = std::make_unique<BattleScreen>();
-    return *SharedBattle();
-}
+// Shared by the fill cases.
+BattleScreen& Battle() { return bench::Kept<BattleScreen>(); }
 
 // Pixels a layer covers, its corners clamped to the screen (close enough for quads and fans).
 double Cover(const DrawList& list, const DrawItem& item, float w, float h) {
@@ -154,7 +148,7 @@ struct LateDay {
     std::unique_ptr<Runtime> rt;
     kd::EngineParts parts;
     explicit LateDay(double seconds) {
-        SharedBattle().reset();
+        bench::DropKept();
         Log::SetMinimumLevel(LogLevel::Error);
         Prefs::UseMemoryStore();
         Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 49);

@@ -82,6 +82,20 @@ private:
     std::uint32_t syncedVersion_ = 0;
     std::uint64_t serial_ = 0;
     std::uint32_t queryStamp_ = 0;
+    std::uint32_t movedStamp_ = 0;  // the world's sync that last moved our own body
+    // A trigger of the crowd: its body is disabled (out of Box2D's pair search) and its
+    // fixtures are found through the world's crowd list, at these places in it.
+    struct CrowdTouch {
+        b2Fixture* mine;
+        b2Fixture* other;
+        Collider2D* otherCollider;
+        std::uint32_t seen;
+    };
+    std::vector<std::size_t> crowdSlots_;
+    std::vector<CrowdTouch> crowdTouches_;
+    bool crowd_ = false;
+    // The last rotation a follower was synced with, so that moves which do not turn skip the arc tangent.
+    float turnX_ = 0, turnY_ = 0, turnAngle_ = 0;
     int listIndex_ = -1;  // in the world's collider list
     int layer_ = 0;       // layer the fixtures were filtered with
     Vector2 offset_{0, 0};

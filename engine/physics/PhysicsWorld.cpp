@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSettings.h"
+
+// Box2D times the phases of every step (per island too) for a profile that nothing here reads,
+// with a clock read each time; where the clock is not read in user space that is a system call,
+// and it was a sixth of a dense battle's time. The library calls these through its procedure
+// linkage table, so the program's own definitions take the place of its own. They touch no
+// member, so the class's layout does not matter; the profile reads zero.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace engine {
 
@@ -41,6 +52,14 @@ bool QueuedForDestroy(const GameObject& g) {
         if (t->gameObject().destroyQueued()) return true;
     }
     return false;
+}
+
+void SetFollowerMass(b2Body& body) {
+    b2MassData md;
+    md.mass = kFollowerMass;
+    md.center.SetZero();
+    md.I = kFollowerMass;
+    body.SetMassData(&md);  // ignored by a static body
 }
 
 // Box2D's solver passes per step: its own recommended 8 for velocities and 3 for positions,
@@ -103,6 +122,11 @@ b2World& PhysicsWorld::World() {
     return *world_;
 }
 
+b2World& PhysicsWorld::CrowdWorld() {
+    if (!crowdWorld_) crowdWorld_ = std::make_unique<b2World>(b2Vec2_zero);
+    return *crowdWorld_;
+}
+
 void PhysicsWorld::Run(FramePhase phase, float dt) {
     if (phase != FramePhase::FixedStep) return;
     Step(dt);
@@ -115,6 +139,7 @@ void PhysicsWorld::OnSceneUnloaded() {
     if (colliders_.empty() && rigidbodies_.empty() && particleSystems_.empty()) {
         pairs_.clear();
         world_.reset();  // frees Box2D's pools; made again on first use
+        crowdWorld_.reset();
     }
 }
 
@@ -227,14 +252,15 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     const b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = Vector2(v.x, v.y);
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
+    const std::size_t from = immediateEvents_.size();
     for (Collider2D* c : colliders_) {
         if (c->rigidbody_ != &rb) continue;
+        EndCrowdPairsOf(*c);
         c->fixtures_.clear();
         c->body_ = nullptr;
         c->rigidbody_ = nullptr;
         c->needsAttach_ = true;  // to a body of its own, or a rigidbody further up
     }
-    const std::size_t from = immediateEvents_.size();
     b2Body* body = rb.body_;
     rb.body_ = nullptr;
     World().DestroyBody(body);
@@ -254,15 +280,23 @@ static Rigidbody2D* FindOwner(const Collider2D& c) {
     return nullptr;
 }
 
-Collider2D::Affine PhysicsWorld::ToBody(const Collider2D& c) const {
-    const Matrix4& m = c.transform().localToWorldMatrix();
-    b2Transform xf;
+PhysicsWorld::BodyPose PhysicsWorld::BodyPoseOf(Collider2D& c) const {
     if (c.ownsBody_ || !c.body_) {
-        const Pose pose = PoseOf(c.transform());
-        xf.Set(pose.p, pose.angle);
-    } else {
-        xf = c.body_->GetTransform();
+        const Matrix4& m = c.transform().localToWorldMatrix();
+        const float ax = m[0][0], ay = m[0][1];
+        if (ax != c.turnX_ || ay != c.turnY_ || (ax == 0.0f && ay == 0.0f)) {
+            c.turnAngle_ = PoseOf(c.transform()).angle;
+            c.turnX_ = ax;
+            c.turnY_ = ay;
+        }
+        const b2Vec2 p(m[3][0], m[3][1]);
+        return {b2Transform(p, b2Rot(c.turnAngle_)), c.turnAngle_};
     }
+    return {c.body_->GetTransform(), c.body_->GetAngle()};
+}
+
+Collider2D::Affine PhysicsWorld::ToBody(const Collider2D& c, const b2Transform& xf) const {
+    const Matrix4& m = c.transform().localToWorldMatrix();
     // body = R(-angle) * (L * local + t - p)
     const float cs = xf.q.c, sn = xf.q.s;
     auto rot = [&](float x, float y) { return b2Vec2(cs * x + sn * y, -sn * x + cs * y); };
@@ -369,20 +403,24 @@ void PhysicsWorld::Attach(Collider2D& c) {
         c.rigidbody_ = owner;
         c.body_ = owner->body_;
         c.ownsBody_ = false;
-    } else {
+    }
+    const int layer = c.gameObject().layer();
+    c.layer_ = physics_detail::ValidLayer(layer) ? layer : 0;
+    const bool crowd = !c.body_ && WantsCrowd(c);
+    if (!c.body_) {
         const Pose pose = PoseOf(t);
         b2BodyDef def;
-        def.type = b2_dynamicBody;
+        def.type = FollowerType(c.layer_);
+        def.enabled = !crowd;
         def.position = pose.p;
         def.angle = pose.angle;
         def.gravityScale = 0.0f;
         def.fixedRotation = true;
+        def.allowSleep = staticLayers_ == 0;
         c.rigidbody_ = nullptr;
-        c.body_ = World().CreateBody(&def);
+        c.body_ = (crowd ? CrowdWorld() : World()).CreateBody(&def);
         c.ownsBody_ = true;
     }
-    const int layer = c.gameObject().layer();
-    c.layer_ = physics_detail::ValidLayer(layer) ? layer : 0;
     c.syncedVersion_ = t.version();
     c.parentSeen_ = t.parent();
     c.needsAttach_ = false;
@@ -391,13 +429,10 @@ void PhysicsWorld::Attach(Collider2D& c) {
         c.MakeOutlines(c.outlines_);
         c.outlinesDirty_ = false;
     }
-    BuildFixtures(c, ToBody(c));
+    BuildFixtures(c, ToBody(c, BodyPoseOf(c).xf));
     if (c.ownsBody_) {
-        b2MassData md;
-        md.mass = kFollowerMass;
-        md.center.SetZero();
-        md.I = kFollowerMass;
-        c.body_->SetMassData(&md);
+        SetFollowerMass(*c.body_);
+        if (crowd) JoinCrowd(c);
     } else {
         owner->ApplyMass();
     }
@@ -406,8 +441,13 @@ void PhysicsWorld::Attach(Collider2D& c) {
 void PhysicsWorld::Detach(Collider2D& c) {
     if (!c.body_) return;
     const std::size_t from = immediateEvents_.size();
+    if (c.crowd_) {
+        LeaveCrowd(c);
+    } else {
+        EndCrowdPairsOf(c);
+    }
     if (c.ownsBody_) {
-        World().DestroyBody(c.body_);
+        c.body_->GetWorld()->DestroyBody(c.body_);
     } else {
         for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
     }
@@ -427,6 +467,73 @@ void PhysicsWorld::Refilter(Collider2D& c) {
     // Refilter alone finds new pairs only after the next solve; a teleport in place makes
     // the coming step look for them first, so a layer change acts in that step.
     c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
+}
+
+// ---------------------------------------------------------------- follower types
+
+// Box2D pairs two bodies only when one of them is dynamic, and every awake dynamic body is an
+// island of its own in the solver. So followers on a layer that meets neither itself nor
+// another static-follower layer can sit on static bodies: every pair they must make still has
+// a dynamic side, and crowds of them (enemies that ignore each other) cost no island and make
+// no pair among themselves. A kinematic or static rigidbody would not meet a static follower,
+// so while one is in the world every follower stays dynamic.
+void PhysicsWorld::ChooseFollowerTypes(bool fixedBodies) {
+    const auto& matrix = GetSettings().matrix;
+    std::uint32_t chosen = 0;
+    if (!fixedBodies) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            const std::uint32_t meets = matrix[static_cast<std::size_t>(layer)];
+            if ((meets & (1u << layer)) != 0 || (meets & chosen) != 0) continue;
+            chosen |= 1u << layer;
+        }
+    }
+    typesRevision_ = GetSettings().revision;
+    typesForFixedBodies_ = fixedBodies;
+    if (chosen == staticLayers_) return;
+    staticLayers_ = chosen;
+    for (Collider2D* c : colliders_) {
+        if (c->ownsBody_ && c->body_) TypeFollower(*c);
+    }
+}
+
+b2BodyType PhysicsWorld::FollowerType(int layer) const {
+    return (staticLayers_ & (1u << layer)) != 0 ? b2_staticBody : b2_dynamicBody;
+}
+
+void PhysicsWorld::TypeFollower(Collider2D& c) {
+    if (WantsCrowd(c) != c.crowd_) {
+        Detach(c);
+        Attach(c);
+        return;
+    }
+    b2Body& body = *c.body_;
+    // Static followers are only met by dynamic ones, which must then stay awake to see them.
+    body.SetSleepingAllowed(staticLayers_ == 0);
+    const b2BodyType type = FollowerType(c.layer_);
+    if (body.GetType() == type) return;
+    // Box2D ends the body's contacts at once; those that still meet begin again in the next step.
+    Immediate([&] { body.SetType(type); });
+    SetFollowerMass(body);
+}
+
+// Box2D updates a contact only while one of its bodies is awake and not static: a sleeping
+// body would miss a static follower moved onto it or away from it.
+void PhysicsWorld::WakeBodiesMetByStaticFollowers() {
+    if (staticLayers_ == 0) return;
+    for (Rigidbody2D* rb : rigidbodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->IsAwake() || body->GetType() != b2_dynamicBody) continue;
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+            b2Body* other = e->other;
+            if (other->GetType() != b2_staticBody || other->GetUserData().pointer != 0) continue;
+            const Collider2D* c = e->contact->GetFixtureA()->GetBody() == other ? ColliderOf(e->contact->GetFixtureA())
+                                                                                : ColliderOf(e->contact->GetFixtureB());
+            if (c->movedStamp_ == syncStamp_) {
+                body->SetAwake(true);
+                break;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- sync
@@ -465,13 +572,17 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     const int layer = physics_detail::ValidLayer(c.gameObject().layer()) ? c.gameObject().layer() : 0;
     if (layer != c.layer_) {
         c.layer_ = layer;
+        if (c.ownsBody_ && c.body_) TypeFollower(c);
+        if (c.crowd_) MoveInCrowd(c);
         Refilter(c);
     }
     const bool moved = t.version() != c.syncedVersion_;
     if (!moved && !reshape) return;
     c.syncedVersion_ = t.version();
 
-    const Collider2D::Affine toBody = ToBody(c);
+    // A follower's pose is worked out once, for its shapes and for its body.
+    const BodyPose body = BodyPoseOf(c);
+    const Collider2D::Affine toBody = ToBody(c, body.xf);
     bool shapesChanged = false;
     if (reshape || !NearAffine(toBody, c.built_)) {
         if (!UpdateFixturesInPlace(c, toBody)) {
@@ -482,9 +593,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         shapesChanged = true;
     }
     if (c.ownsBody_) {
-        const Pose pose = PoseOf(t);
-        c.body_->SetTransform(pose.p, pose.angle);
+        c.body_->SetTransform(body.xf.p, body.angle);
         c.body_->SetAwake(true);
+        c.movedStamp_ = syncStamp_;
+        if (c.crowd_) MoveInCrowd(c);
     } else if (shapesChanged) {
         // Refreshes the broad-phase boxes of the reshaped fixtures.
         c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
@@ -497,9 +609,14 @@ void PhysicsWorld::SyncTransforms() {
     const std::size_t from = immediateEvents_.size();
     const bool outer = !syncing_;
     syncing_ = true;
-    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) SyncRigidbody(*rigidbodies_[i]);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    bool fixedBodies = false;
+    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) {
+        SyncRigidbody(*rigidbodies_[i]);
+        fixedBodies = fixedBodies || rigidbodies_[i]->bodyType_ != RigidbodyType2D::Dynamic;
+    }
     const auto& settings = GetSettings();
+    if (typesRevision_ != settings.revision || typesForFixedBodies_ != fixedBodies) ChooseFollowerTypes(fixedBodies);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     if (matrixRevision_ != settings.revision) {
         matrixRevision_ = settings.revision;
         for (Collider2D* c : colliders_) Refilter(*c);
@@ -560,13 +677,18 @@ void PhysicsWorld::Step(float dt) {
             gravitySeen_ = g;
         }
         HoldFrozenAxes(false);
+        WakeBodiesMetByStaticFollowers();
+        MeetCrowd();
         inStep_ = true;
         world_->Step(dt, kVelocityIterations, kPositionIterations);
         inStep_ = false;
         HoldFrozenAxes(true);
+        WakeBodiesMetByStaticFollowers();  // pairs the step has just made
+        ++syncStamp_;                      // moves synced from here on (also by queries) belong to the next step
         // A body hitting a follower may have nudged it: followers go where their transform says.
         for (Collider2D* c : colliders_) {
             if (!c->ownsBody_ || !c->body_->IsAwake()) continue;
+            ++stats_.movingFollowers;
             if (c->body_->GetLinearVelocity() == b2Vec2_zero && c->body_->GetAngularVelocity() == 0.0f) continue;
             const Pose pose = PoseOf(c->transform());
             c->body_->SetTransform(pose.p, pose.angle);
@@ -619,7 +741,7 @@ void PhysicsWorld::BuildParticleGrid() {
     if (mask == 0) return;
     for (Collider2D* c : colliders_) {
         const std::uint32_t bit = 1u << c->layer_;
-        if ((mask & bit) == 0 || !c->body_ || !c->body_->IsEnabled()) continue;
+        if ((mask & bit) == 0 || !c->body_ || (!c->crowd_ && !c->body_->IsEnabled())) continue;
         for (b2Fixture* f : c->fixtures_) {
             const int children = f->GetShape()->GetChildCount();
             for (int k = 0; k < children; ++k) grid_.Add(f, c, k, bit, c->isTrigger_);
@@ -631,6 +753,7 @@ void PhysicsWorld::BuildParticleGrid() {
 // ---------------------------------------------------------------- contacts
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    ++stats_.filteredPairs;
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if ((GetSettings().matrix[static_cast<std::size_t>(a->layer_)] & (1u << b->layer_)) == 0) return false;
@@ -677,11 +800,134 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid contacts have no callbacks
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
+    RecordPair(ColliderOf(fa), ColliderOf(fb), begin, inStep_ ? stepEvents_ : immediateEvents_);
+}
+
+void PhysicsWorld::RecordPair(Collider2D* a, Collider2D* b, bool begin, std::vector<TriggerEvent>& list) {
     if ((a->compound_ || b->compound_) && !CountPair(a, b, begin)) return;
-    auto& list = inStep_ ? stepEvents_ : immediateEvents_;
     list.push_back(TriggerEvent{Ref<Collider2D>(a), Ref<Collider2D>(b), a, b, begin, false});
+}
+
+// ---------------------------------------------------------------- the crowd
+
+bool PhysicsWorld::WantsCrowd(const Collider2D& c) const {
+    return c.isTrigger_ && (staticLayers_ & (1u << c.layer_)) != 0;
+}
+
+namespace {
+b2AABB BoxOf(const b2Fixture& f, int child) {
+    b2AABB box;
+    f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), child);
+    return box;
+}
+}  // namespace
+
+void PhysicsWorld::JoinCrowd(Collider2D& c) {
+    c.crowd_ = true;
+    c.crowdSlots_.clear();
+    for (b2Fixture* f : c.fixtures_) {
+        c.crowdSlots_.push_back(crowd_.size());
+        crowd_.push_back({BoxOf(*f, 0), 1u << c.layer_, f, &c});
+    }
+}
+
+void PhysicsWorld::MoveInCrowd(Collider2D& c) {
+    for (std::size_t i = 0; i < c.crowdSlots_.size(); ++i) {
+        CrowdEntry& e = crowd_[c.crowdSlots_[i]];
+        e.box = BoxOf(*c.fixtures_[i], 0);
+        e.layerBit = 1u << c.layer_;
+    }
+}
+
+void PhysicsWorld::LeaveCrowd(Collider2D& c) {
+    for (const Collider2D::CrowdTouch& t : c.crowdTouches_) RecordPair(t.otherCollider, &c, false, immediateEvents_);
+    c.crowdTouches_.clear();
+    // Last slots first, so that each swap moves an entry that stays.
+    std::sort(c.crowdSlots_.begin(), c.crowdSlots_.end(), std::greater<>());
+    for (std::size_t slot : c.crowdSlots_) {
+        crowd_[slot] = crowd_.back();
+        crowd_.pop_back();
+        if (slot < crowd_.size()) {
+            CrowdEntry& moved = crowd_[slot];
+            auto& slots = moved.collider->crowdSlots_;
+            *std::find(slots.begin(), slots.end(), crowd_.size()) = slot;
+        }
+    }
+    c.crowdSlots_.clear();
+    c.crowd_ = false;
+}
+
+void PhysicsWorld::EndCrowdPairsOf(Collider2D& other) {
+    if (crowd_.empty()) return;
+    for (Collider2D* c : colliders_) {
+        auto& touches = c->crowdTouches_;
+        for (std::size_t i = 0; i < touches.size();) {
+            if (touches[i].otherCollider != &other) {
+                ++i;
+                continue;
+            }
+            touches[i] = touches.back();
+            touches.pop_back();
+            RecordPair(&other, c, false, immediateEvents_);
+        }
+    }
+}
+
+// Box2D's sensor contacts, for the crowd: a pair touches while its shapes overlap, tested at
+// the start of the step on the positions Box2D's own contacts see.
+void PhysicsWorld::MeetCrowd() {
+    if (crowd_.empty()) return;
+    const auto& matrix = GetSettings().matrix;
+    const std::uint32_t stamp = ++crowdStamp_;
+    auto meet = [&](Collider2D* other, b2Fixture* fixture, int child, const CrowdEntry& e) {
+        Collider2D* c = e.collider;
+        ++stats_.crowdTests;
+        if (other->ownsBody_) {
+            // Two colliders that follow their transforms in one hierarchy are one rigid thing.
+            const Transform& ta = other->transform();
+            const Transform& tb = c->transform();
+            if (ta.IsChildOf(&tb) || tb.IsChildOf(&ta)) return;
+        }
+        if (!b2TestOverlap(e.fixture->GetShape(), 0, fixture->GetShape(), child, e.fixture->GetBody()->GetTransform(),
+                           fixture->GetBody()->GetTransform())) {
+            return;
+        }
+        for (Collider2D::CrowdTouch& t : c->crowdTouches_) {
+            if (t.mine == e.fixture && t.other == fixture) {
+                t.seen = stamp;
+                return;
+            }
+        }
+        c->crowdTouches_.push_back({e.fixture, fixture, other, stamp});
+        RecordPair(other, c, true, stepEvents_);
+    };
+    for (Collider2D* o : colliders_) {
+        if (o->crowd_ || !o->body_ || o->fixtures_.empty()) continue;
+        if (o->body_->GetType() != b2_dynamicBody || !o->body_->IsEnabled()) continue;
+        const std::uint32_t meets = matrix[static_cast<std::size_t>(o->layer_)] & staticLayers_;
+        if (meets == 0) continue;
+        for (b2Fixture* f : o->fixtures_) {
+            for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+                const b2AABB box = BoxOf(*f, k);
+                for (const CrowdEntry& e : crowd_) {
+                    if ((meets & e.layerBit) != 0 && b2TestOverlap(box, e.box)) meet(o, f, k, e);
+                }
+            }
+        }
+    }
+    for (Collider2D* c : colliders_) {
+        auto& touches = c->crowdTouches_;
+        for (std::size_t i = 0; i < touches.size();) {
+            if (touches[i].seen == stamp) {
+                ++i;
+                continue;
+            }
+            Collider2D* other = touches[i].otherCollider;
+            touches[i] = touches.back();
+            touches.pop_back();
+            RecordPair(other, c, false, stepEvents_);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -724,6 +970,20 @@ void PhysicsWorld::SendTrigger(Collider2D& self, Collider2D& other, bool enter) 
 
 void PhysicsWorld::DispatchStepEvents() {
     if (stepEvents_.empty()) return;
+    // Box2D's own order (its contact list) is an accident of its pair search, and the crowd's
+    // pairs are not in it: a step's callbacks go by the pair's creation order instead, the
+    // older collider hearing first.
+    for (TriggerEvent& ev : stepEvents_) {
+        if (ev.rawA->serial_ > ev.rawB->serial_) {
+            std::swap(ev.a, ev.b);
+            std::swap(ev.rawA, ev.rawB);
+        }
+    }
+    std::sort(stepEvents_.begin(), stepEvents_.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
+        if (x.rawA->serial_ != y.rawA->serial_) return x.rawA->serial_ < y.rawA->serial_;
+        if (x.rawB->serial_ != y.rawB->serial_) return x.rawB->serial_ < y.rawB->serial_;
+        return x.begin < y.begin;
+    });
     dispatching_ = true;
     for (dispatchCursor_ = 0; dispatchCursor_ < stepEvents_.size(); ++dispatchCursor_) {
         const TriggerEvent ev = stepEvents_[dispatchCursor_];
@@ -792,7 +1052,7 @@ template <class Test>
 std::span<Collider2D* const> PhysicsWorld::Query(const b2AABB& box, std::uint32_t mask, const Test& test) {
     queryResults_.clear();
     SyncTransforms();
-    if (!world_) return {};
+    if (!world_ && crowd_.empty()) return {};
     struct Callback final : b2QueryCallback {
         const Test* test;
         std::vector<Collider2D*>* out;
@@ -814,7 +1074,10 @@ std::span<Collider2D* const> PhysicsWorld::Query(const b2AABB& box, std::uint32_
     cb.mask = mask;
     cb.stamp = ++queryStamp_;
     cb.hitTriggers = GetSettings().queriesHitTriggers;
-    world_->QueryAABB(&cb, box);
+    if (world_) world_->QueryAABB(&cb, box);
+    for (const CrowdEntry& e : crowd_) {
+        if (b2TestOverlap(box, e.box)) cb.ReportFixture(e.fixture);
+    }
     std::sort(queryResults_.begin(), queryResults_.end(),
               [](const Collider2D* x, const Collider2D* y) { return x->serial_ < y->serial_; });
     return queryResults_;

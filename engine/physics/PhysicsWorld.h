@@ -4,8 +4,14 @@
 //
 // A step: sync moved transforms into the world, step Box2D, write dynamic bodies back to their
 // transforms, simulate the particles (with their collisions), then dispatch the trigger
-// callbacks and the particle-collision callbacks that were collected. Box2D forbids world
-// changes inside its step, so nothing of the game runs until the step is over.
+// callbacks (by the pair's creation order, the older collider first) and the
+// particle-collision callbacks that were collected. Box2D forbids world changes inside its
+// step, so nothing of the game runs until the step is over.
+//
+// A collider without a rigidbody follows its transform on a body of its own: dynamic, unless
+// its layer meets neither itself nor another such layer (enemies that ignore each other). Then
+// the body is static, and a trigger of it joins the crowd, which Box2D's pair search never sees:
+// the step tests it against the dynamic bodies that can meet it.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -94,6 +100,12 @@ public:
     struct Stats {
         double syncMs = 0, stepMs = 0, particlesMs = 0, dispatchMs = 0;
         int colliders = 0, contacts = 0, triggerCallbacks = 0, particleHits = 0, liveParticles = 0;
+        // Pairs that reached the layer filter (Box2D found them and one side could move).
+        int filteredPairs = 0;
+        // Transform-following bodies that Box2D simulates (the others are static).
+        int movingFollowers = 0;
+        // Crowd triggers tested against a body that can meet them.
+        int crowdTests = 0;
     };
     const Stats& lastStep() const { return stats_; }
 
@@ -132,6 +144,7 @@ private:
     };
 
     b2World& World();
+    b2World& CrowdWorld();
     // Runs a Box2D call that may end contacts at once, then tells the colliders that are left.
     template <class F>
     void Immediate(F&& f) {
@@ -161,13 +174,39 @@ private:
     void Detach(Collider2D& c);
     void BuildFixtures(Collider2D& c, const Collider2D::Affine& toBody);
     bool UpdateFixturesInPlace(Collider2D& c, const Collider2D::Affine& toBody);
-    Collider2D::Affine ToBody(const Collider2D& c) const;
+    // Where the collider's body is (a follower's: where its transform is), and the collider's
+    // space mapped into that body's.
+    struct BodyPose {
+        b2Transform xf;
+        float angle;
+    };
+    BodyPose BodyPoseOf(Collider2D& c) const;
+    Collider2D::Affine ToBody(const Collider2D& c, const b2Transform& bodyXf) const;
     void SyncCollider(Collider2D& c);
     void SyncRigidbody(Rigidbody2D& rb);
     void WriteBack();
     // Keeps frozen position axes still: `stepped` false before Box2D's step, true after it.
     void HoldFrozenAxes(bool stepped);
     void Refilter(Collider2D& c);
+    // Which layers' followers sit on static bodies, from the layer matrix; retypes followers
+    // when that changes.
+    void ChooseFollowerTypes(bool fixedBodies);
+    b2BodyType FollowerType(int layer) const;
+    void TypeFollower(Collider2D& c);
+    // Wakes sleeping bodies that a static follower moved against this step.
+    void WakeBodiesMetByStaticFollowers();
+
+    // The crowd: triggers on static-follower layers, kept out of Box2D's broad phase so that
+    // a crowd that ignores itself never makes a pair; each step tests only the bodies that can
+    // meet them against the crowd tree.
+    bool WantsCrowd(const Collider2D& c) const;
+    void JoinCrowd(Collider2D& c);
+    void MoveInCrowd(Collider2D& c);
+    void LeaveCrowd(Collider2D& c);
+    // Ends at once every crowd pair of a collider whose fixtures are going.
+    void EndCrowdPairsOf(Collider2D& other);
+    void MeetCrowd();
+    void RecordPair(Collider2D* a, Collider2D* b, bool begin, std::vector<TriggerEvent>& list);
 
     // Box2D callbacks (inside the step, or inside a destroy outside it)
     void BeginContact(b2Contact* contact) override;
@@ -189,11 +228,18 @@ private:
 
     Runtime* runtime_;
     std::unique_ptr<b2World> world_;
+    // Holds the crowd's disabled bodies (their shapes and places) and is never stepped, so the
+    // world's own passes over its bodies stay with the few that move.
+    std::unique_ptr<b2World> crowdWorld_;
     bool inStep_ = false;
     bool syncing_ = false;
     bool dispatching_ = false;
     std::size_t dispatchCursor_ = 0;
     std::uint32_t matrixRevision_ = 0;
+    std::uint32_t typesRevision_ = 0;  // matrix revision the follower types were chosen for
+    bool typesForFixedBodies_ = false;
+    std::uint32_t staticLayers_ = 0;  // layers whose followers are static
+    std::uint32_t syncStamp_ = 1;
     std::uint32_t queryStamp_ = 0;
     Vector2 gravitySeen_{0, 0};
 
@@ -208,6 +254,17 @@ private:
     std::vector<PairCount> pairs_;
     std::vector<ParticleEvent> particleEvents_;
     std::vector<Collider2D*> queryResults_;
+    // Crowd triggers move every step and are met by few bodies: a flat list of their boxes
+    // costs less than keeping a tree in shape.
+    struct CrowdEntry {
+        b2AABB box;
+        std::uint32_t layerBit;
+        b2Fixture* fixture;
+        Collider2D* collider;
+    };
+    std::vector<CrowdEntry> crowd_;
+    std::uint32_t crowdStamp_ = 0;
+
     ParticleCollisionGrid grid_;
     ParticleDrawSource drawSource_;
     Stats stats_;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ParticleSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -311,6 +312,227 @@ TEST_F(Physics, ARuntimeMadeAgainAtTheSameAddressStepsItsWorldOnce) {
         EXPECT_NEAR(rb->velocity().y, -9.81f, 1e-3f) << "round " << round;
         other.reset();
     }
+}
+
+struct CrowdHits : Component {
+    void OnParticleCollision(GameObject&) override { ++count; }
+    static inline int count = 0;
+};
+
+// A crowd that ignores itself, as enemies do: packed trigger circles moved by their
+// transforms, a shield they fly into, outer bounds, a gun whose particles hit them.
+struct Crowd : Physics {
+    static constexpr int kCrowd = 30, kEnemy = 9, kShield = 10, kBounds = 12;
+    void SetUp() override {
+        Physics::SetUp();
+        CrowdHits::count = 0;
+        Physics2D::IgnoreLayerCollision(kEnemy, kEnemy);
+        Physics2D::IgnoreLayerCollision(kShield, kBounds);
+        shield = MakeLogged<BoxCollider2D>("shield", {0, -3}, true, Vector2(10, 1));
+        shield->gameObject().SetLayer(kShield);
+        bounds = MakeLogged<BoxCollider2D>("bounds", {6, 0}, true, Vector2(2, 20));
+        bounds->gameObject().SetLayer(kBounds);
+        for (int i = 0; i < kCrowd; ++i) {
+            auto* c =
+                MakeLogged<CircleCollider2D>("e" + std::to_string(i), {0.13f * (i % 10), 0.13f * (i / 10)}, true, 0.4f);
+            c->gameObject().SetLayer(kEnemy);
+            c->gameObject().AddComponent<CrowdHits>();
+            crowd.push_back(c);
+        }
+    }
+    void MoveCrowd(Vector2 by) {
+        for (CircleCollider2D* c : crowd) c->transform().Translate(Vector3(by, 0));
+    }
+    // Steps once and checks that no pair of the crowd reached the filter or made a contact.
+    void StepAndCheck(const std::string& when) {
+        SCOPED_TRACE(when);
+        Step();
+        const PhysicsWorld& world = PhysicsWorld::Current();
+        EXPECT_LE(world.lastStep().filteredPairs + world.lastStep().crowdTests, 2 * kCrowd)
+            << "only pairs with the shield or bounds are looked at";
+        EXPECT_LE(world.lastStep().movingFollowers, 2) << "the crowd costs the solver nothing";
+        for (b2Contact* k = PhysicsWorld::Current().box2d()->GetContactList(); k; k = k->GetNext()) {
+            auto* ca = reinterpret_cast<Collider2D*>(k->GetFixtureA()->GetUserData().pointer);
+            auto* cb = reinterpret_cast<Collider2D*>(k->GetFixtureB()->GetUserData().pointer);
+            EXPECT_FALSE(ca->gameObject().layer() == kEnemy && cb->gameObject().layer() == kEnemy)
+                << ca->name() << " and " << cb->name() << " have a contact";
+        }
+        for (const std::string& line : g_log) {
+            EXPECT_TRUE(line.find("shield") != std::string::npos || line.find("bounds") != std::string::npos)
+                << "a callback between two of the crowd: " << line;
+        }
+    }
+    Collider2D* shield;
+    Collider2D* bounds;
+    std::vector<CircleCollider2D*> crowd;
+};
+
+TEST_F(Crowd, PairsWithinTheCrowdAreNeverMadeWhileShieldBoundsAndQueriesStillMeetIt) {
+    for (int i = 0; i < 10; ++i) {
+        MoveCrowd({0.0f, -0.07f});  // shuffles through the tree without reaching the shield
+        StepAndCheck("drifting, step " + std::to_string(i));
+    }
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0.6f, -0.57f}, 0.7f, LayerMask(1u << kEnemy)).size(),
+              static_cast<std::size_t>(kCrowd))
+        << "queries find every one of the crowd";
+    // A gun below the crowd: its particles stop at the first of the crowd they meet.
+    ParticleSystem* gun;
+    {
+        Runtime::BuildScope build(rt);
+        GameObject* g = rt.CreateGameObject("gun");
+        g->transform().SetPosition({0.5f, -8, 0});
+        g->transform().SetRotation(Euler(-90, 0, 0));  // +z up the screen
+        gun = g->AddComponent<ParticleSystem>();
+        gun->main.playOnAwake = false;
+        gun->main.startLifetime = 10.0f;
+        gun->main.startSpeed = 20.0f;
+        gun->main.simulationSpace = ParticleSystemSimulationSpace::World;
+        gun->emission.rateOverTime = 0.0f;
+        gun->shape.enabled = false;
+        gun->collision.enabled = true;
+        gun->collision.collidesWith = LayerMask(1u << kEnemy);
+    }
+    gun->Emit(4);
+    Step(30);
+    EXPECT_EQ(gun->particleCount(), 0) << "every bullet hit one of the crowd";
+    EXPECT_EQ(CrowdHits::count, 4);
+    const Vector2 point(0.05f, -0.7f);
+    const auto under = std::count_if(crowd.begin(), crowd.end(), [&](CircleCollider2D* c) {
+        return glm::length(Vector2(c->transform().position()) - point) < c->radius();
+    });
+    EXPECT_EQ(Physics2D::OverlapPointAll(point, LayerMask(1u << kEnemy)).size(), static_cast<std::size_t>(under));
+
+    MoveCrowd({0.0f, -1.8f});  // every row reaches past the shield's top edge at -2.5
+    StepAndCheck("into the shield");
+    std::sort(g_log.begin(), g_log.end());
+    Strings expected;
+    for (int i = 0; i < kCrowd; ++i) {
+        expected.push_back("e" + std::to_string(i) + "+shield");
+        expected.push_back("shield+e" + std::to_string(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(g_log, expected) << "every one of the crowd enters the shield, and the shield hears each";
+
+    g_log.clear();
+    MoveCrowd({5.0f, 3.0f});  // out of the shield, into the bounds
+    StepAndCheck("into the bounds");
+    const auto count = [&](const std::string& part) {
+        return std::count_if(g_log.begin(), g_log.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("+bounds"), kCrowd);
+    EXPECT_EQ(count("-shield"), kCrowd);
+    EXPECT_EQ(count("bounds+"), kCrowd);
+}
+
+TEST_F(Crowd, ACallbacksOfOneStepGoInTheCreationOrderOfTheirPairs) {
+    // e0 joins the world again after e1, and the probe meets the shield through Box2D itself.
+    crowd[0]->gameObject().SetActive(false);
+    crowd[0]->gameObject().SetActive(true);
+    auto* probe = MakeLogged<CircleCollider2D>("probe", {-4, 5}, true, 0.2f);
+    Step();
+    probe->transform().SetPosition({-4, -3, 0});
+    crowd[1]->transform().SetPosition({-2, -3, 0});
+    crowd[0]->transform().SetPosition({0, -3, 0});
+    Step();
+    EXPECT_EQ(g_log, (Strings{"shield+e0", "e0+shield", "shield+e1", "e1+shield", "shield+probe", "probe+shield"}));
+}
+
+// A pair of the crowd ends when either side goes, as Box2D ends its own contacts: at once
+// for a switch, at the end of the frame for a destroy, and the side that goes hears nothing.
+struct CrowdEnd {
+    const char* what;
+    void (*act)(Crowd&);
+    Strings expected;
+};
+struct CrowdEnds : Crowd, ::testing::WithParamInterface<CrowdEnd> {};
+
+TEST_P(CrowdEnds, APairEndsWhenEitherSideGoes) {
+    crowd[0]->transform().SetPosition({0, -3, 0});
+    Step();
+    ASSERT_EQ(g_log, (Strings{"shield+e0", "e0+shield"}));
+    g_log.clear();
+    GetParam().act(*this);
+    Step();  // a destroy takes effect at the end of this frame
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CrowdEnds,
+    ::testing::Values(
+        CrowdEnd{"destroy the member", [](Crowd& t) { t.rt.Destroy(&t.crowd[0]->gameObject()); }, {"shield-e0"}},
+        CrowdEnd{"switch the member off", [](Crowd& t) { t.crowd[0]->gameObject().SetActive(false); }, {"shield-e0"}},
+        CrowdEnd{"destroy the shield", [](Crowd& t) { t.rt.Destroy(&t.shield->gameObject()); }, {"e0-shield"}},
+        CrowdEnd{"switch the shield's collider off", [](Crowd& t) { t.shield->SetEnabled(false); }, {"e0-shield"}}),
+    [](const ::testing::TestParamInfo<CrowdEnd>& info) {
+        std::string name = info.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+TEST_F(Crowd, TheCrowdSitsOnMovingBodiesAgainWhenItMeetsItself) {
+    Step();
+    Physics2D::IgnoreLayerCollision(kEnemy, kEnemy, false);
+    Step();
+    std::size_t overlapping = 0;
+    for (CircleCollider2D* a : crowd) {
+        for (CircleCollider2D* b : crowd) {
+            const float d = glm::length(Vector2(a->transform().position() - b->transform().position()));
+            overlapping += a != b && d < a->radius() + b->radius() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(overlapping, 0u);
+    EXPECT_EQ(g_log.size(), overlapping) << "every overlapping pair of the crowd enters once the matrix lets it meet";
+    EXPECT_EQ(PhysicsWorld::Current().lastStep().movingFollowers, kCrowd + 2);
+}
+
+// One of the crowd (a trigger) and a solid follower of the crowd's layer, which Box2D keeps
+// on a static body, are moved onto a trigger rock that has fallen asleep.
+TEST_F(Crowd, ASleepingBodyStillMeetsWhatIsMovedOntoIt) {
+    auto* wall = MakeLogged<BoxCollider2D>("wall", {-9, -9}, false, Vector2(0.5f, 0.5f));
+    wall->gameObject().SetLayer(kEnemy);
+    Rigidbody2D* rock;
+    {
+        Runtime::BuildScope build(rt);
+        GameObject* g = rt.CreateGameObject("rock");
+        g->transform().SetPosition({-6, 5, 0});
+        g->AddComponent<CircleCollider2D>(0.5f)->SetIsTrigger(true);
+        g->AddComponent<TriggerLog>();
+        rock = g->AddComponent<Rigidbody2D>();
+        rock->SetGravityScale(0.0f);
+    }
+    for (Collider2D* mover : {static_cast<Collider2D*>(crowd[0]), static_cast<Collider2D*>(wall)}) {
+        SCOPED_TRACE(mover->name());
+        g_log.clear();
+        Step(60);
+        ASSERT_FALSE(rock->IsAwake()) << "the rock has fallen asleep";
+        mover->transform().SetPosition({-6, 5.2f, 0});
+        Step(2);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "rock+" + mover->name()), 1);
+        mover->transform().SetPosition({-9, -9, 0});
+        Step(2);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "rock-" + mover->name()), 1) << "and sees it leave";
+    }
+}
+
+TEST(Box2DProfile, StepsAreNotTimed) {
+    Runtime rt;
+    {
+        Runtime::BuildScope build(rt);
+        for (int i = 0; i < 50; ++i) {
+            GameObject* g = rt.CreateGameObject("rock");
+            g->transform().SetPosition({static_cast<float>(i), 0, 0});
+            g->AddComponent<CircleCollider2D>();
+            g->AddComponent<Rigidbody2D>();
+        }
+    }
+    for (int i = 0; i < 5; ++i) rt.Frame(0.02);
+    const b2Profile& profile = PhysicsWorld::Current().box2d()->GetProfile();
+    EXPECT_EQ(profile.step, 0.0f) << "Box2D's own timers are replaced by ones that read no clock";
+    EXPECT_EQ(profile.solve, 0.0f);
 }
 
 // ---------------------------------------------------------------- queries
