@@ -8,7 +8,7 @@ also when the run is interrupted. A fault that leaves every test green is report
 a test is missing or the change cannot be seen from outside (say which in a comment in the list).
 
     scripts/plant-faults.py LIST [--build build] [--target kd_game_tests] [--only ID,ID]
-                            [--shards N] [--filter GTEST_FILTER]
+                            [--shards N] [--filter GTEST_FILTER] [--jobs N]
 
 --shards runs the test program as N processes, each a share of the tests (at most 6: the
 machine is shared); --filter runs only the tests a gtest filter picks, for a quick look.
@@ -64,6 +64,7 @@ def main():
     ap.add_argument('--target', default='kd_game_tests')
     ap.add_argument('--only', default='')
     ap.add_argument('--shards', type=int, default=1)
+    ap.add_argument('--jobs', type=int, default=5, help='build jobs (at most 6)')
     ap.add_argument('--filter', default='')
     args = ap.parse_args()
     build = os.path.join(ROOT, args.build)
@@ -101,7 +102,7 @@ def main():
         try:
             with open(path, 'w') as f:
                 f.write(text.replace(old, new, 1))
-            b = subprocess.run(['cmake', '--build', build, '-j5', '--target', args.target],
+            b = subprocess.run(['cmake', '--build', build, f'-j{min(args.jobs, 6)}', '--target', args.target],
                                capture_output=True, text=True)
             if b.returncode != 0:
                 print(f'{fid} NOBUILD', flush=True)
@@ -116,7 +117,7 @@ def main():
             with open(path, 'w') as f:
                 f.write(text)
             current.clear()
-    subprocess.run(['cmake', '--build', build, '-j5', '--target', args.target], capture_output=True)
+    subprocess.run(['cmake', '--build', build, f'-j{min(args.jobs, 6)}', '--target', args.target], capture_output=True)
     return 1 if missed else 0
 
 

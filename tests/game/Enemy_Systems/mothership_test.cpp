@@ -155,6 +155,7 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     ships[0]->TakeDamage(5);
     ships[0]->TakeDamage(5);
     EXPECT_EQ(coins->coins, 101) << "and its kill exactly one coin";
+    EXPECT_EQ(enemytest::Battle::DeathSounds(), 2) << "a small ship's kill is heard, its other hits are not";
     EXPECT_EQ(EffectsNamed("t-death"), 2);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "booster_fixture.h"
+#include "support/Sounds.h"
 #include "engine/core/Random.h"
 #include "game/Player_Booster_Systems/Mechanics/Bomb.h"
 #include "game/Player_Booster_Systems/Mechanics/BomberShip.h"
@@ -114,6 +115,7 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         bomb->retargetAttemptsLeft = 0;
         bomb->selfDestructTimer = 0.001f;  // no target: explodes on the next frame
         const int booms = r.h.log().Count(engine::LogLevel::Error);
+        kdtest::sounds::Clear(r.h.rt());
         engine::Ref<Bomb> bombRef(bomb);
         r.h.Frames(1);
         // With nothing to hit, the bomb is gone by the end of its explosion's frame.
@@ -131,6 +133,8 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         ASSERT_EQ(static_cast<int>(times.size()), c.hits);
         for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], c.pause, 0.017);
         EXPECT_FALSE(object) << "the bomb is removed after its run";
+        EXPECT_EQ(kdtest::sounds::Haptics(engine::HapticPreset::HeavyImpact), 1 + c.hits)
+            << "the blast and each hit are heard";
         EXPECT_EQ(r.h.log().Count(engine::LogLevel::Error), booms);
     }
 }

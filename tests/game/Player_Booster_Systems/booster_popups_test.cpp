@@ -5,6 +5,7 @@
 #include <set>
 
 #include "booster_fixture.h"
+#include "support/Sounds.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
@@ -112,7 +113,9 @@ TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {
     b.h.Seconds(0.3);
     EXPECT_EQ(b.manager->boosterProgress.at(picked).Stars, picked == BoosterType::LightningStrike ? 2 : 0)
         << "no star before the landing";
+    EXPECT_EQ(kdtest::sounds::OneShots(b.h.rt(), "Booster Upgrade"), 0);
     b.h.Seconds(0.15);
+    EXPECT_EQ(kdtest::sounds::OneShots(b.h.rt(), "Booster Upgrade"), 1) << "the landing is heard";
     EXPECT_EQ(b.manager->boosterProgress.at(picked).Stars, picked == BoosterType::LightningStrike ? 3 : 1);
     EXPECT_NE(
         engine::Prefs::GetString(BoosterManager::SaveKey).find("\"type\":" + std::to_string(static_cast<int>(picked))),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "booster_fixture.h"
+#include "support/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/ParticleSystem.h"
@@ -16,16 +17,8 @@ using namespace boostertest;
 using Player_Booster_Systems::Mechanics::LaserStrike;
 using Player_Booster_Systems::Mechanics::LightningStrike;
 
-int OneShots(kdtest::Harness& h, const std::string& source) {
-    int n = 0;
-    for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == source && r.oneShot;
-    return n;
-}
-int Warnings() {
-    int n = 0;
-    for (const auto& c : engine::Haptics::Recorded()) n += c == engine::HapticCall::Of(engine::HapticPreset::Warning);
-    return n;
-}
+int OneShots(kdtest::Harness& h, const std::string& source) { return kdtest::sounds::OneShots(h.rt(), source); }
+int Warnings() { return kdtest::sounds::Haptics(engine::HapticPreset::Warning); }
 
 struct LaserRange : Boosters {
     LaserStrike* laser = nullptr;
@@ -97,6 +90,7 @@ TEST(LaserStrike, ASequenceIsThreeBurstsOverNineAndAHalfSecondsWithOneEndEach) {
     }
     EXPECT_EQ(bursts, 3);
     EXPECT_EQ(OneShots(r.h, "Laser Start"), 3);
+    EXPECT_EQ(kdtest::sounds::Starts(r.h.rt(), "Laser Loop"), 3) << "the beam's loop starts once per burst";
     EXPECT_EQ(OneShots(r.h, "Laser End"), 3) << "the switch-off after the last burst adds no second end";
     EXPECT_EQ(Warnings(), 3);
     EXPECT_FALSE(r.laser->lineShown());

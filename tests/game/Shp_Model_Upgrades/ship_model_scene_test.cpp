@@ -103,6 +103,7 @@ TEST(ShipModelScene, AFreshGameShowsLevelOneThenGlidesInToTheFirstView) {
     for (const auto& cam : s.m->shipViewCameras) EXPECT_EQ(cam->priority, 0);
     EXPECT_EQ(engine::VirtualCamera::Live(), s.m->startCamera.Get());
     EXPECT_EQ(s.Plays("entry"), 1);
+    EXPECT_EQ(s.Plays("Music UI"), 1) << "the scene's music";
     s.h.Seconds(2.9);
     EXPECT_TRUE(s.m->processing) << "the glide takes 3 s";
     EXPECT_FALSE(s.h.log().Contains("Camera moved!"));

@@ -17,7 +17,9 @@
 #include "game/Ui_Systems/ButtonUsageController.h"
 #include "game/Ui_Systems/HomePanel.h"
 #include "game/Ui_Systems/UiManager.h"
+#include "game/Ui_Systems/SwitchButton.h"
 #include "support/Harness.h"
+#include "support/Sounds.h"
 
 using engine::Prefs;
 using Management_Systems::GameDataKeys;
@@ -26,11 +28,7 @@ using namespace Ui_Systems;
 
 namespace {
 
-int UiSoundsPlayed(engine::Runtime& rt, const std::string& slot) {
-    int n = 0;
-    for (const auto& r : engine::AudioSystem::Of(rt)->recorded()) n += r.source == slot;
-    return n;
-}
+int UiSoundsPlayed(engine::Runtime& rt, const std::string& slot) { return kdtest::sounds::OneShots(rt, slot); }
 
 struct Home : ::testing::Test {
     kdtest::Harness h;
@@ -53,8 +51,11 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
     h.Frames(1);
     home = References::HomePanel.Get();
     EXPECT_EQ(home->cityNameText->text(), "") << "nothing is shown before the 0.5 s wait";
+    EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 0);
     AfterInit();
+    EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "the home screen's music starts with its display";
     TypingDone();
+    EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "and plays on, not restarted";
     EXPECT_EQ(home->currentCityIndex, 0);
     EXPECT_EQ(home->defendedStatusText->text(), HomePanel::CurrentZoneText);
     EXPECT_EQ(home->defendedStatusText->color(), HomePanel::CurrentZoneColor);
@@ -222,6 +223,28 @@ TEST_F(Home, BottomMenuTogglesKeepTheirOwnFlags) {
     EXPECT_TRUE(shown(BottomMenuButtonType::Spinner));
     menu->HighlightButtons(BottomMenuButtonType::Settings, false);
     EXPECT_FALSE(anyShown()) << "false turns every highlight off";
+}
+
+TEST_F(Home, APressAPanelItsRowsAndASwitchAreEachHeard) {
+    Load();
+    AfterInit();
+    kdtest::sounds::Clear(h.rt());
+    h.rt().Find("SettingsButton")->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "ButtonClick"), 1) << "the press, at once";
+    EXPECT_GE(kdtest::sounds::Haptics(engine::HapticPreset::Selection), 1);
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "TweenIn"), 0);
+    h.Seconds(0.3);  // the press animation, then the action
+    engine::GameObject* panel = h.rt().Find("SettingsPanel");
+    ASSERT_TRUE(panel && panel->activeSelf());
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "TweenIn"), 1) << "the panel's fly-in";
+    h.Seconds(1.5);
+    EXPECT_GE(UiSoundsPlayed(h.rt(), "TweenInSmall"), 1) << "its rows";
+    auto* sw = h.rt().Find("VibrationSwitch")->GetComponent<SwitchButton>();
+    engine::PointerEventData tap;
+    tap.position = {0, 0};
+    sw->OnPointerDown(tap);
+    sw->OnPointerUp(tap);
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "ButtonClick"), 2) << "the switch";
 }
 
 struct Gate : Home {
