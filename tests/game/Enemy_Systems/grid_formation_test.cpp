@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enemy_fixture.h"
+#include "support/Pause.h"
 #include "engine/core/Random.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 
@@ -46,6 +47,8 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
     EXPECT_FLOAT_EQ(Ship(0).transform().position().y, by - 2.0f) << "the first ship comes before h is known";
     h.Seconds(0.5);
     ASSERT_EQ(f->spaceships.size(), 2u);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return f->spaceships.size(); }))
+        << "the spawn waits are game time";
     EXPECT_FLOAT_EQ(f->spaceshipWidth, 1.0f);
     EXPECT_FLOAT_EQ(f->spaceshipHeight, 1.0f);
     h.Seconds(9.4);
@@ -86,6 +89,8 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
     std::vector<Vector3> oldEntries;
     for (int i = 0; i < 20; ++i)
         oldEntries.push_back(f->FlightData(Ship(static_cast<std::size_t>(i)))->EntryTargetPosition);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 6, [&] { return f->isInFormation && allOnSlots(); }))
+        << "the hold is game time";
     int holding = 0;
     for (; f->isInFormation && holding < 60 * 6; ++holding) {
         h.Frames(1);
@@ -103,7 +108,10 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         EXPECT_EQ(d->CurrentTarget, d->EntryTargetPosition) << "ship " << i;
     }
     // The break's own second, then ten of free flight, then the next arrangement.
-    int flying = 0;
+    h.Seconds(2);  // past the break's second, into the free flight
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 12, [&] { return f->isInFormation; }))
+        << "the free flight is game time";
+    int flying = 2 * 60;
     for (; !f->isInFormation && flying < 60 * 15; ++flying) h.Frames(1);
     EXPECT_NEAR(flying / 60.0, 11.0, 0.05);
 }

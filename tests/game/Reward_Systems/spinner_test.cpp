@@ -9,6 +9,7 @@
 #include "game/Reward_Systems/Spinner.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
 #include "reward_fixture.h"
+#include "support/Pause.h"
 
 using namespace Reward_Systems;
 using engine::GameObject;
@@ -146,14 +147,20 @@ TEST_F(Wheel, TheSpinAndItsWaitsStandStillWhilePaused) {
     FixDraws(1.0f, 300.0f);
     spinner->StartSpin();
     h.Frames(10);
-    const float angle = spinner->WheelAngle();
-    engine::Time::SetTimeScale(0);
-    h.Seconds(3);
-    EXPECT_NEAR(spinner->WheelAngle(), angle, 1e-3f);
+    // Hundredths of a degree: reading the angle back from the rotation drifts in the last bits.
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 3, [&] { return std::lround(spinner->WheelAngle() * 100); }));
     EXPECT_TRUE(spinner->isSpinning);
     EXPECT_FALSE(Showing());
-    engine::Time::SetTimeScale(1);
-    h.Seconds(2.5);
+    // Still to come: the rest of the 1 s spin and the 0.2 s snap, then the 0.1 s detection
+    // and the prize a second later.
+    int frames = 0;
+    for (; spinner->isSpinning && frames < 300; ++frames) h.Frames(1);
+    EXPECT_NEAR(frames / 60.0, 1.0 - 10 / 60.0 + 0.2, 0.05) << "the pause did not count toward the spin";
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return spinner->hasPendingPrize() || Showing(); }))
+        << "the winner is found 0.1 s of game time after the snap";
+    h.Seconds(0.15);
+    EXPECT_TRUE(spinner->hasPendingPrize());
+    h.Seconds(1.0);
     EXPECT_TRUE(Showing());
 }
 

@@ -10,6 +10,7 @@
 #include "game/Management_Systems/References.h"
 #include "game/Sectors_System/SectorManager.h"
 #include "support/Harness.h"
+#include "support/Pause.h"
 
 using engine::Prefs;
 using Management_Systems::GameDataKeys;
@@ -77,6 +78,8 @@ TEST(StoredSector, ClearsTheSectorsBeforeItAndSelectsIt) {
         SectorMapState t;
         Prefs::SetInt(GameDataKeys::CurrentSectorDataKey, key);
         t.Load();
+        EXPECT_FALSE(kdtest::ChangesWhilePaused(t.h, 1, [&] { return t.At(0).isCleared || t.MarkerOn(key); }))
+            << "the map waits 0.5 s of game time before it shows the progress";
         t.Settle();
         for (int i = 0; i < key; ++i) EXPECT_TRUE(t.ClearedLook(i)) << i;
         EXPECT_FALSE(t.At(key).isCleared);
@@ -96,6 +99,10 @@ TEST_F(SectorMap, BrowsingMovesTheSelectionOneSectorAndIgnoresPressesWhileMoving
     EXPECT_TRUE(map->isProcessing);
     map->ScrollThroughSectors(true);  // ignored: the marker is still moving
     EXPECT_EQ(map->currSectorIndex, 4);
+    h.Frames(2);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return map->targetVisual->position(); }))
+        << "the marker moves on game time";
+    EXPECT_TRUE(map->isProcessing) << "and the press lock waits with it";
     EXPECT_FALSE(SelectedLook(4)) << "selected only when the marker arrives";
     h.Seconds(SectorManager::MarkerMove + Sector::FadeDuration + 0.1);
     EXPECT_TRUE(MarkerOn(4));

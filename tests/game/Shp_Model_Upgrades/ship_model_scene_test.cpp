@@ -17,6 +17,7 @@
 #include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 #include "game/Treasury_Systems/GemsManager.h"
 #include "support/Harness.h"
+#include "support/Pause.h"
 
 using namespace Shp_Model_Upgrades;
 using engine::Prefs;
@@ -213,6 +214,7 @@ TEST(ShipModelScene, PressesInsideTheBusyWindowAreDroppedNotQueued) {
 
     s.m->ShowNextCamera();
     EXPECT_EQ(s.m->currentCameraIndex, 1);
+    kdtest::Paused(s.h, 3.0);  // the busy window is game time
     s.h.Seconds(1.9);
     s.m->ShowNextCamera();
     s.m->TryUpgrade();

@@ -20,6 +20,7 @@
 #include "game/Ui_Systems/SwitchButton.h"
 #include "support/Harness.h"
 #include "support/Sounds.h"
+#include "support/Pause.h"
 
 using engine::Prefs;
 using Management_Systems::GameDataKeys;
@@ -71,11 +72,15 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
 
 TEST_F(Home, TheTextsAreTypedOnGameTimeAndAHiddenPanelStopsTheTyping) {
     Load();
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 1, [&] { return home->cityNameText->text(); }))
+        << "the display waits 0.5 s of game time";
     AfterInit();
     h.Seconds(0.5);
     const std::string half = home->defendedStatusText->text();
     EXPECT_GT(half.size(), 0u);
     EXPECT_LT(half.size(), std::string(HomePanel::CurrentZoneText).size());
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return home->defendedStatusText->text(); }))
+        << "the typing stands still while paused";
     home->gameObject().SetActive(false);
     h.Seconds(2);
     EXPECT_EQ(home->defendedStatusText->text(), half) << "killed without completing";
