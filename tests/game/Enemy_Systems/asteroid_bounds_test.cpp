@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/Enemy_Systems/Asteroid_Systems/Asteroid.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
+#include "support/Chance.h"
 
 using Enemy_Systems::Asteroid_Systems::Asteroid;
 using engine::Vector3;
@@ -59,6 +60,16 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     }
     EXPECT_LT(slowest, -200.0f);
     EXPECT_GT(fastest, 200.0f);
+
+    // The fall is drawn first, then the spin.
+    const float lo = a->minGravity, hi = a->maxGravity;
+    const auto want = kdtest::Predicted([&] {
+        const float gravity = engine::Random::Range(lo, hi);
+        return std::pair(gravity, engine::Random::Range(-360.0f, 360.0f));
+    });
+    Asteroid* drawn = Make("Asteroid", {0, 3, 0});
+    EXPECT_FLOAT_EQ(drawn->rb->gravityScale(), want.first);
+    EXPECT_FLOAT_EQ(drawn->rb->angularVelocity(), want.second);
 
     Asteroid* unhurt = Make("Asteroid", {0, 3, 0});
     unhurt->maxHealth = unhurt->health = 0;

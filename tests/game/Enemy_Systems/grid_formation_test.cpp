@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 
@@ -367,10 +369,12 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
     enemytest::shipHealth = 3;
     Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 0.05f; });
     std::vector<float> starts;
+    std::set<const GridSpaceship*> divers;
     float last = f->lastDownwardMovementTime;
     float longestDive = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Frames(1);
+        for (const auto& diver : f->currentDownwardMovers) divers.insert(diver.Get());
         if (!f->currentDownwardMovers.empty())
             longestDive = std::max(longestDive, engine::Time::time() - f->lastDownwardMovementTime);
         EXPECT_LE(f->currentDownwardMovers.size(), 1u);
@@ -383,6 +387,7 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
         }
     }
     ASSERT_GE(starts.size(), 6u);
+    EXPECT_GE(divers.size(), 3u) << "each diver is drawn from the ships not diving";
     float shortest = 1e9f;
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 2.0f - 1e-4f);

@@ -6,6 +6,7 @@
 #include "game/Enemy_Systems/Mothership_Systems/Mothership.h"
 #include "game/Enemy_Systems/Mothership_Systems/SmallSpaceship.h"
 #include "game/Player_Systems/PlayerController.h"
+#include "support/Chance.h"
 
 using Enemy_Systems::Mothership_Systems::Mothership;
 using Enemy_Systems::Mothership_Systems::SmallSpaceship;
@@ -113,6 +114,7 @@ TEST_F(MothershipTest, TiltsBackAndForthWithinItsAngles) {
         hi = std::max(hi, z);
     }
     EXPECT_GT(hi - lo, 5.0f) << "it swings";
+    EXPECT_TRUE(lo < -1.0f && hi > 1.0f) << "to drawn angles on either side";
 }
 
 TEST_F(MothershipTest, ReleasesSmallShipsFromArrivalThatLiveTenSeconds) {
@@ -202,6 +204,15 @@ TEST(SmallShipFlight, SlantsForASecondThenBendsTowardStraightDown) {
     EXPECT_NEAR(s->targetDirection.y, expected.y, 1e-5f);
     b.h.Seconds(1.5);
     EXPECT_LT(std::fabs(s->targetDirection.x), std::fabs(slant.x) * 0.1f + 1e-6f) << "close to straight down";
+    const auto sides = kdtest::OutcomesOverSeeds(8, [&](std::uint32_t seed) {
+        engine::Random::InitState(seed);
+        engine::GameObject* other = b.h.rt().Instantiate("t-small", Vector3(0, 5, 0), engine::Identity());
+        b.h.Frames(1);
+        const bool toTheRight = other->GetComponent<SmallSpaceship>()->targetDirection.x > 0;
+        engine::Destroy(other);
+        return toTheRight;
+    });
+    EXPECT_EQ(sides.size(), 2u) << "the slant is drawn to either side";
 }
 
 }  // namespace

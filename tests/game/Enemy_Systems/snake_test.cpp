@@ -184,14 +184,19 @@ TEST_F(Snake, TurnsStayWithinHalfTheTurnAngle) {
     Make({0, 0, 0}, [](SnakeCubeSystem& t) {
         t.intervalMin = t.intervalMax = 0.02f;  // a turn every step
     });
+    bool left = false, right = false;
     for (int i = 0; i < 200; ++i) {
         const Vector2 before = s->moveDirection;
         const float scheduled = s->nextDirectionChangeTime;
         Step1();
         if (s->nextDirectionChangeTime != scheduled) {
-            EXPECT_LE(std::fabs(engine::SignedAngle(before, s->targetMoveDirection)), 22.5f + 1e-3f);
+            const float turn = engine::SignedAngle(before, s->targetMoveDirection);
+            EXPECT_LE(std::fabs(turn), 22.5f + 1e-3f);
+            left = left || turn > 1.0f;
+            right = right || turn < -1.0f;
         }
     }
+    EXPECT_TRUE(left && right) << "each turn is drawn, to either side";
 }
 
 TEST_F(Snake, KillingTheHeadMovesTheLeaderOnAndTheLastKillEndsTheSnake) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <set>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,20 @@ TEST_F(WaveLoop, FirstGroupAQuarterSecondAfterStartWaveThenTheCadence) {
     EXPECT_EQ(ChildCount(), 2);
     h.Seconds(2);
     EXPECT_EQ(ChildCount(), 3);
+    h.Seconds(6);
+    std::set<float> xs;
+    for (int i = 0; i < ChildCount(); ++i) xs.insert(spawner->transform().GetChild(i)->position().x);
+    EXPECT_GT(xs.size(), 1u) << "each group comes from a spawn point drawn for it";
+}
+
+TEST_F(WaveLoop, EachGroupIsDrawnFromTheWavesList) {
+    Build({Wave(20, 0.5f, {"test-group", "test-group-b"})});
+    h.Seconds(0.52);
+    spawner->StartWave();
+    h.Seconds(5);
+    std::set<std::string> kinds;
+    for (int i = 0; i < ChildCount(); ++i) kinds.insert(spawner->transform().GetChild(i)->gameObject().name());
+    EXPECT_EQ(kinds.size(), 2u);
 }
 
 TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverTwo) {

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "game/Player_Booster_Systems/Mechanics/Bomb.h"
 #include "game/Player_Booster_Systems/Mechanics/BomberShip.h"
+#include "support/Chance.h"
 
 namespace {
 
@@ -51,6 +52,23 @@ TEST(NeutronBombs, ABombClimbsStraightThenHomesAndHitsItsTarget) {
     for (int f = 0; f < 60 * 10 && ref && !ref->hasExploded(); ++f) r.h.Frames(1);
     ASSERT_FALSE(enemy->hits.empty()) << "the bomb turned round and reached its target";
     EXPECT_FLOAT_EQ(enemy->hits[0].amount, 3.0f);
+}
+
+TEST(NeutronBombs, EachBombDrawsTheHeightOfItsClimb) {
+    BombRange r;
+    float lo = 0, hi = 0;
+    const auto heights = kdtest::OutcomesOverSeeds(4, [&](std::uint32_t seed) {
+        engine::Random::InitState(seed);
+        Bomb* bomb = r.Launch({0, 0}, nullptr);
+        lo = bomb->minHeight;
+        hi = bomb->maxHeight;
+        return bomb->currHeight;
+    });
+    EXPECT_EQ(heights.size(), 4u);
+    for (float y : heights) {
+        EXPECT_GE(y, lo);
+        EXPECT_LE(y, hi);
+    }
 }
 
 TEST(NeutronBombs, TheFirstHomingFrameTakesNoVelocityFromTheClimb) {

@@ -6,6 +6,7 @@
 
 #include "booster_fixture.h"
 #include "support/Sounds.h"
+#include "support/Chance.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
@@ -91,6 +92,17 @@ TEST(BoosterPopups, TheOfferShowsDistinctBoostersAndHidesSpareButtons) {
         }
         EXPECT_EQ(offered.size(), static_cast<std::size_t>(std::min(count, 5)));
     }
+    const auto offers = kdtest::OutcomesOverSeeds(6, [](std::uint32_t seed) {
+        Boosters b;
+        b.Build({Wave(60, 1)});
+        b.h.Seconds(2.6);
+        engine::Random::InitState(seed);
+        b.manager->ShowBoosterSelectionPanel();
+        std::vector<BoosterType> offer;
+        for (BM::BoosterSelectionButton* button : b.buttons) offer.push_back(button->boosterType);
+        return offer;
+    });
+    EXPECT_GT(offers.size(), 2u) << "the offer and its order are drawn";
 }
 
 TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {

@@ -185,6 +185,22 @@ TEST(LightningStrike, ItStrikesEveryDelayWhileEnemiesAreInItsBox) {
     EXPECT_TRUE(struck) << "a bolt ends on the enemy";
 }
 
+TEST(LightningStrike, EachStrikeDrawsItsEnemyAndItsBolt) {
+    LightningRange r(0.3f, 0.3f);
+    const std::vector<TestEnemy*> enemies = {MakeEnemy(r.h.rt(), {-1, 2}), MakeEnemy(r.h.rt(), {0, 3}),
+                                             MakeEnemy(r.h.rt(), {1, 2})};
+    r.object->SetActive(true);
+    r.h.Seconds(4);
+    int struck = 0;
+    for (TestEnemy* e : enemies) struck += !e->hits.empty();
+    EXPECT_GE(struck, 2) << "not always the first enemy in the box";
+    for (engine::LightningBolt* b : r.bolts) {
+        bool onAnEnemy = false;
+        for (TestEnemy* e : enemies) onAnEnemy = onAnEnemy || b->endPoint() == e->transform().position();
+        EXPECT_TRUE(onAnEnemy) << "every bolt has struck";
+    }
+}
+
 TEST(LightningStrike, AnEmptyBoxStrikesTheFirstEnemyThatComesInAtOnce) {
     LightningRange r(1.5f, 1.5f);
     r.object->SetActive(true);

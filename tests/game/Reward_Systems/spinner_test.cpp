@@ -10,6 +10,7 @@
 #include "game/Ui_Systems/ButtonUsageController.h"
 #include "reward_fixture.h"
 #include "support/Pause.h"
+#include "support/Chance.h"
 
 using namespace Reward_Systems;
 using engine::GameObject;
@@ -162,6 +163,22 @@ TEST_F(Wheel, TheSpinAndItsWaitsStandStillWhilePaused) {
     EXPECT_TRUE(spinner->hasPendingPrize());
     h.Seconds(1.0);
     EXPECT_TRUE(Showing());
+}
+
+TEST_F(Wheel, EachSpinDrawsItsLengthThenItsSpeed) {
+    Build();
+    Open();
+    spinner->minSpinDuration = 2.0f;
+    spinner->maxSpinDuration = 4.0f;
+    spinner->minInitialSpinSpeed = 300.0f;
+    spinner->maxInitialSpinSpeed = 600.0f;
+    const auto want = kdtest::Predicted([] {
+        const float length = engine::Random::Range(2.0f, 4.0f);
+        return std::pair(length, engine::Random::Range(300.0f, 600.0f));
+    });
+    spinner->StartSpin();
+    EXPECT_FLOAT_EQ(spinner->spinDuration, want.first);
+    EXPECT_FLOAT_EQ(spinner->initialSpinSpeed, want.second);
 }
 
 TEST_F(Wheel, TheEndSoundNeedsAFrameBeyondThreeQuarters) {

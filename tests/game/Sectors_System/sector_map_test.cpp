@@ -65,11 +65,15 @@ TEST_F(SectorMap, AFreshGameWritesTheKeyAndSelectsSectorZero) {
     Settle();
     EXPECT_TRUE(MarkerOn(0));
     EXPECT_TRUE(SelectedLook(0));
+    int occupied = 0;
     for (std::size_t i = 0; i < map->sectors.size(); ++i) {
         EXPECT_FALSE(map->sectors[i]->isCleared) << i;
         const engine::Color c = map->sectors[i]->area->color;
         EXPECT_TRUE(c == map->randomColor || c == map->occupiedColor) << "sector " << i << " is neither look";
+        occupied += c == map->occupiedColor;
     }
+    EXPECT_GT(occupied, 0) << "each sector's look is drawn";
+    EXPECT_LT(occupied, static_cast<int>(map->sectors.size()));
 }
 
 TEST(StoredSector, ClearsTheSectorsBeforeItAndSelectsIt) {
