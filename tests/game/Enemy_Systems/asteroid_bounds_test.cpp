@@ -42,7 +42,7 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     a->TakeDamage(1);
     EXPECT_GT(a->hitEffect->currentGlowIntensity, 0.0f) << "a hit flashes";
     EXPECT_EQ(coins->coins, 0);
-    a->TakeDamage(1000);
+    a->TakeDamage(a->health);  // exactly to 0
     a->TakeDamage(1000);
     EXPECT_EQ(coins->coins, 5) << "paid once";
     EXPECT_EQ(EffectsNamed("t-death"), 1);

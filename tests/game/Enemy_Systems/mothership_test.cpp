@@ -141,8 +141,8 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     m->TakeDamage(60);
     EXPECT_GT(m->GetComponent<Effects_Systems::HitEffect>()->currentGlowIntensity, 0) << "a hit flashes";
     EXPECT_FALSE(m->isDead);
-    // Two killing calls in one frame: one death.
-    m->TakeDamage(50);
+    // Two killing calls in one frame: one death; the first lands exactly on 0.
+    m->TakeDamage(m->currentHealth);
     m->TakeDamage(50);
     EXPECT_TRUE(m->isDead);
     EXPECT_EQ(coins->coins, 100);
@@ -154,7 +154,7 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     ASSERT_EQ(ships.size(), 3u) << "the small ships outlive it";
     ships[0]->TakeDamage(1);
     EXPECT_EQ(coins->coins, 100) << "a small ship's non-killing hit pays nothing";
-    ships[0]->TakeDamage(5);
+    ships[0]->TakeDamage(1);  // exactly to 0
     ships[0]->TakeDamage(5);
     EXPECT_EQ(coins->coins, 101) << "and its kill exactly one coin";
     EXPECT_EQ(enemytest::Battle::DeathSounds(), 2) << "a small ship's kill is heard, its other hits are not";

@@ -209,8 +209,8 @@ TEST_F(Snake, KillingTheHeadMovesTheLeaderOnAndTheLastKillEndsTheSnake) {
     engine::Haptics::ClearRecorded();
     head.TakeDamage(60);
     EXPECT_EQ(s->cubes.size(), 5u) << "a hit that leaves health changes nothing";
-    head.TakeDamage(1000);
-    head.TakeDamage(1000);  // dead in the same frame: ignored
+    head.TakeDamage(head.health);  // exactly to 0
+    head.TakeDamage(1000);         // dead in the same frame: ignored
     EXPECT_EQ(Leader(), secondAt);
     ASSERT_EQ(s->cubes.size(), 4u);
     EXPECT_EQ(s->cubes[0], second) << "the second segment is the new head";

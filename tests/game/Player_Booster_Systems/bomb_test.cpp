@@ -157,6 +157,55 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
     }
 }
 
+// Just inside and just outside each reach: the blast's 3 units, the 0.1 unit that sets a bomb
+// off, the bomber's 10-unit search.
+TEST(NeutronBombs, EachReachEndsWhereItShould) {
+    {
+        SCOPED_TRACE("blast");
+        BombRange r;
+        TestEnemy* inside = MakeEnemy(r.h.rt(), {2.9f, 3}, 0.05f);
+        TestEnemy* outside = MakeEnemy(r.h.rt(), {-3.1f, 3}, 0.05f);
+        Bomb* bomb = r.Launch({0, 3}, nullptr);
+        r.h.Frames(1);
+        bomb->hasReachedHeight = true;
+        bomb->retargetAttemptsLeft = 0;
+        bomb->selfDestructTimer = 0.001f;
+        r.h.Seconds(1.0);
+        EXPECT_EQ(inside->hits.size(), 1u);
+        EXPECT_TRUE(outside->hits.empty());
+    }
+    for (float gap : {0.09f, 0.11f}) {
+        SCOPED_TRACE(gap);
+        BombRange r;
+        TestEnemy* target = MakeEnemy(r.h.rt(), {0, 5}, 0.05f);
+        Bomb* bomb = r.Launch({gap, 5}, &target->transform());
+        bomb->hasReachedHeight = true;
+        r.h.Frames(1);
+        EXPECT_EQ(bomb->hasExploded(), gap < 0.1f) << "sets off within 0.1 units of its target";
+    }
+    for (float distance : {9.9f, 10.2f}) {
+        SCOPED_TRACE(distance);
+        BombRange r;
+        static int launched = 0;
+        launched = 0;
+        engine::Templates::Register("bt-bomb", [](engine::Runtime& rt) {
+            ++launched;
+            return rt.CreateGameObject("bt-bomb");
+        });
+        engine::GameObject* bomberObject = r.Effect(BoosterType::NeutronBombs);
+        bomberObject->SetActive(false);
+        const engine::Vector3 at = bomberObject->transform().position();
+        MakeEnemy(r.h.rt(), {at.x, at.y + distance}, 0.05f);
+        auto* bomber = bomberObject->AddComponent<BomberShip>();
+        bomber->bombPrefab = "bt-bomb";
+        bomber->bombSpawnPoint = &bomberObject->transform();
+        bomber->enemyLayer = 1u << kEnemyLayer;
+        bomberObject->SetActive(true);
+        r.h.Frames(1);
+        EXPECT_EQ(launched, distance < 10.0f ? 1 : 0) << "the bomber looks 10 units out";
+    }
+}
+
 TEST(NeutronBombs, TheBomberLaunchesAtTheNearestEnemyAtOnceAndStopsWhenSwitchedOff) {
     BombRange r;
     static int launched = 0;

@@ -201,6 +201,21 @@ TEST(LightningStrike, EachStrikeDrawsItsEnemyAndItsBolt) {
     }
 }
 
+TEST(LightningStrike, ItsBoxIsTenUnitsAroundItsCentrePlusTheOffset) {
+    LightningRange r(0.3f, 0.3f);
+    r.strike->detectionOffset = {0, 3};
+    const engine::Vector3 at = r.object->transform().position();
+    const engine::Vector2 centre{at.x, at.y + 3};
+    TestEnemy* inside = MakeEnemy(r.h.rt(), {centre.x + 4.9f, centre.y}, 0.05f);
+    TestEnemy* right = MakeEnemy(r.h.rt(), {centre.x + 5.2f, centre.y}, 0.05f);
+    TestEnemy* below = MakeEnemy(r.h.rt(), {centre.x, centre.y - 5.2f}, 0.05f);  // inside without the offset
+    r.object->SetActive(true);
+    r.h.Seconds(2);
+    EXPECT_FALSE(inside->hits.empty());
+    EXPECT_TRUE(right->hits.empty());
+    EXPECT_TRUE(below->hits.empty());
+}
+
 TEST(LightningStrike, AnEmptyBoxStrikesTheFirstEnemyThatComesInAtOnce) {
     LightningRange r(1.5f, 1.5f);
     r.object->SetActive(true);
