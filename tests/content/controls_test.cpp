@@ -187,13 +187,30 @@ TEST_F(Controls, TheMapArrowsTheWheelAndAChallengeTile) {
 }
 
 TEST_F(Controls, TheBattlesPanelAndPopupButtons) {
+    Prefs::SetInt(GameDataKeys::CoinsKey, 100000);
     Battle();
     Press("UpgradesButton");
     h.Seconds(1.0);
     EXPECT_TRUE(References::UiManager->upgradePanel->activeSelf());
+    const int aim = Prefs::GetInt("ShipUpgrade_AimSpeed", 1);  // levels start at 1
+    Press("Button_AIM SPEED");  // a card takes the name of its upgrade
+    EXPECT_EQ(Prefs::GetInt("ShipUpgrade_AimSpeed", 1), aim + 1) << "a card buys its own upgrade";
     Press("CloseButton", "UpgradesPanel");
     h.Seconds(1.0);
     EXPECT_FALSE(References::UiManager->upgradePanel->activeSelf());
+
+    auto* boosters = References::BoosterManager.Get();
+    boosters->ShowBoosterSelectionPanel();
+    auto stars = [&] {
+        int n = 0;
+        for (const auto& [type, p] : boosters->boosterProgress) n += p.Level * 10 + p.Stars;
+        return n;
+    };
+    const int before = stars();
+    Press("BoosterButton1");
+    h.Seconds(0.5);  // the icon's jump to its slot
+    EXPECT_GT(stars(), before) << "a pick adds a star";
+    h.Seconds(1.5);
 
     References::UiManager->ShowNoCashPopup(true);
     Press("OkButton", "NoCashPopup");

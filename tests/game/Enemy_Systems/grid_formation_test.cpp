@@ -289,9 +289,9 @@ TEST_F(Formation, HitTable) {
         {"overkill", 2, 1000, -998, true, true},
     };
     for (const Case& c : cases) {
+        std::vector<std::string> order;  // outlives the battle, whose ships' callbacks write to it
         enemytest::Battle b;
         engine::Runtime& rt = b.h.rt();
-        std::vector<std::string> order;
         engine::GameObject* g = rt.Instantiate("t-ship", Vector3(1, 2, 0), engine::Identity());
         auto* ship = g->GetComponent<GridSpaceship>();
         auto* fx = g->GetComponent<Effects_Systems::HitEffect>();

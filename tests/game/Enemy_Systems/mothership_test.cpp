@@ -127,7 +127,9 @@ TEST_F(MothershipTest, ReleasesSmallShipsFromArrivalThatLiveTenSeconds) {
     engine::Ref<SmallSpaceship> first = ships[0];
     h.Seconds(1.02);
     EXPECT_EQ(SmallShips().size(), 2u) << "then one every interval";
-    h.Seconds(9.0);
+    h.Seconds(8.8);
+    EXPECT_TRUE(first) << "alive for 10 s";
+    h.Seconds(0.2);
     EXPECT_FALSE(first) << "gone 10 s after it was made";
     EXPECT_EQ(coins->coins, 0) << "without pay";
     EXPECT_EQ(EffectsNamed("t-death"), 0);
@@ -143,6 +145,7 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     EXPECT_FALSE(m->isDead);
     // Two killing calls in one frame: one death; the first lands exactly on 0.
     m->TakeDamage(m->currentHealth);
+    EXPECT_TRUE(m->isDead) << "health exactly 0 is a kill";
     m->TakeDamage(50);
     EXPECT_TRUE(m->isDead);
     EXPECT_EQ(coins->coins, 100);
@@ -155,6 +158,7 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     ships[0]->TakeDamage(1);
     EXPECT_EQ(coins->coins, 100) << "a small ship's non-killing hit pays nothing";
     ships[0]->TakeDamage(1);  // exactly to 0
+    EXPECT_EQ(coins->coins, 101) << "health exactly 0 is a kill";
     ships[0]->TakeDamage(5);
     EXPECT_EQ(coins->coins, 101) << "and its kill exactly one coin";
     EXPECT_EQ(enemytest::Battle::DeathSounds(), 2) << "a small ship's kill is heard, its other hits are not";

@@ -55,7 +55,10 @@ TEST(BoosterPopups, OnePopupComesHalfTheWaveAfterTheInitWithinAFifthAndClosesThe
 TEST(BoosterPopups, TheSecondOfTwoIsSpacedByTheWholeWaveAndDropsPastTheEnd) {
     Boosters b;
     b.Build({Wave(30, 2)});
-    b.h.Seconds(2.6);
+    b.h.Seconds(2.45);
+    EXPECT_EQ(b.manager->totalPopups, 0) << "the wave's popups are read 2.5 s after the start";
+    b.h.Seconds(0.15);
+    EXPECT_EQ(b.manager->totalPopups, 2);
     const float first = b.manager->nextPopupTime;
     EXPECT_NEAR(first, 2.5f + 10.0f, 2.0f + 0.02f) << "a third of the wave, +-20 %";
     while (!b.panel->activeSelf()) b.h.Frames(1);
@@ -134,7 +137,9 @@ TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {
         std::string::npos);
     EXPECT_TRUE(b.panel->activeSelf());
 
-    b.h.Seconds(1.2);
+    b.h.Seconds(1.05);
+    EXPECT_TRUE(b.panel->activeSelf()) << "still open 1.1 s after the landing";
+    b.h.Seconds(0.2);
     EXPECT_FALSE(b.panel->activeSelf()) << "closed 1.25 s of real time after the landing, while paused";
     EXPECT_TRUE(b.manager->buttonsGroup->interactable);
     EXPECT_EQ(b.manager->waveInfoText->text(), "WAVE: 1 / 1");

@@ -127,7 +127,9 @@ TEST_F(Wheel, ASpinSettlesOnASegmentAndShowsItsPrizeAfterASecondOfRealTime) {
     EXPECT_FALSE(Showing()) << "the prize waits a second";
 
     engine::Time::SetTimeScale(0);  // the prize's delay runs on real time
-    h.Seconds(1.02);
+    h.Seconds(0.9);
+    EXPECT_FALSE(Showing()) << "a whole second";
+    h.Seconds(0.12);
     engine::Time::SetTimeScale(1);
     ASSERT_TRUE(Showing());
     SpinnerItem* winner = SegmentUnderHead();

@@ -84,6 +84,12 @@ TEST(StoredSector, ClearsTheSectorsBeforeItAndSelectsIt) {
         t.Load();
         EXPECT_FALSE(kdtest::ChangesWhilePaused(t.h, 1, [&] { return t.At(0).isCleared || t.MarkerOn(key); }))
             << "the map waits 0.5 s of game time before it shows the progress";
+        if (key > 0) {
+            t.h.Seconds(0.45);
+            EXPECT_FALSE(t.At(0).isCleared);
+            t.h.Seconds(0.1);
+            EXPECT_TRUE(t.At(0).isCleared) << "0.5 s after the map shows";
+        }
         t.Settle();
         for (int i = 0; i < key; ++i) EXPECT_TRUE(t.ClearedLook(i)) << i;
         EXPECT_FALSE(t.At(key).isCleared);
@@ -103,6 +109,15 @@ TEST_F(SectorMap, BrowsingMovesTheSelectionOneSectorAndIgnoresPressesWhileMoving
     EXPECT_TRUE(map->isProcessing);
     map->ScrollThroughSectors(true);  // ignored: the marker is still moving
     EXPECT_EQ(map->currSectorIndex, 4);
+    h.Seconds(0.6);
+    EXPECT_FALSE(MarkerOn(4)) << "the move takes 0.65 s";
+    h.Seconds(0.1);
+    EXPECT_TRUE(MarkerOn(4));
+    map->ScrollThroughSectors(false);
+    h.Seconds(1.1);  // the move and the 1 s fade of the look
+    ASSERT_EQ(map->currSectorIndex, 3);
+    EXPECT_FALSE(map->isProcessing);
+    map->ScrollThroughSectors(true);
     h.Frames(2);
     EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return map->targetVisual->position(); }))
         << "the marker moves on game time";

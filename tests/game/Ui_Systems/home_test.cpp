@@ -53,7 +53,10 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
     home = References::HomePanel.Get();
     EXPECT_EQ(home->cityNameText->text(), "") << "nothing is shown before the 0.5 s wait";
     EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 0);
-    AfterInit();
+    h.Seconds(0.45);
+    EXPECT_EQ(home->cityNameText->text(), "") << "the display waits 0.5 s";
+    h.Seconds(0.1);
+    EXPECT_NE(home->cityNameText->text(), "");
     EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "the home screen's music starts with its display";
     TypingDone();
     EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "and plays on, not restarted";
