@@ -19,6 +19,7 @@
 #include "support/Harness.h"
 #include "support/Chance.h"
 #include "support/FileStore.h"
+#include "support/Pause.h"
 
 using namespace Helpers;
 using engine::Vector2;
@@ -234,6 +235,7 @@ TEST_F(Presentation, DeactivationRestartsOnEveryEnableAndIsCancelledByADisable) 
     engine::GameObject* g = h.rt().CreateGameObject("timer");
     g->AddComponent<DeactivateAfterTime>();
     h.Seconds(4);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 3, [&] { return g->activeSelf(); })) << "the 5 s are game time";
     g->SetActive(false);
     g->SetActive(true);
     h.Seconds(4);

@@ -11,6 +11,7 @@
 #include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/Shield.h"
+#include "support/Pause.h"
 
 using battletest::Battle;
 using battletest::Wave;
@@ -45,6 +46,8 @@ TEST(WaveLoopAlone, LoadingTable) {
         Prefs::DeleteAll();
         if (c.stored != INT_MIN) Prefs::SetInt(GameDataKeys::LevelKey, c.stored);
         b.Build(Waves(10));
+        EXPECT_FALSE(kdtest::ChangesWhilePaused(b.h, 1, [&] { return b.spawner->currentLevel; }))
+            << "the progress is read 0.5 s of game time after the start";
         b.h.Seconds(0.52);
         EXPECT_EQ(b.spawner->currentLevel, c.plays) << "stored " << c.stored;
         if (c.written >= 0) {  // written back

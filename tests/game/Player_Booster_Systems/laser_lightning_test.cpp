@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/Player_Booster_Systems/Mechanics/LaserStrike.h"
 #include "game/Player_Booster_Systems/Mechanics/LightningStrike.h"
+#include "support/Pause.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ TEST(LaserStrike, ASequenceIsThreeBurstsOverNineAndAHalfSecondsWithOneEndEach) {
     EXPECT_TRUE(enemy->hits.empty()) << "warming up";
     r.h.Seconds(0.1);
     EXPECT_TRUE(r.laser->lineShown());
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(r.h, 5, [&] { return r.laser->lineShown(); }))
+        << "a burst's beam time is game time";
     EXPECT_EQ(r.laser->laserLine->GetPosition(1), enemy->transform().position());
     EXPECT_TRUE(r.laser->impactParticles->IsEmitting());
     EXPECT_NEAR(r.object->transform().eulerAngles().z, 0.0f, 0.01f) << "aimed straight up at the target";

@@ -57,6 +57,15 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
     EXPECT_EQ(home->cityNameText->text(), "") << "the display waits 0.5 s";
     h.Seconds(0.1);
     EXPECT_NE(home->cityNameText->text(), "");
+    // The status is typed in 1 s, the population in 1.5 s.
+    const std::string population = References::CitiesAndPopups->citiesAndPopups.front().population;
+    h.Seconds(0.85);
+    EXPECT_NE(home->defendedStatusText->text(), HomePanel::CurrentZoneText);
+    h.Seconds(0.15);
+    EXPECT_EQ(home->defendedStatusText->text(), HomePanel::CurrentZoneText);
+    EXPECT_NE(home->populationText->text(), population);
+    h.Seconds(0.5);
+    EXPECT_EQ(home->populationText->text(), population);
     EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "the home screen's music starts with its display";
     TypingDone();
     EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "and plays on, not restarted";
