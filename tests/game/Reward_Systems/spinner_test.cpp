@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/tween/Tween.h"
 #include "game/Reward_Systems/Spinner.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
@@ -314,6 +315,25 @@ TEST_F(Wheel, AMissedWinnerLogsAndKeepsTheSpinButtonOff) {
     EXPECT_FALSE(spinner->spinButton->interactable());
     spinner->ResetSpinner();
     EXPECT_TRUE(spinner->spinButton->interactable());
+}
+
+TEST_F(Wheel, TheFallbackFindsAPrizeWithinHalfAUnitOfTheHead) {
+    Build(8, {0, 900});  // the head points at no segment
+    Open();
+    FixDraws(1.0f, 300.0f);
+    const engine::Vector3 head = spinner->headRectTransform->position();
+    engine::GameObject* prize = rt().CreateGameObject("Prize");
+    prize->AddComponent<engine::CircleCollider2D>()->SetRadius(0.01f);
+    prize->AddComponent<SpinnerItem>()->coins = 999;
+    for (float gap : {0.55f, 0.45f}) {
+        SCOPED_TRACE(gap);
+        prize->transform().SetPosition({head.x + gap + 0.01f, head.y, head.z});
+        spinner->ResetSpinner();
+        spinner->StartSpin();
+        h.Seconds(2.5);
+        EXPECT_EQ(Showing(), gap < 0.5f);
+    }
+    EXPECT_EQ(spinner->displayResultText->text(), "999 COINS");
 }
 
 }  // namespace
