@@ -31,6 +31,7 @@ struct Asteroids : ::testing::Test, enemytest::Battle {
 
 TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     Asteroid* a = Make("Asteroid", {0, 3, 0});
+    const float lo = a->minGravity, hi = a->maxGravity;  // the template's fall range
     EXPECT_GT(a->maxHealth, 0.0f);
     EXPECT_EQ(a->health, a->maxHealth);
     EXPECT_TRUE(a->hitEffect);
@@ -62,7 +63,6 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     EXPECT_GT(fastest, 200.0f);
 
     // The fall is drawn first, then the spin.
-    const float lo = a->minGravity, hi = a->maxGravity;
     const auto want = kdtest::Predicted([&] {
         const float gravity = engine::Random::Range(lo, hi);
         return std::pair(gravity, engine::Random::Range(-360.0f, 360.0f));
