@@ -8,6 +8,11 @@ also when the run is interrupted. A fault that leaves every test green is report
 a test is missing or the change cannot be seen from outside (say which in a comment in the list).
 
     scripts/plant-faults.py LIST [--build build] [--target kd_game_tests] [--only ID,ID]
+                            [--shards N] [--filter GTEST_FILTER] [--jobs N]
+
+--shards runs the test program as N processes, each a share of the tests (at most 6: the
+machine is shared); --filter runs only the tests a gtest filter picks, for a quick look.
+The lists of the suite are in tests/faults/.
 
 Run it on a clean tree (commit or stash first): it refuses files with local changes.
 """
@@ -16,6 +21,7 @@ import os
 import signal
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -35,16 +41,36 @@ def failed_tests(output):
     return names
 
 
+def run_tests(program, shards, test_filter):
+    """Runs the program in `shards` processes; gives the failed tests, or the exit code when none is named."""
+    def one(index):
+        env = dict(os.environ, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index))
+        args = [program] + ([f'--gtest_filter={test_filter}'] if test_filter else [])
+        try:
+            r = subprocess.run(args, capture_output=True, text=True, timeout=900, env=env)
+        except subprocess.TimeoutExpired:
+            return ['timeout']
+        names = failed_tests(r.stdout)
+        return names or ([f'exit {r.returncode}'] if r.returncode != 0 else [])
+
+    with ThreadPoolExecutor(shards) as pool:
+        return [n for names in pool.map(one, range(shards)) for n in names]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('list')
     ap.add_argument('--build', default='build')
     ap.add_argument('--target', default='kd_game_tests')
     ap.add_argument('--only', default='')
+    ap.add_argument('--shards', type=int, default=1)
+    ap.add_argument('--jobs', type=int, default=5, help='build jobs (at most 6)')
+    ap.add_argument('--filter', default='')
     args = ap.parse_args()
     build = os.path.join(ROOT, args.build)
     program = os.path.join(build, 'tests', args.target)
     only = set(filter(None, args.only.split(',')))
+    shards = max(1, min(args.shards, 6))
 
     current = {}  # the file being planted and its text, to put back on a signal
 
@@ -76,15 +102,12 @@ def main():
         try:
             with open(path, 'w') as f:
                 f.write(text.replace(old, new, 1))
-            b = subprocess.run(['cmake', '--build', build, '-j5', '--target', args.target],
+            b = subprocess.run(['cmake', '--build', build, f'-j{min(args.jobs, 6)}', '--target', args.target],
                                capture_output=True, text=True)
             if b.returncode != 0:
                 print(f'{fid} NOBUILD', flush=True)
                 continue
-            r = subprocess.run([program], capture_output=True, text=True, timeout=900)
-            names = failed_tests(r.stdout)
-            if r.returncode != 0 and not names:
-                names = [f'exit {r.returncode}']
+            names = run_tests(program, shards, args.filter)
             if names:
                 print(f'{fid} CAUGHT by {", ".join(names[:3])}', flush=True)
             else:
@@ -94,7 +117,7 @@ def main():
             with open(path, 'w') as f:
                 f.write(text)
             current.clear()
-    subprocess.run(['cmake', '--build', build, '-j5', '--target', args.target], capture_output=True)
+    subprocess.run(['cmake', '--build', build, f'-j{min(args.jobs, 6)}', '--target', args.target], capture_output=True)
     return 1 if missed else 0
 
 

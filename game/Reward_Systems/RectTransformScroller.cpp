@@ -55,7 +55,6 @@ void RectTransformScroller::SmoothMoveToCenter(engine::RectTransform* tempRect) 
     engine::Ref<engine::RectTransform> temp(tempRect);
     move_ = engine::Tweens::LocalMoveY(*tempRect, endHeight, MoveDuration(distance))
                 .SetEase(Management_Systems::References::GetTransformCurve())
-                .SetUpdate(true)
                 .OnComplete([self, temp] {
                     if (self) self->EndMove(temp.Get());
                 });

@@ -1,8 +1,8 @@
 #pragma once
 // Centres a chosen line of a scrolling list: the content is put under a temporary parent at
 // the target, and that parent slides to the centre marker. Interface input is off during the
-// move. The move runs on real time so that a paused game never leaves the list blocked; a
-// new focus first ends the running one at its target.
+// move. The move runs on game time, like the rest of the home screen (which is never left
+// paused: every way into it resumes the game); a new focus first ends the running one at its target.
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"

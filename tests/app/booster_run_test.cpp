@@ -24,6 +24,7 @@
 #include "game/Player_Systems/Shield.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -109,35 +110,8 @@ engine::GameObject* PlaceEnemy(kdtest::Harness& h, engine::Vector2 at) {
     return g;
 }
 
-struct Screen {
-    std::vector<std::uint32_t> px;
-    int w = 0, height = 0;
-    // The colour change at a world point against another screen, the largest within 4 px.
-    int ChangeAt(const Screen& before, const engine::RenderContext& ctx, engine::Vector3 world) const {
-        const engine::Vector3 p = ctx.Project(world);
-        int best = 0;
-        for (int y = static_cast<int>(p.y) - 4; y <= static_cast<int>(p.y) + 4; ++y) {
-            for (int x = static_cast<int>(p.x) - 4; x <= static_cast<int>(p.x) + 4; ++x) {
-                if (x < 0 || y < 0 || x >= w || y >= height) continue;
-                const std::size_t i =
-                    static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-                int d = 0;
-                for (int shift : {24, 16, 8})
-                    d += std::abs(static_cast<int>((px[i] >> shift) & 255) -
-                                  static_cast<int>((before.px[i] >> shift) & 255));
-                best = std::max(best, d);
-            }
-        }
-        return best;
-    }
-};
-
-Screen Take(kdtest::Harness& h) {
-    Screen s;
-    h.renderer().BuildFrame();
-    EXPECT_TRUE(h.renderer().ReadPixels(s.px, s.w, s.height));
-    return s;
-}
+using kdtest::Screen;
+using kdtest::Take;
 
 TEST(BoosterRun, EachEffectIsDrawnWhereItFires) {
     kdtest::Harness h(5);

@@ -34,94 +34,22 @@
 #include "game/Tutorial_Systems/ButtonTutorial.h"
 #include "game/Ui_Systems/UiManager.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
 namespace {
 
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
 
-struct Box {
-    int x0, y0, x1, y1;  // pixels, top row first, exclusive ends
-};
-
-struct Screen {
-    std::vector<std::uint32_t> px;
-    int w = 0, h = 0;
-    std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
-    // An interface element's rectangle on the screen (the canvas works in screen pixels from the bottom-left).
-    Box Of(const engine::Component& c) const {
-        engine::Vector3 corners[4];
-        c.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-        float xs[4], ys[4];
-        for (int i = 0; i < 4; ++i) xs[i] = corners[i].x, ys[i] = corners[i].y;
-        auto clampX = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, w); };
-        auto clampY = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, h); };
-        return {clampX(*std::min_element(xs, xs + 4)), clampY(h - *std::max_element(ys, ys + 4)),
-                clampX(*std::max_element(xs, xs + 4)), clampY(h - *std::min_element(ys, ys + 4))};
-    }
-};
-
-Screen Take(kdtest::Harness& h) {
-    Screen s;
-    h.renderer().BuildFrame();
-    EXPECT_TRUE(h.renderer().ReadPixels(s.px, s.w, s.h));
-    return s;
-}
-
-// With KD_SHOTS=DIR the screen just taken goes to DIR/NAME.png, to look at.
-void SaveIfAsked(kdtest::Harness& h, const std::string& name) {
-    if (const char* dir = std::getenv("KD_SHOTS")) h.renderer().SavePng(std::string(dir) + "/" + name + ".png");
-}
-
-double Channel(std::uint32_t p, int shift) {
-    const double c = static_cast<double>((p >> shift) & 255) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double Luminance(std::uint32_t p) { return 0.2126 * Channel(p, 24) + 0.7152 * Channel(p, 16) + 0.0722 * Channel(p, 8); }
-
-// The contrast of a label: its most common colour is the background, the pixel furthest
-// from it in luminance is the text.
-double TextContrast(const Screen& s, const Box& b) {
-    std::vector<std::uint32_t> seen;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) seen.push_back(s.At(x, y) | 0xFF);
-    std::sort(seen.begin(), seen.end());
-    std::uint32_t common = seen.front();
-    std::size_t best = 0;
-    for (std::size_t i = 0; i < seen.size();) {
-        std::size_t j = i;
-        while (j < seen.size() && seen[j] == seen[i]) ++j;
-        if (j - i > best) best = j - i, common = seen[i];
-        i = j;
-    }
-    const double bg = Luminance(common);
-    double ratio = 1;
-    for (std::uint32_t p : seen) {
-        const double l = Luminance(p);
-        ratio = std::max(ratio, (std::max(l, bg) + 0.05) / (std::min(l, bg) + 0.05));
-    }
-    return ratio;
-}
-
-int Difference(const Screen& a, const Screen& b, const Box& box) {
-    int worst = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-            int d = 0;
-            for (int shift : {24, 16, 8})
-                d += std::abs(static_cast<int>((a.At(x, y) >> shift) & 255) -
-                              static_cast<int>((b.At(x, y) >> shift) & 255));
-            worst = std::max(worst, d);
-        }
-    return worst;
-}
-
-double MeanLuminance(const Screen& s, const Box& b) {
-    double sum = 0;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) sum += Luminance(s.At(x, y));
-    return sum / std::max(1, (b.x1 - b.x0) * (b.y1 - b.y0));
-}
+using kdtest::Box;
+using kdtest::Channel;
+using kdtest::Luminance;
+using kdtest::Difference;
+using kdtest::MeanLuminance;
+using kdtest::SaveIfAsked;
+using kdtest::Screen;
+using kdtest::Take;
+using kdtest::TextContrast;
 
 engine::Text* TextNamed(const std::string& name) {
     for (engine::Text* t : engine::FindObjectsByType<engine::Text>(true))

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/Enemy_Systems/Asteroid_Systems/Asteroid.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
+#include "support/Chance.h"
 
 using Enemy_Systems::Asteroid_Systems::Asteroid;
 using engine::Vector3;
@@ -30,6 +31,7 @@ struct Asteroids : ::testing::Test, enemytest::Battle {
 
 TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     Asteroid* a = Make("Asteroid", {0, 3, 0});
+    const float lo = a->minGravity, hi = a->maxGravity;  // the template's fall range
     EXPECT_GT(a->maxHealth, 0.0f);
     EXPECT_EQ(a->health, a->maxHealth);
     EXPECT_TRUE(a->hitEffect);
@@ -41,7 +43,7 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     a->TakeDamage(1);
     EXPECT_GT(a->hitEffect->currentGlowIntensity, 0.0f) << "a hit flashes";
     EXPECT_EQ(coins->coins, 0);
-    a->TakeDamage(1000);
+    a->TakeDamage(a->health);  // exactly to 0
     a->TakeDamage(1000);
     EXPECT_EQ(coins->coins, 5) << "paid once";
     EXPECT_EQ(EffectsNamed("t-death"), 1);
@@ -59,6 +61,15 @@ TEST_F(Asteroids, SetUpFromTheTemplateAndTheKillPaysFiveOnce) {
     }
     EXPECT_LT(slowest, -200.0f);
     EXPECT_GT(fastest, 200.0f);
+
+    // The fall is drawn first, then the spin.
+    const auto want = kdtest::Predicted([&] {
+        const float gravity = engine::Random::Range(lo, hi);
+        return std::pair(gravity, engine::Random::Range(-360.0f, 360.0f));
+    });
+    Asteroid* drawn = Make("Asteroid", {0, 3, 0});
+    EXPECT_FLOAT_EQ(drawn->rb->gravityScale(), want.first);
+    EXPECT_FLOAT_EQ(drawn->rb->angularVelocity(), want.second);
 
     Asteroid* unhurt = Make("Asteroid", {0, 3, 0});
     unhurt->maxHealth = unhurt->health = 0;

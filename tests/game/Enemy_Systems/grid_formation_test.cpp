@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 
 #include "enemy_fixture.h"
+#include "support/Pause.h"
 #include "engine/core/Random.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 
@@ -46,6 +49,8 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
     EXPECT_FLOAT_EQ(Ship(0).transform().position().y, by - 2.0f) << "the first ship comes before h is known";
     h.Seconds(0.5);
     ASSERT_EQ(f->spaceships.size(), 2u);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return f->spaceships.size(); }))
+        << "the spawn waits are game time";
     EXPECT_FLOAT_EQ(f->spaceshipWidth, 1.0f);
     EXPECT_FLOAT_EQ(f->spaceshipHeight, 1.0f);
     h.Seconds(9.4);
@@ -86,6 +91,8 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
     std::vector<Vector3> oldEntries;
     for (int i = 0; i < 20; ++i)
         oldEntries.push_back(f->FlightData(Ship(static_cast<std::size_t>(i)))->EntryTargetPosition);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 6, [&] { return f->isInFormation && allOnSlots(); }))
+        << "the hold is game time";
     int holding = 0;
     for (; f->isInFormation && holding < 60 * 6; ++holding) {
         h.Frames(1);
@@ -103,7 +110,10 @@ TEST_F(Formation, DefaultsMakeTwentyShipsThenArrangeAFiveByFourGridAtTenSeconds)
         EXPECT_EQ(d->CurrentTarget, d->EntryTargetPosition) << "ship " << i;
     }
     // The break's own second, then ten of free flight, then the next arrangement.
-    int flying = 0;
+    h.Seconds(2);  // past the break's second, into the free flight
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 12, [&] { return f->isInFormation; }))
+        << "the free flight is game time";
+    int flying = 2 * 60;
     for (; !f->isInFormation && flying < 60 * 15; ++flying) h.Frames(1);
     EXPECT_NEAR(flying / 60.0, 11.0, 0.05);
 }
@@ -279,9 +289,9 @@ TEST_F(Formation, HitTable) {
         {"overkill", 2, 1000, -998, true, true},
     };
     for (const Case& c : cases) {
+        std::vector<std::string> order;  // outlives the battle, whose ships' callbacks write to it
         enemytest::Battle b;
         engine::Runtime& rt = b.h.rt();
-        std::vector<std::string> order;
         engine::GameObject* g = rt.Instantiate("t-ship", Vector3(1, 2, 0), engine::Identity());
         auto* ship = g->GetComponent<GridSpaceship>();
         auto* fx = g->GetComponent<Effects_Systems::HitEffect>();
@@ -359,10 +369,12 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
     enemytest::shipHealth = 3;
     Make([](SpaceshipFormationSystem& s) { s.spawnInterval = 0.05f; });
     std::vector<float> starts;
+    std::set<const GridSpaceship*> divers;
     float last = f->lastDownwardMovementTime;
     float longestDive = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Frames(1);
+        for (const auto& diver : f->currentDownwardMovers) divers.insert(diver.Get());
         if (!f->currentDownwardMovers.empty())
             longestDive = std::max(longestDive, engine::Time::time() - f->lastDownwardMovementTime);
         EXPECT_LE(f->currentDownwardMovers.size(), 1u);
@@ -375,6 +387,7 @@ TEST_F(Formation, OneDiverAtATimeAtLeastTheCooldownApart) {
         }
     }
     ASSERT_GE(starts.size(), 6u);
+    EXPECT_GE(divers.size(), 3u) << "each diver is drawn from the ships not diving";
     float shortest = 1e9f;
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 2.0f - 1e-4f);

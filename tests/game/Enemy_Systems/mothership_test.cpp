@@ -6,6 +6,7 @@
 #include "game/Enemy_Systems/Mothership_Systems/Mothership.h"
 #include "game/Enemy_Systems/Mothership_Systems/SmallSpaceship.h"
 #include "game/Player_Systems/PlayerController.h"
+#include "support/Chance.h"
 
 using Enemy_Systems::Mothership_Systems::Mothership;
 using Enemy_Systems::Mothership_Systems::SmallSpaceship;
@@ -113,6 +114,7 @@ TEST_F(MothershipTest, TiltsBackAndForthWithinItsAngles) {
         hi = std::max(hi, z);
     }
     EXPECT_GT(hi - lo, 5.0f) << "it swings";
+    EXPECT_TRUE(lo < -1.0f && hi > 1.0f) << "to drawn angles on either side";
 }
 
 TEST_F(MothershipTest, ReleasesSmallShipsFromArrivalThatLiveTenSeconds) {
@@ -125,7 +127,9 @@ TEST_F(MothershipTest, ReleasesSmallShipsFromArrivalThatLiveTenSeconds) {
     engine::Ref<SmallSpaceship> first = ships[0];
     h.Seconds(1.02);
     EXPECT_EQ(SmallShips().size(), 2u) << "then one every interval";
-    h.Seconds(9.0);
+    h.Seconds(8.8);
+    EXPECT_TRUE(first) << "alive for 10 s";
+    h.Seconds(0.2);
     EXPECT_FALSE(first) << "gone 10 s after it was made";
     EXPECT_EQ(coins->coins, 0) << "without pay";
     EXPECT_EQ(EffectsNamed("t-death"), 0);
@@ -139,8 +143,9 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     m->TakeDamage(60);
     EXPECT_GT(m->GetComponent<Effects_Systems::HitEffect>()->currentGlowIntensity, 0) << "a hit flashes";
     EXPECT_FALSE(m->isDead);
-    // Two killing calls in one frame: one death.
-    m->TakeDamage(50);
+    // Two killing calls in one frame: one death; the first lands exactly on 0.
+    m->TakeDamage(m->currentHealth);
+    EXPECT_TRUE(m->isDead) << "health exactly 0 is a kill";
     m->TakeDamage(50);
     EXPECT_TRUE(m->isDead);
     EXPECT_EQ(coins->coins, 100);
@@ -152,9 +157,11 @@ TEST_F(MothershipTest, DiesOncePayingAHundredAndItsSmallShipsFlyOn) {
     ASSERT_EQ(ships.size(), 3u) << "the small ships outlive it";
     ships[0]->TakeDamage(1);
     EXPECT_EQ(coins->coins, 100) << "a small ship's non-killing hit pays nothing";
-    ships[0]->TakeDamage(5);
+    ships[0]->TakeDamage(1);  // exactly to 0
+    EXPECT_EQ(coins->coins, 101) << "health exactly 0 is a kill";
     ships[0]->TakeDamage(5);
     EXPECT_EQ(coins->coins, 101) << "and its kill exactly one coin";
+    EXPECT_EQ(enemytest::Battle::DeathSounds(), 2) << "a small ship's kill is heard, its other hits are not";
     EXPECT_EQ(EffectsNamed("t-death"), 2);
 }
 
@@ -201,6 +208,15 @@ TEST(SmallShipFlight, SlantsForASecondThenBendsTowardStraightDown) {
     EXPECT_NEAR(s->targetDirection.y, expected.y, 1e-5f);
     b.h.Seconds(1.5);
     EXPECT_LT(std::fabs(s->targetDirection.x), std::fabs(slant.x) * 0.1f + 1e-6f) << "close to straight down";
+    const auto sides = kdtest::OutcomesOverSeeds(8, [&](std::uint32_t seed) {
+        engine::Random::InitState(seed);
+        engine::GameObject* other = b.h.rt().Instantiate("t-small", Vector3(0, 5, 0), engine::Identity());
+        b.h.Frames(1);
+        const bool toTheRight = other->GetComponent<SmallSpaceship>()->targetDirection.x > 0;
+        engine::Destroy(other);
+        return toTheRight;
+    });
+    EXPECT_EQ(sides.size(), 2u) << "the slant is drawn to either side";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "game/Enemy_Systems/Enemy_Grid_Wave_Systems/EnemyArcWave.h"
 #include "game/Enemy_Systems/Shape_Enemies/ShapeEnemy.h"
 #include "game/Enemy_Systems/Shape_Enemies/ShapeHolder.h"
+#include "support/Chance.h"
 
 using Enemy_Systems::Enemy_Grid_Wave_Systems::ArcEnemy;
 using Enemy_Systems::Enemy_Grid_Wave_Systems::EnemyArcWave;
@@ -70,6 +73,17 @@ TEST_F(Holder, SlidesToTheCentreThenSinksAndSpins) {
     EXPECT_NEAR(y0 - holder->transform().position().y, 5.0f, 1e-3f) << "sinks 5 units a second";
     const float spun = std::fabs(std::remainder(SpinAngle(), 360.0f));
     EXPECT_NEAR(spun, 100.0f, 0.5f) << "spins 100 degrees a second";
+}
+
+TEST_F(Holder, TheSpinSenseIsDrawnEitherWay) {
+    const auto senses = kdtest::OutcomesOverSeeds(8, [&](std::uint32_t seed) {
+        engine::Random::InitState(seed);
+        Make({0, 6, 0});
+        const float sense = holder->rotationDirection;
+        engine::Destroy(&holder->gameObject());
+        return sense;
+    });
+    EXPECT_EQ(senses, (std::set<float>{-1.0f, 1.0f}));
 }
 
 TEST_F(Holder, AtBottomYItGoesBackToItsStartAndSlidesAgain) {

@@ -184,14 +184,19 @@ TEST_F(Snake, TurnsStayWithinHalfTheTurnAngle) {
     Make({0, 0, 0}, [](SnakeCubeSystem& t) {
         t.intervalMin = t.intervalMax = 0.02f;  // a turn every step
     });
+    bool left = false, right = false;
     for (int i = 0; i < 200; ++i) {
         const Vector2 before = s->moveDirection;
         const float scheduled = s->nextDirectionChangeTime;
         Step1();
         if (s->nextDirectionChangeTime != scheduled) {
-            EXPECT_LE(std::fabs(engine::SignedAngle(before, s->targetMoveDirection)), 22.5f + 1e-3f);
+            const float turn = engine::SignedAngle(before, s->targetMoveDirection);
+            EXPECT_LE(std::fabs(turn), 22.5f + 1e-3f);
+            left = left || turn > 1.0f;
+            right = right || turn < -1.0f;
         }
     }
+    EXPECT_TRUE(left && right) << "each turn is drawn, to either side";
 }
 
 TEST_F(Snake, KillingTheHeadMovesTheLeaderOnAndTheLastKillEndsTheSnake) {
@@ -204,8 +209,8 @@ TEST_F(Snake, KillingTheHeadMovesTheLeaderOnAndTheLastKillEndsTheSnake) {
     engine::Haptics::ClearRecorded();
     head.TakeDamage(60);
     EXPECT_EQ(s->cubes.size(), 5u) << "a hit that leaves health changes nothing";
-    head.TakeDamage(1000);
-    head.TakeDamage(1000);  // dead in the same frame: ignored
+    head.TakeDamage(head.health);  // exactly to 0
+    head.TakeDamage(1000);         // dead in the same frame: ignored
     EXPECT_EQ(Leader(), secondAt);
     ASSERT_EQ(s->cubes.size(), 4u);
     EXPECT_EQ(s->cubes[0], second) << "the second segment is the new head";

@@ -17,6 +17,9 @@
 #include "game/Helpers/PresentationHelpers.h"
 #include "game/Helpers/ScopeManager.h"
 #include "support/Harness.h"
+#include "support/Chance.h"
+#include "support/FileStore.h"
+#include "support/Pause.h"
 
 using namespace Helpers;
 using engine::Vector2;
@@ -151,6 +154,30 @@ TEST_F(Loading, TheBarFillsOverItsDurationAndWaitsForTheScene) {
     EXPECT_EQ(h.rt().activeSceneName(), "Home");
 }
 
+TEST_F(Loading, ItsLengthIsDrawnAndItsTextNeverPassesAHundredPercent) {
+    Build(1.0f);
+    screen->minLoadingDuration = 0.9f;
+    screen->maxLoadingDuration = 1.3f;
+    const float drawn = kdtest::Predicted([] { return engine::Random::Range(0.9f, 1.3f); });
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(screen->randomDuration, drawn);
+    // A length that is no whole number of frames: the last frame runs past it.
+    screen->minLoadingDuration = screen->maxLoadingDuration = 50.5f / 60.0f;
+    screen->StopAllCoroutines();
+    screen->Start();
+    int highest = 0;
+    for (int i = 0; i < 70; ++i) {
+        h.Frames(1);
+        const std::string& text = screen->loadingText->text();
+        const int percent = std::stoi(text.substr(std::string("LOADING...").size()));
+        highest = std::max(highest, percent);
+        EXPECT_LE(percent, 100) << text;
+        EXPECT_LE(screen->loadingSlider->value(), 1.0f);
+    }
+    EXPECT_EQ(highest, 100);
+    EXPECT_EQ(screen->loadingText->text(), "LOADING...100%");
+}
+
 TEST_F(Loading, NoDurationShowsAFullBarAtOnce) {
     Build(0.0f);
     h.Frames(1);
@@ -182,6 +209,9 @@ TEST_F(Presentation, TheScopeSwitchReadsOnlyOneAsOnAndStoresEveryToggle) {
     ScopeManager* second = build();
     h.Frames(1);
     EXPECT_FALSE(second->IsScopeEnabled()) << "2 is not 1";
+    kdtest::FileStore store;
+    second->ToggleScope();
+    EXPECT_EQ(store.IntOnDisk(h, ScopeManager::DefaultKey), 1) << "a toggle is on disk at once";
 }
 
 TEST_F(Presentation, TheFlickerEndsShownAndAHiddenImageIsTransparent) {
@@ -205,6 +235,7 @@ TEST_F(Presentation, DeactivationRestartsOnEveryEnableAndIsCancelledByADisable) 
     engine::GameObject* g = h.rt().CreateGameObject("timer");
     g->AddComponent<DeactivateAfterTime>();
     h.Seconds(4);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 3, [&] { return g->activeSelf(); })) << "the 5 s are game time";
     g->SetActive(false);
     g->SetActive(true);
     h.Seconds(4);

@@ -31,6 +31,11 @@ inline void RegisterTestEnemies() {
         g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>()->SetEnabled(false);
         return g;
     });
+    engine::Templates::Register("test-group-b", [](engine::Runtime& rt) {
+        engine::GameObject* g = rt.CreateGameObject("TestGroupB");
+        g->AddComponent<Enemy_Systems::Enemy_Grid_Formation_Systems::SpaceshipFormationSystem>()->SetEnabled(false);
+        return g;
+    });
     engine::Templates::Register("test-loner", [](engine::Runtime& rt) { return rt.CreateGameObject("TestLoner"); });
     engine::Templates::Register("test-boss", [](engine::Runtime& rt) { return rt.CreateGameObject("TestBoss"); });
 }

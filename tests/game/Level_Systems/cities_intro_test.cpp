@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle_fixture.h"
+#include "support/Pause.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/Management_Systems/GameDataKeys.h"
@@ -87,8 +88,10 @@ TEST_F(Intro, SnapIntroPlacesAtOnceHoldsFireAndStartsTheWaveThreeSecondsLater) {
     h.Frames(6);
     EXPECT_GT(group->alpha(), 0.02f);
     EXPECT_LT(group->alpha(), 0.12f);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 1, [&] { return group->alpha(); })) << "the fade is game time";
     h.Seconds(0.4);
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    kdtest::Paused(h, 5);  // the hold waits on game time: the rest of the timeline is unchanged
     h.Seconds(2.9 - 0.5);
     EXPECT_TRUE(gm->cannotFire);
     EXPECT_FALSE(spawner->isWaveActive);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <set>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/Shield.h"
+#include "support/Pause.h"
 
 using battletest::Battle;
 using battletest::Wave;
@@ -44,6 +46,8 @@ TEST(WaveLoopAlone, LoadingTable) {
         Prefs::DeleteAll();
         if (c.stored != INT_MIN) Prefs::SetInt(GameDataKeys::LevelKey, c.stored);
         b.Build(Waves(10));
+        EXPECT_FALSE(kdtest::ChangesWhilePaused(b.h, 1, [&] { return b.spawner->currentLevel; }))
+            << "the progress is read 0.5 s of game time after the start";
         b.h.Seconds(0.52);
         EXPECT_EQ(b.spawner->currentLevel, c.plays) << "stored " << c.stored;
         if (c.written >= 0) {  // written back
@@ -78,6 +82,20 @@ TEST_F(WaveLoop, FirstGroupAQuarterSecondAfterStartWaveThenTheCadence) {
     EXPECT_EQ(ChildCount(), 2);
     h.Seconds(2);
     EXPECT_EQ(ChildCount(), 3);
+    h.Seconds(6);
+    std::set<float> xs;
+    for (int i = 0; i < ChildCount(); ++i) xs.insert(spawner->transform().GetChild(i)->position().x);
+    EXPECT_GT(xs.size(), 1u) << "each group comes from a spawn point drawn for it";
+}
+
+TEST_F(WaveLoop, EachGroupIsDrawnFromTheWavesList) {
+    Build({Wave(20, 0.5f, {"test-group", "test-group-b"})});
+    h.Seconds(0.52);
+    spawner->StartWave();
+    h.Seconds(5);
+    std::set<std::string> kinds;
+    for (int i = 0; i < ChildCount(); ++i) kinds.insert(spawner->transform().GetChild(i)->gameObject().name());
+    EXPECT_EQ(kinds.size(), 2u);
 }
 
 TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverTwo) {

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "booster_fixture.h"
+#include "support/Sounds.h"
 #include "engine/core/Random.h"
 #include "game/Player_Booster_Systems/Mechanics/Bomb.h"
 #include "game/Player_Booster_Systems/Mechanics/BomberShip.h"
+#include "support/Chance.h"
 
 namespace {
 
@@ -50,6 +52,23 @@ TEST(NeutronBombs, ABombClimbsStraightThenHomesAndHitsItsTarget) {
     for (int f = 0; f < 60 * 10 && ref && !ref->hasExploded(); ++f) r.h.Frames(1);
     ASSERT_FALSE(enemy->hits.empty()) << "the bomb turned round and reached its target";
     EXPECT_FLOAT_EQ(enemy->hits[0].amount, 3.0f);
+}
+
+TEST(NeutronBombs, EachBombDrawsTheHeightOfItsClimb) {
+    BombRange r;
+    float lo = 0, hi = 0;
+    const auto heights = kdtest::OutcomesOverSeeds(4, [&](std::uint32_t seed) {
+        engine::Random::InitState(seed);
+        Bomb* bomb = r.Launch({0, 0}, nullptr);
+        lo = bomb->minHeight;
+        hi = bomb->maxHeight;
+        return bomb->currHeight;
+    });
+    EXPECT_EQ(heights.size(), 4u);
+    for (float y : heights) {
+        EXPECT_GE(y, lo);
+        EXPECT_LE(y, hi);
+    }
 }
 
 TEST(NeutronBombs, TheFirstHomingFrameTakesNoVelocityFromTheClimb) {
@@ -114,6 +133,7 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         bomb->retargetAttemptsLeft = 0;
         bomb->selfDestructTimer = 0.001f;  // no target: explodes on the next frame
         const int booms = r.h.log().Count(engine::LogLevel::Error);
+        kdtest::sounds::Clear(r.h.rt());
         engine::Ref<Bomb> bombRef(bomb);
         r.h.Frames(1);
         // With nothing to hit, the bomb is gone by the end of its explosion's frame.
@@ -131,7 +151,58 @@ TEST(NeutronBombs, TheExplosionHitsEachTargetInTurnAndRemovesTheBomb) {
         ASSERT_EQ(static_cast<int>(times.size()), c.hits);
         for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], c.pause, 0.017);
         EXPECT_FALSE(object) << "the bomb is removed after its run";
+        EXPECT_EQ(kdtest::sounds::Haptics(engine::HapticPreset::HeavyImpact), 1 + c.hits)
+            << "the blast and each hit are heard";
         EXPECT_EQ(r.h.log().Count(engine::LogLevel::Error), booms);
+    }
+}
+
+// Just inside and just outside each reach: the blast's 3 units, the 0.1 unit that sets a bomb
+// off, the bomber's 10-unit search.
+TEST(NeutronBombs, EachReachEndsWhereItShould) {
+    {
+        SCOPED_TRACE("blast");
+        BombRange r;
+        TestEnemy* inside = MakeEnemy(r.h.rt(), {2.9f, 3}, 0.05f);
+        TestEnemy* outside = MakeEnemy(r.h.rt(), {-3.1f, 3}, 0.05f);
+        Bomb* bomb = r.Launch({0, 3}, nullptr);
+        r.h.Frames(1);
+        bomb->hasReachedHeight = true;
+        bomb->retargetAttemptsLeft = 0;
+        bomb->selfDestructTimer = 0.001f;
+        r.h.Seconds(1.0);
+        EXPECT_EQ(inside->hits.size(), 1u);
+        EXPECT_TRUE(outside->hits.empty());
+    }
+    for (float gap : {0.09f, 0.11f}) {
+        SCOPED_TRACE(gap);
+        BombRange r;
+        TestEnemy* target = MakeEnemy(r.h.rt(), {0, 5}, 0.05f);
+        Bomb* bomb = r.Launch({gap, 5}, &target->transform());
+        bomb->hasReachedHeight = true;
+        r.h.Frames(1);
+        EXPECT_EQ(bomb->hasExploded(), gap < 0.1f) << "sets off within 0.1 units of its target";
+    }
+    for (float distance : {9.9f, 10.2f}) {
+        SCOPED_TRACE(distance);
+        BombRange r;
+        static int launched = 0;
+        launched = 0;
+        engine::Templates::Register("bt-bomb", [](engine::Runtime& rt) {
+            ++launched;
+            return rt.CreateGameObject("bt-bomb");
+        });
+        engine::GameObject* bomberObject = r.Effect(BoosterType::NeutronBombs);
+        bomberObject->SetActive(false);
+        const engine::Vector3 at = bomberObject->transform().position();
+        MakeEnemy(r.h.rt(), {at.x, at.y + distance}, 0.05f);
+        auto* bomber = bomberObject->AddComponent<BomberShip>();
+        bomber->bombPrefab = "bt-bomb";
+        bomber->bombSpawnPoint = &bomberObject->transform();
+        bomber->enemyLayer = 1u << kEnemyLayer;
+        bomberObject->SetActive(true);
+        r.h.Frames(1);
+        EXPECT_EQ(launched, distance < 10.0f ? 1 : 0) << "the bomber looks 10 units out";
     }
 }
 

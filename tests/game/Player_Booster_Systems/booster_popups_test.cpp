@@ -6,6 +6,8 @@
 #include <set>
 
 #include "booster_fixture.h"
+#include "support/Sounds.h"
+#include "support/Chance.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
@@ -66,7 +68,10 @@ TEST(BoosterPopups, OnePopupComesHalfTheWaveAfterTheInitWithinAFifthAndClosesThe
 TEST(BoosterPopups, TheSecondOfTwoIsSpacedByTheWholeWaveAndDropsPastTheEnd) {
     Boosters b;
     b.Build({Wave(30, 2)});
-    b.h.Seconds(2.6);
+    b.h.Seconds(2.45);
+    EXPECT_EQ(b.manager->totalPopups, 0) << "the wave's popups are read 2.5 s after the start";
+    b.h.Seconds(0.15);
+    EXPECT_EQ(b.manager->totalPopups, 2);
     const float first = b.manager->nextPopupTime;
     EXPECT_NEAR(first, 2.5f + 10.0f, 2.0f + 0.02f) << "a third of the wave, +-20 %";
     while (!b.panel->activeSelf()) b.h.Frames(1);
@@ -103,6 +108,17 @@ TEST(BoosterPopups, TheOfferShowsDistinctBoostersAndHidesSpareButtons) {
         }
         EXPECT_EQ(offered.size(), static_cast<std::size_t>(std::min(count, 5)));
     }
+    const auto offers = kdtest::OutcomesOverSeeds(6, [](std::uint32_t seed) {
+        Boosters b;
+        b.Build({Wave(60, 1)});
+        b.h.Seconds(2.6);
+        engine::Random::InitState(seed);
+        b.manager->ShowBoosterSelectionPanel();
+        std::vector<BoosterType> offer;
+        for (BM::BoosterSelectionButton* button : b.buttons) offer.push_back(button->boosterType);
+        return offer;
+    });
+    EXPECT_GT(offers.size(), 2u) << "the offer and its order are drawn";
 }
 
 TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {
@@ -125,14 +141,18 @@ TEST(BoosterPopups, APickLandsClosesAndRestartsOnRealTimeWhilePaused) {
     b.h.Seconds(0.3);
     EXPECT_EQ(b.manager->boosterProgress.at(picked).Stars, picked == BoosterType::LightningStrike ? 2 : 0)
         << "no star before the landing";
+    EXPECT_EQ(kdtest::sounds::OneShots(b.h.rt(), "Booster Upgrade"), 0);
     b.h.Seconds(0.15);
+    EXPECT_EQ(kdtest::sounds::OneShots(b.h.rt(), "Booster Upgrade"), 1) << "the landing is heard";
     EXPECT_EQ(b.manager->boosterProgress.at(picked).Stars, picked == BoosterType::LightningStrike ? 3 : 1);
     EXPECT_NE(
         engine::Prefs::GetString(BoosterManager::SaveKey).find("\"type\":" + std::to_string(static_cast<int>(picked))),
         std::string::npos);
     EXPECT_TRUE(b.panel->activeSelf());
 
-    b.h.Seconds(1.2);
+    b.h.Seconds(1.05);
+    EXPECT_TRUE(b.panel->activeSelf()) << "still open 1.1 s after the landing";
+    b.h.Seconds(0.2);
     EXPECT_FALSE(b.panel->activeSelf()) << "closed 1.25 s of real time after the landing, while paused";
     EXPECT_TRUE(b.manager->buttonsGroup->interactable);
     EXPECT_EQ(b.manager->waveInfoText->text(), "WAVE: 1 / 1");

@@ -74,7 +74,7 @@ TEST(BoosterProgress, StoredRecordsReadAsTheirFormSaysAndBadOnesCountAsAbsent) {
             EXPECT_EQ(b.slots[static_cast<std::size_t>(i)]->levelText->text(),
                       "LV " + std::to_string(c.expected.level[i] + 1));
             EXPECT_FLOAT_EQ(b.slots[static_cast<std::size_t>(i)]->slotGroup->alpha(),
-                            c.expected.stars[i] > 0 ? 1.0f : BM::ResidentBoosterSlot::FaintAlpha);
+                            c.expected.stars[i] > 0 ? 1.0f : 0.03f);
         }
         EXPECT_EQ(b.h.log().Count(engine::LogLevel::Warning) > 0, c.warns) << "a bad record is named once";
         EXPECT_EQ(b.ErrorCount(), 0);

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "game/Player_Systems/HiredGun.h"
 #include "game/Player_Systems/HiredGunSquad.h"
+#include "support/Pause.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ TEST_F(BoosterScheduler, ACycleWaitsItsCooldownThenStaysOnItsDurationWithDrawsIn
     b.scheduler->SyncPowerLevels(false);
     engine::GameObject* laser = b.Effect(BoosterType::LaserStrike);
     EXPECT_FALSE(laser->activeSelf()) << "a delayed start begins with a cooldown";
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(b.h, 40, [&] { return laser->activeSelf(); }))
+        << "the cooldown is game time";
     const double on = NextSwitch(b, laser, true, 60);
     EXPECT_NEAR(on - start, 31.15 * f1, 0.02);
     const double off = NextSwitch(b, laser, false, 60);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "booster_fixture.h"
+#include "support/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/ParticleSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/Player_Booster_Systems/Mechanics/LaserStrike.h"
 #include "game/Player_Booster_Systems/Mechanics/LightningStrike.h"
+#include "support/Pause.h"
 
 namespace {
 
@@ -16,16 +18,8 @@ using namespace boostertest;
 using Player_Booster_Systems::Mechanics::LaserStrike;
 using Player_Booster_Systems::Mechanics::LightningStrike;
 
-int OneShots(kdtest::Harness& h, const std::string& source) {
-    int n = 0;
-    for (const auto& r : engine::AudioSystem::Of(h.rt())->recorded()) n += r.source == source && r.oneShot;
-    return n;
-}
-int Warnings() {
-    int n = 0;
-    for (const auto& c : engine::Haptics::Recorded()) n += c == engine::HapticCall::Of(engine::HapticPreset::Warning);
-    return n;
-}
+int OneShots(kdtest::Harness& h, const std::string& source) { return kdtest::sounds::OneShots(h.rt(), source); }
+int Warnings() { return kdtest::sounds::Haptics(engine::HapticPreset::Warning); }
 
 struct LaserRange : Boosters {
     LaserStrike* laser = nullptr;
@@ -75,6 +69,8 @@ TEST(LaserStrike, ASequenceIsThreeBurstsOverNineAndAHalfSecondsWithOneEndEach) {
     EXPECT_TRUE(enemy->hits.empty()) << "warming up";
     r.h.Seconds(0.1);
     EXPECT_TRUE(r.laser->lineShown());
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(r.h, 5, [&] { return r.laser->lineShown(); }))
+        << "a burst's beam time is game time";
     EXPECT_EQ(r.laser->laserLine->GetPosition(1), enemy->transform().position());
     EXPECT_TRUE(r.laser->impactParticles->IsEmitting());
     EXPECT_NEAR(r.object->transform().eulerAngles().z, 0.0f, 0.01f) << "aimed straight up at the target";
@@ -97,6 +93,7 @@ TEST(LaserStrike, ASequenceIsThreeBurstsOverNineAndAHalfSecondsWithOneEndEach) {
     }
     EXPECT_EQ(bursts, 3);
     EXPECT_EQ(OneShots(r.h, "Laser Start"), 3);
+    EXPECT_EQ(kdtest::sounds::Starts(r.h.rt(), "Laser Loop"), 3) << "the beam's loop starts once per burst";
     EXPECT_EQ(OneShots(r.h, "Laser End"), 3) << "the switch-off after the last burst adds no second end";
     EXPECT_EQ(Warnings(), 3);
     EXPECT_FALSE(r.laser->lineShown());
@@ -212,6 +209,37 @@ TEST(LightningStrike, ItStrikesEveryDelayWhileEnemiesAreInItsBox) {
     bool struck = false;
     for (auto* b : r.bolts) struck = struck || b->endPoint() == enemy->transform().position();
     EXPECT_TRUE(struck) << "a bolt ends on the enemy";
+}
+
+TEST(LightningStrike, EachStrikeDrawsItsEnemyAndItsBolt) {
+    LightningRange r(0.3f, 0.3f);
+    const std::vector<TestEnemy*> enemies = {MakeEnemy(r.h.rt(), {-1, 2}), MakeEnemy(r.h.rt(), {0, 3}),
+                                             MakeEnemy(r.h.rt(), {1, 2})};
+    r.object->SetActive(true);
+    r.h.Seconds(4);
+    int struck = 0;
+    for (TestEnemy* e : enemies) struck += !e->hits.empty();
+    EXPECT_GE(struck, 2) << "not always the first enemy in the box";
+    for (engine::LightningBolt* b : r.bolts) {
+        bool onAnEnemy = false;
+        for (TestEnemy* e : enemies) onAnEnemy = onAnEnemy || b->endPoint() == e->transform().position();
+        EXPECT_TRUE(onAnEnemy) << "every bolt has struck";
+    }
+}
+
+TEST(LightningStrike, ItsBoxIsTenUnitsAroundItsCentrePlusTheOffset) {
+    LightningRange r(0.3f, 0.3f);
+    r.strike->detectionOffset = {0, 3};
+    const engine::Vector3 at = r.object->transform().position();
+    const engine::Vector2 centre{at.x, at.y + 3};
+    TestEnemy* inside = MakeEnemy(r.h.rt(), {centre.x + 4.9f, centre.y}, 0.05f);
+    TestEnemy* right = MakeEnemy(r.h.rt(), {centre.x + 5.2f, centre.y}, 0.05f);
+    TestEnemy* below = MakeEnemy(r.h.rt(), {centre.x, centre.y - 5.2f}, 0.05f);  // inside without the offset
+    r.object->SetActive(true);
+    r.h.Seconds(2);
+    EXPECT_FALSE(inside->hits.empty());
+    EXPECT_TRUE(right->hits.empty());
+    EXPECT_TRUE(below->hits.empty());
 }
 
 TEST(LightningStrike, AnEmptyBoxStrikesTheFirstEnemyThatComesInAtOnce) {

@@ -18,6 +18,7 @@
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/Shield.h"
 #include "../Level_Systems/battle_fixture.h"
+#include "support/Pause.h"
 
 using engine::Prefs;
 using Player_Booster_Systems::Mechanics::ShieldsManager;
@@ -303,6 +304,22 @@ TEST_F(Shields, JoinOnceAfterHalfASecondAndShowTheMean) {
     segments[1]->gameObject().SetActive(true);
     h().Seconds(0.6);
     EXPECT_EQ(manager->shields.size(), 3u);
+}
+
+TEST_F(Shields, JoiningAndRegenerationStandStillWhilePaused) {
+    Prefs::SetInt("Shield_Health_A", 20);
+    Build({"A"});
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h(), 2, [&] { return manager->shields.size(); }))
+        << "the 0.5 s join wait is game time";
+    h().Seconds(0.6);
+    ASSERT_EQ(manager->shields.size(), 1u);
+    h().Seconds(2.0);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h(), 6, [&] { return segments[0]->GetCurrentHealth(); }))
+        << "no tick while paused";
+    h().Seconds(2.3);
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 20) << "the pause did not count toward the 5 s tick";
+    h().Seconds(0.2);
+    EXPECT_EQ(segments[0]->GetCurrentHealth(), 25);
 }
 
 TEST_F(Shields, OneHealthPointIsAlive) {

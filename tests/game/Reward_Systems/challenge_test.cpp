@@ -12,6 +12,7 @@
 #include "game/Reward_Systems/RectTransformScroller.h"
 #include "game/Reward_Systems/ScrollHandler.h"
 #include "reward_fixture.h"
+#include "support/Pause.h"
 
 using namespace Reward_Systems;
 using namespace std::chrono_literals;
@@ -319,9 +320,10 @@ TEST_F(Challenges, AFocusBlocksInputAndDraggingAndAlwaysCompletes) {
     for (const auto& o : rt().objects()) temps += o->name() == "TempRect" && !o->destroyQueued();
     EXPECT_EQ(temps, 1);
 
-    engine::Time::SetTimeScale(0);  // still completes
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 1, [&] { return content->parent()->localPosition(); }))
+        << "the move is game time";
+    EXPECT_FALSE(raycaster->enabled()) << "and input waits with it";
     h.Seconds(0.5);
-    engine::Time::SetTimeScale(1);
     EXPECT_NEAR(OffCentre(1), 0.0f, 0.5f);
     EXPECT_TRUE(raycaster->enabled());
     EXPECT_FALSE(handler->isAutoScrolling);

@@ -95,7 +95,9 @@ TEST_F(Daily, FirstRunOffersDayOneAndAClaimPaysStoresAndClosesThePanel) {
     EXPECT_FALSE(Interactive(1)) << "its turn, but not yet 24 hours";
 
     engine::Time::SetTimeScale(0);  // the close waits a second of real time
-    h.Seconds(1.05);
+    h.Seconds(0.9);
+    EXPECT_TRUE(panel->activeSelf()) << "open for a second after the claim";
+    h.Seconds(0.15);
     engine::Time::SetTimeScale(1);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(played.OneShots("TweenIn"), 1) << "closing plays the panel sound";

@@ -5,10 +5,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/tween/Tween.h"
 #include "game/Reward_Systems/Spinner.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
 #include "reward_fixture.h"
+#include "support/Pause.h"
+#include "support/Chance.h"
 
 using namespace Reward_Systems;
 using engine::GameObject;
@@ -125,7 +128,9 @@ TEST_F(Wheel, ASpinSettlesOnASegmentAndShowsItsPrizeAfterASecondOfRealTime) {
     EXPECT_FALSE(Showing()) << "the prize waits a second";
 
     engine::Time::SetTimeScale(0);  // the prize's delay runs on real time
-    h.Seconds(1.02);
+    h.Seconds(0.9);
+    EXPECT_FALSE(Showing()) << "a whole second";
+    h.Seconds(0.12);
     engine::Time::SetTimeScale(1);
     ASSERT_TRUE(Showing());
     SpinnerItem* winner = SegmentUnderHead();
@@ -146,15 +151,37 @@ TEST_F(Wheel, TheSpinAndItsWaitsStandStillWhilePaused) {
     FixDraws(1.0f, 300.0f);
     spinner->StartSpin();
     h.Frames(10);
-    const float angle = spinner->WheelAngle();
-    engine::Time::SetTimeScale(0);
-    h.Seconds(3);
-    EXPECT_NEAR(spinner->WheelAngle(), angle, 1e-3f);
+    // Hundredths of a degree: reading the angle back from the rotation drifts in the last bits.
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 3, [&] { return std::lround(spinner->WheelAngle() * 100); }));
     EXPECT_TRUE(spinner->isSpinning);
     EXPECT_FALSE(Showing());
-    engine::Time::SetTimeScale(1);
-    h.Seconds(2.5);
+    // Still to come: the rest of the 1 s spin and the 0.2 s snap, then the 0.1 s detection
+    // and the prize a second later.
+    int frames = 0;
+    for (; spinner->isSpinning && frames < 300; ++frames) h.Frames(1);
+    EXPECT_NEAR(frames / 60.0, 1.0 - 10 / 60.0 + 0.2, 0.05) << "the pause did not count toward the spin";
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return spinner->hasPendingPrize() || Showing(); }))
+        << "the winner is found 0.1 s of game time after the snap";
+    h.Seconds(0.15);
+    EXPECT_TRUE(spinner->hasPendingPrize());
+    h.Seconds(1.0);
     EXPECT_TRUE(Showing());
+}
+
+TEST_F(Wheel, EachSpinDrawsItsLengthThenItsSpeed) {
+    Build();
+    Open();
+    spinner->minSpinDuration = 2.0f;
+    spinner->maxSpinDuration = 4.0f;
+    spinner->minInitialSpinSpeed = 300.0f;
+    spinner->maxInitialSpinSpeed = 600.0f;
+    const auto want = kdtest::Predicted([] {
+        const float length = engine::Random::Range(2.0f, 4.0f);
+        return std::pair(length, engine::Random::Range(300.0f, 600.0f));
+    });
+    spinner->StartSpin();
+    EXPECT_FLOAT_EQ(spinner->spinDuration, want.first);
+    EXPECT_FLOAT_EQ(spinner->initialSpinSpeed, want.second);
 }
 
 TEST_F(Wheel, TheEndSoundNeedsAFrameBeyondThreeQuarters) {
@@ -288,6 +315,25 @@ TEST_F(Wheel, AMissedWinnerLogsAndKeepsTheSpinButtonOff) {
     EXPECT_FALSE(spinner->spinButton->interactable());
     spinner->ResetSpinner();
     EXPECT_TRUE(spinner->spinButton->interactable());
+}
+
+TEST_F(Wheel, TheFallbackFindsAPrizeWithinHalfAUnitOfTheHead) {
+    Build(8, {0, 900});  // the head points at no segment
+    Open();
+    FixDraws(1.0f, 300.0f);
+    const engine::Vector3 head = spinner->headRectTransform->position();
+    engine::GameObject* prize = rt().CreateGameObject("Prize");
+    prize->AddComponent<engine::CircleCollider2D>()->SetRadius(0.01f);
+    prize->AddComponent<SpinnerItem>()->coins = 999;
+    for (float gap : {0.55f, 0.45f}) {
+        SCOPED_TRACE(gap);
+        prize->transform().SetPosition({head.x + gap + 0.01f, head.y, head.z});
+        spinner->ResetSpinner();
+        spinner->StartSpin();
+        h.Seconds(2.5);
+        EXPECT_EQ(Showing(), gap < 0.5f);
+    }
+    EXPECT_EQ(spinner->displayResultText->text(), "999 COINS");
 }
 
 }  // namespace

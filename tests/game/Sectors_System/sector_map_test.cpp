@@ -10,6 +10,7 @@
 #include "game/Management_Systems/References.h"
 #include "game/Sectors_System/SectorManager.h"
 #include "support/Harness.h"
+#include "support/Pause.h"
 
 using engine::Prefs;
 using Management_Systems::GameDataKeys;
@@ -64,11 +65,15 @@ TEST_F(SectorMap, AFreshGameWritesTheKeyAndSelectsSectorZero) {
     Settle();
     EXPECT_TRUE(MarkerOn(0));
     EXPECT_TRUE(SelectedLook(0));
+    int occupied = 0;
     for (std::size_t i = 0; i < map->sectors.size(); ++i) {
         EXPECT_FALSE(map->sectors[i]->isCleared) << i;
         const engine::Color c = map->sectors[i]->area->color;
         EXPECT_TRUE(c == map->randomColor || c == map->occupiedColor) << "sector " << i << " is neither look";
+        occupied += c == map->occupiedColor;
     }
+    EXPECT_GT(occupied, 0) << "each sector's look is drawn";
+    EXPECT_LT(occupied, static_cast<int>(map->sectors.size()));
 }
 
 TEST(StoredSector, ClearsTheSectorsBeforeItAndSelectsIt) {
@@ -77,6 +82,14 @@ TEST(StoredSector, ClearsTheSectorsBeforeItAndSelectsIt) {
         SectorMapState t;
         Prefs::SetInt(GameDataKeys::CurrentSectorDataKey, key);
         t.Load();
+        EXPECT_FALSE(kdtest::ChangesWhilePaused(t.h, 1, [&] { return t.At(0).isCleared || t.MarkerOn(key); }))
+            << "the map waits 0.5 s of game time before it shows the progress";
+        if (key > 0) {
+            t.h.Seconds(0.45);
+            EXPECT_FALSE(t.At(0).isCleared);
+            t.h.Seconds(0.1);
+            EXPECT_TRUE(t.At(0).isCleared) << "0.5 s after the map shows";
+        }
         t.Settle();
         for (int i = 0; i < key; ++i) EXPECT_TRUE(t.ClearedLook(i)) << i;
         EXPECT_FALSE(t.At(key).isCleared);
@@ -96,6 +109,19 @@ TEST_F(SectorMap, BrowsingMovesTheSelectionOneSectorAndIgnoresPressesWhileMoving
     EXPECT_TRUE(map->isProcessing);
     map->ScrollThroughSectors(true);  // ignored: the marker is still moving
     EXPECT_EQ(map->currSectorIndex, 4);
+    h.Seconds(0.6);
+    EXPECT_FALSE(MarkerOn(4)) << "the move takes 0.65 s";
+    h.Seconds(0.1);
+    EXPECT_TRUE(MarkerOn(4));
+    map->ScrollThroughSectors(false);
+    h.Seconds(1.1);  // the move and the 1 s fade of the look
+    ASSERT_EQ(map->currSectorIndex, 3);
+    EXPECT_FALSE(map->isProcessing);
+    map->ScrollThroughSectors(true);
+    h.Frames(2);
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return map->targetVisual->position(); }))
+        << "the marker moves on game time";
+    EXPECT_TRUE(map->isProcessing) << "and the press lock waits with it";
     EXPECT_FALSE(SelectedLook(4)) << "selected only when the marker arrives";
     h.Seconds(SectorManager::MarkerMove + Sector::FadeDuration + 0.1);
     EXPECT_TRUE(MarkerOn(4));

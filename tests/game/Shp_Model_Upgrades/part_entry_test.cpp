@@ -11,6 +11,7 @@
 #include "game/Shp_Model_Upgrades/ShipModelUpgradeManagerSounds.h"
 #include "game/Shp_Model_Upgrades/SpaceShipObjectAnimator.h"
 #include "support/Harness.h"
+#include "support/Pause.h"
 
 using namespace Shp_Model_Upgrades;
 using engine::Vector3;
@@ -93,6 +94,7 @@ TEST(PartEntry, TheTimelineFromDisplacedToHomeThenTheSoundThenTheMaterial) {
     EXPECT_EQ(p.fast->localScale(), Vector3(0));
     EXPECT_EQ(p.MaterialOf(p.slow), p.entry);
     EXPECT_EQ(p.animator->renderers.size(), 2u);
+    kdtest::Paused(p.h, 1.0);  // the timeline below is game time since the enable
 
     p.At(0.83);
     EXPECT_EQ(p.fast->localScale(), Vector3(0)) << "nothing moves before 0.85 s";

@@ -17,6 +17,7 @@
 #include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 #include "game/Treasury_Systems/GemsManager.h"
 #include "support/Harness.h"
+#include "support/Pause.h"
 
 using namespace Shp_Model_Upgrades;
 using engine::Prefs;
@@ -103,6 +104,7 @@ TEST(ShipModelScene, AFreshGameShowsLevelOneThenGlidesInToTheFirstView) {
     for (const auto& cam : s.m->shipViewCameras) EXPECT_EQ(cam->priority, 0);
     EXPECT_EQ(engine::VirtualCamera::Live(), s.m->startCamera.Get());
     EXPECT_EQ(s.Plays("entry"), 1);
+    EXPECT_EQ(s.Plays("Music UI"), 1) << "the scene's music";
     s.h.Seconds(2.9);
     EXPECT_TRUE(s.m->processing) << "the glide takes 3 s";
     EXPECT_FALSE(s.h.log().Contains("Camera moved!"));
@@ -212,6 +214,7 @@ TEST(ShipModelScene, PressesInsideTheBusyWindowAreDroppedNotQueued) {
 
     s.m->ShowNextCamera();
     EXPECT_EQ(s.m->currentCameraIndex, 1);
+    kdtest::Paused(s.h, 3.0);  // the busy window is game time
     s.h.Seconds(1.9);
     s.m->ShowNextCamera();
     s.m->TryUpgrade();

@@ -19,7 +19,10 @@
 #include "game/Ui_Systems/ButtonUsageController.h"
 #include "game/Ui_Systems/HomePanel.h"
 #include "game/Ui_Systems/UiManager.h"
+#include "game/Ui_Systems/SwitchButton.h"
 #include "support/Harness.h"
+#include "support/Sounds.h"
+#include "support/Pause.h"
 
 using engine::Prefs;
 using Management_Systems::GameDataKeys;
@@ -28,11 +31,7 @@ using namespace Ui_Systems;
 
 namespace {
 
-int UiSoundsPlayed(engine::Runtime& rt, const std::string& slot) {
-    int n = 0;
-    for (const auto& r : engine::AudioSystem::Of(rt)->recorded()) n += r.source == slot;
-    return n;
-}
+int UiSoundsPlayed(engine::Runtime& rt, const std::string& slot) { return kdtest::sounds::OneShots(rt, slot); }
 
 struct Home : ::testing::Test {
     kdtest::Harness h;
@@ -55,8 +54,22 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
     h.Frames(1);
     home = References::HomePanel.Get();
     EXPECT_EQ(home->defendedStatusText->text(), "") << "the panel reads nothing before the 0.5 s wait";
-    AfterInit();
+    EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 0);
+    h.Seconds(0.45);
+    EXPECT_EQ(home->defendedStatusText->text(), "") << "the display waits 0.5 s";
+    h.Seconds(0.1);
+    // The status is typed in 1 s, the population in 1.5 s.
+    const std::string population = References::CitiesAndPopups->citiesAndPopups.front().population;
+    h.Seconds(0.85);
+    EXPECT_NE(home->defendedStatusText->text(), HomePanel::CurrentZoneText);
+    h.Seconds(0.15);
+    EXPECT_EQ(home->defendedStatusText->text(), HomePanel::CurrentZoneText);
+    EXPECT_NE(home->populationText->text(), population);
+    h.Seconds(0.5);
+    EXPECT_EQ(home->populationText->text(), population);
+    EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "the home screen's music starts with its display";
     TypingDone();
+    EXPECT_EQ(kdtest::sounds::Starts(h.rt(), "Music UI"), 1) << "and plays on, not restarted";
     EXPECT_EQ(home->currentCityIndex, 0);
     EXPECT_EQ(home->defendedStatusText->text(), HomePanel::CurrentZoneText);
     EXPECT_EQ(home->defendedStatusText->color(), HomePanel::CurrentZoneColor);
@@ -72,11 +85,15 @@ TEST_F(Home, AFreshGameShowsTheFirstCityAsTheBattleZoneAndEveryReadingAtItsDefau
 
 TEST_F(Home, TheTextsAreTypedOnGameTimeAndAHiddenPanelStopsTheTyping) {
     Load();
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 1, [&] { return home->cityNameText->text(); }))
+        << "the display waits 0.5 s of game time";
     AfterInit();
     h.Seconds(0.5);
     const std::string half = home->defendedStatusText->text();
     EXPECT_GT(half.size(), 0u);
     EXPECT_LT(half.size(), std::string(HomePanel::CurrentZoneText).size());
+    EXPECT_FALSE(kdtest::ChangesWhilePaused(h, 2, [&] { return home->defendedStatusText->text(); }))
+        << "the typing stands still while paused";
     home->gameObject().SetActive(false);
     h.Seconds(2);
     EXPECT_EQ(home->defendedStatusText->text(), half) << "killed without completing";
@@ -224,6 +241,28 @@ TEST_F(Home, BottomMenuTogglesKeepTheirOwnFlags) {
     EXPECT_TRUE(shown(BottomMenuButtonType::Spinner));
     menu->HighlightButtons(BottomMenuButtonType::Settings, false);
     EXPECT_FALSE(anyShown()) << "false turns every highlight off";
+}
+
+TEST_F(Home, APressAPanelItsRowsAndASwitchAreEachHeard) {
+    Load();
+    AfterInit();
+    kdtest::sounds::Clear(h.rt());
+    h.rt().Find("SettingsButton")->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "ButtonClick"), 1) << "the press, at once";
+    EXPECT_GE(kdtest::sounds::Haptics(engine::HapticPreset::Selection), 1);
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "TweenIn"), 0);
+    h.Seconds(0.3);  // the press animation, then the action
+    engine::GameObject* panel = h.rt().Find("SettingsPanel");
+    ASSERT_TRUE(panel && panel->activeSelf());
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "TweenIn"), 1) << "the panel's fly-in";
+    h.Seconds(1.5);
+    EXPECT_GE(UiSoundsPlayed(h.rt(), "TweenInSmall"), 1) << "its rows";
+    auto* sw = h.rt().Find("VibrationSwitch")->GetComponent<SwitchButton>();
+    engine::PointerEventData tap;
+    tap.position = {0, 0};
+    sw->OnPointerDown(tap);
+    sw->OnPointerUp(tap);
+    EXPECT_EQ(UiSoundsPlayed(h.rt(), "ButtonClick"), 2) << "the switch";
 }
 
 struct Gate : Home {
