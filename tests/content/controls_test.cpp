@@ -143,6 +143,8 @@ TEST_F(Controls, EachSettingsSwitchActsOnItsOwnSettingAndSaveStoresThem) {
     }
     Prefs::SetInt(GameDataKeys::CoinsKey, 77);
     Press("ResetButton");
+    EXPECT_TRUE(Prefs::HasKey(GameDataKeys::CoinsKey)) << "the reset asks first";
+    Press("EraseEverythingButton");
     h.Frames(1);
     EXPECT_FALSE(Prefs::HasKey(GameDataKeys::CoinsKey)) << "the reset wipes the store";
 }
