@@ -235,6 +235,8 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     // Headless runs draw nothing; a screenshot builds its frame and draws it in software.
     options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
     options.title = "Kestrel Drift";
+    options.width = setup.width;
+    options.height = setup.height;
     parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
     engine::AddInterfaceSources(*parts.renderer);
     return parts;

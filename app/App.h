@@ -43,6 +43,8 @@ bool ScreenshotAfter(const Options& o, long long frame, double end, double step)
 // What the app and the tests share: the engine's subsystems on a runtime.
 struct EngineSetup {
     bool window = false;  // a real window and sound device; else headless
+    int width = 540;      // the window's size in points, or the headless screen's in pixels
+    int height = 960;
 };
 struct EngineParts {
     engine::Renderer* renderer = nullptr;

@@ -13,7 +13,9 @@
 
 namespace kdtest {
 
-Harness::Harness(std::uint32_t seed) {
+Harness::Harness(std::uint32_t seed) : Harness(540, 960, seed) {}
+
+Harness::Harness(int width, int height, std::uint32_t seed) {
     engine::Prefs::UseMemoryStore();
     engine::Random::InitState(seed);
     capture_ = std::make_shared<engine::CaptureSink>();
@@ -28,7 +30,7 @@ Harness::Harness(std::uint32_t seed) {
         registered = true;
     }
     runtime_ = std::make_unique<engine::Runtime>();
-    parts_ = kd::InstallEngine(*runtime_, kd::EngineSetup{false});
+    parts_ = kd::InstallEngine(*runtime_, kd::EngineSetup{false, width, height});
     if (auto* audio = engine::AudioSystem::Of(*runtime_)) audio->SetRecording(true);
     engine::AudioMixer::Default().ResetVolumes();
     engine::Haptics::UseRecorder();

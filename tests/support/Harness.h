@@ -14,6 +14,8 @@ namespace kdtest {
 class Harness {
 public:
     explicit Harness(std::uint32_t seed = 12345);
+    // A harness whose screen is `width` × `height` pixels (540 × 960 by default).
+    Harness(int width, int height, std::uint32_t seed = 12345);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

@@ -1,0 +1,56 @@
+#pragma once
+// Reading what the player sees: the drawn frame's pixels, an element's box on the screen and
+// the contrast of a text against whatever is drawn behind it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+
+namespace kdtest {
+
+struct Box {
+    int x0, y0, x1, y1;  // pixels, top row first, exclusive ends
+    int area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0; }
+};
+
+struct Screen {
+    std::vector<std::uint32_t> px;  // 0xRRGGBBAA
+    int w = 0, h = 0;
+    std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+    // An interface element's rectangle on the screen, clipped to it.
+    Box Of(const engine::Component& c) const;
+};
+
+// Builds the current frame and reads it back.
+Screen Take(engine::Renderer& renderer);
+// With KD_SHOTS=DIR the current frame goes to DIR/NAME.png, to look at.
+void SaveIfAsked(engine::Renderer& renderer, const std::string& name);
+
+// Relative luminance of a pixel (sRGB), 0..1.
+double Luminance(std::uint32_t pixel);
+// The contrast ratio of two luminances, 1..21.
+double ContrastRatio(double a, double b);
+
+// How a text stands out from what is behind it: the frame is drawn with and without the text;
+// over the pixels the glyphs cover most, the ratio between the two. Stars, panels and
+// gradients behind the text count, as the player sees them. `covered` is how many pixels
+// the measure read (0: the text draws nothing).
+struct TextReading {
+    double contrast = 0;  // a low percentile of the covered pixels' ratios
+    int covered = 0;
+};
+TextReading MeasureText(engine::Renderer& renderer, engine::Text& text);
+
+// Every active, non-empty text of the loaded scenes that is drawn on the screen, interface
+// and world texts, with its contrast; for screens whose every text must be readable.
+struct TextOnScreen {
+    std::string path;  // the object's name with its parents', for failure messages
+    std::string text;
+    TextReading reading;
+};
+std::vector<TextOnScreen> MeasureEveryText(engine::Renderer& renderer);
+
+}  // namespace kdtest
