@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "content/Content.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
@@ -217,6 +218,26 @@ std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string&
     return o;
 }
 
+namespace {
+
+// Hands the audio system a device its caller keeps reading.
+class SharedDevice final : public engine::AudioDevice {
+public:
+    explicit SharedDevice(std::shared_ptr<engine::AudioDevice> device) : device_(std::move(device)) {}
+    std::string Describe() const override { return device_->Describe(); }
+    int Start(const engine::AudioClipPtr& clip, double offset, const engine::VoiceParams& p) override {
+        return device_->Start(clip, offset, p);
+    }
+    void Update(int voice, const engine::VoiceParams& p) override { device_->Update(voice, p); }
+    void Seek(int voice, double offset) override { device_->Seek(voice, offset); }
+    void Stop(int voice) override { device_->Stop(voice); }
+
+private:
+    std::shared_ptr<engine::AudioDevice> device_;
+};
+
+}  // namespace
+
 EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     EngineParts parts;
     auto input = std::make_unique<engine::InputSystem>();
@@ -224,8 +245,12 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     parts.input = runtime.KeepSubsystem(std::move(input));
     engine::PhysicsWorld::Install(runtime);
     engine::TweenManager::Install(runtime);
-    runtime.KeepSubsystem(
-        engine::AudioSystem::Install(runtime, setup.window ? engine::AudioOutput::Device : engine::AudioOutput::None));
+    if (setup.audio && !setup.window) {
+        runtime.KeepSubsystem(engine::AudioSystem::Install(runtime, std::make_unique<SharedDevice>(setup.audio)));
+    } else {
+        runtime.KeepSubsystem(engine::AudioSystem::Install(
+            runtime, setup.window ? engine::AudioOutput::Device : engine::AudioOutput::None));
+    }
     if (setup.window) {
         engine::Haptics::UseController();
     } else {
