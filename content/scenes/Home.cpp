@@ -97,12 +97,15 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManag
 }
 
 void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
-    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {200, -185}, {360, 50}, "SHIP POWER", 34, P::Mist, true);
+    // Boxes of 360 whose outer side keeps the screen's edge gap.
+    constexpr float kCaptionX = ui::kEdge + 180;
+    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {kCaptionX, -185}, {360, 50}, "SHIP POWER", 34, P::Mist, true);
     m.home->shipModelPowerLevelText =
-        ui::Label(rt, "PowerLevel", canvas, {0, 1}, {200, -240}, {360, 70}, "1", 60, P::Cyan, true);
-    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-200, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Mist, true);
+        ui::Label(rt, "PowerLevel", canvas, {0, 1}, {kCaptionX, -240}, {360, 70}, "1", 60, P::Cyan, true);
+    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-kCaptionX, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Mist,
+              true);
     m.home->clearedSectorsText =
-        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-200, -240}, {360, 70}, "0/50", 60, P::Lime, true);
+        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70}, "0/50", 60, P::Lime, true);
 }
 
 void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {

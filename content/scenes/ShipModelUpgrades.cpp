@@ -128,9 +128,11 @@ void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUp
 
 // The view arrows, either side of the ship.
 void BuildViewArrows(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
-    ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {70, -60}, {110, 180}, "<", P::Blue.WithAlpha(0.7f),
+    constexpr float kInset = ui::kEdge + 55;                        // the arrows are 110 wide
+    constexpr engine::Color kArrow = engine::Color::Hex(0x2A55C8);  // the blue, deep enough under white
+    ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {kInset, -60}, {110, 180}, "<", kArrow,
                    [manager] { manager->ShowPreviousCamera(); });
-    ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-70, -60}, {110, 180}, ">", P::Blue.WithAlpha(0.7f),
+    ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-kInset, -60}, {110, 180}, ">", kArrow,
                    [manager] { manager->ShowNextCamera(); });
 }
 

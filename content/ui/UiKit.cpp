@@ -87,9 +87,11 @@ engine::Color InkOn(engine::Color face) {
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
                            Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
                            std::function<void()> onClick) {
-    engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", color);
+    // Opaque: the stars stay behind buttons.
+    const engine::Color face = color.WithAlpha(1.0f);
+    engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", face);
     auto* button = image->gameObject().AddComponent<engine::Button>();
-    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, InkOn(color), true);
+    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, InkOn(face), true);
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     return button;
 }

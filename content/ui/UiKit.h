@@ -37,7 +37,7 @@ engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transf
 // White or near-black, whichever stands out more over the whole face of a button sprite in
 // `face` (its shading runs from the full colour down to 70 % of it).
 engine::Color InkOn(engine::Color face);
-// A button with a label in InkOn of its colour; `onClick` is bound as a scene listener.
+// An opaque button with a label in InkOn of its colour; `onClick` is bound as a scene listener.
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                            const std::string& label, engine::Color color, std::function<void()> onClick);

@@ -141,6 +141,13 @@ const std::vector<Shot>& Shots() {
          },
          {"PlayMoreLevelsPopup"}},
         {"daily_rewards", [](kdtest::Harness& h) { HomePanel(h, "DailyRewardsButton"); }},
+        {"daily_rewards_first",
+         [](kdtest::Harness& h) {
+             h.Load("Home");
+             h.Seconds(1.0);
+             Click(h, "DailyRewardsButton");
+             h.Seconds(1.5);
+         }},
         {"sector_map", [](kdtest::Harness& h) { HomePanel(h, "WorldButton"); }},
         {"sector_map_first",
          [](kdtest::Harness& h) {
@@ -230,6 +237,11 @@ TEST_P(EveryText, IsReadable) {
         if (!Under(t.path, shot.onTop)) continue;
         if (print) std::printf("contrast %s %s %.2f\n", name.c_str(), t.path.c_str(), t.reading.contrast);
         EXPECT_GE(t.reading.contrast, kReadable) << t.path << " \"" << t.text << "\"";
+        EXPECT_TRUE(t.fits) << t.path << " \"" << t.text << "\" is wider than its box";
+        // Clear of the screen's sides, where a phone's rounded corners and cases cut.
+        const int margin = size.width / 36;
+        EXPECT_GE(t.reading.left, margin) << t.path << " \"" << t.text << "\" touches the left edge";
+        EXPECT_LT(t.reading.right, size.width - margin) << t.path << " \"" << t.text << "\" touches the right edge";
         ++measured;
     }
     EXPECT_GT(measured, 0) << "the screen shows texts";

@@ -47,10 +47,14 @@ TextReading Measure(engine::Renderer& renderer, const Box& box, const std::funct
         for (int x = box.x0; x < box.x1; ++x) most = std::max(most, ChannelDifference(with.At(x, y), without.At(x, y)));
     if (most < 8) return r;
     std::vector<double> ratios;
+    r.left = box.x1;
+    r.right = box.x0;
     for (int y = box.y0; y < box.y1; ++y)
         for (int x = box.x0; x < box.x1; ++x) {
             if (ChannelDifference(with.At(x, y), without.At(x, y)) < kCoreShare * most) continue;
             ratios.push_back(ContrastRatio(Luminance(with.At(x, y)), Luminance(without.At(x, y))));
+            r.left = std::min(r.left, x);
+            r.right = std::max(r.right, x);
         }
     std::sort(ratios.begin(), ratios.end());
     r.covered = static_cast<int>(ratios.size());
@@ -123,7 +127,9 @@ std::vector<TextOnScreen> MeasureEveryText(engine::Renderer& renderer) {
         if (!t->isActiveAndEnabled() || t->text().empty() || t->color().a <= 0.0f) continue;
         const TextReading reading = MeasureText(renderer, *t);
         if (reading.covered == 0) continue;  // hidden under something, faded out or off the screen
-        out.push_back({PathOf(t->gameObject()), t->text(), reading});
+        const bool fits = t->text().find('\n') != std::string::npos ||
+                          t->preferredWidth() <= t->rectTransform()->rect().width + 0.5f;
+        out.push_back({PathOf(t->gameObject()), t->text(), reading, fits});
     }
     for (engine::TextMesh* t : engine::FindObjectsByType<engine::TextMesh>()) {
         if (!t->isActiveAndEnabled() || t->text().empty() || t->color().a <= 0.0f) continue;

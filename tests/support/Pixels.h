@@ -41,6 +41,7 @@ double ContrastRatio(double a, double b);
 struct TextReading {
     double contrast = 0;  // a low percentile of the covered pixels' ratios
     int covered = 0;
+    int left = 0, right = 0;  // the columns of the leftmost and rightmost covered pixels
 };
 TextReading MeasureText(engine::Renderer& renderer, engine::Text& text);
 
@@ -50,6 +51,9 @@ struct TextOnScreen {
     std::string path;  // the object's name with its parents', for failure messages
     std::string text;
     TextReading reading;
+    // An interface text fits its rectangle on one line (one that wraps or runs over is cut
+    // or crowds what is beside it); texts with line breaks of their own, and world texts, pass.
+    bool fits = true;
 };
 std::vector<TextOnScreen> MeasureEveryText(engine::Renderer& renderer);
 
