@@ -13,6 +13,7 @@
 
 #include "app/QuitSignals.h"
 #include "content/Content.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
@@ -220,6 +221,26 @@ std::optional<Options> ParseArgs(int argc, const char* const* argv, std::string&
     return o;
 }
 
+namespace {
+
+// Hands the audio system a device its caller keeps reading.
+class SharedDevice final : public engine::AudioDevice {
+public:
+    explicit SharedDevice(std::shared_ptr<engine::AudioDevice> device) : device_(std::move(device)) {}
+    std::string Describe() const override { return device_->Describe(); }
+    int Start(const engine::AudioClipPtr& clip, double offset, const engine::VoiceParams& p) override {
+        return device_->Start(clip, offset, p);
+    }
+    void Update(int voice, const engine::VoiceParams& p) override { device_->Update(voice, p); }
+    void Seek(int voice, double offset) override { device_->Seek(voice, offset); }
+    void Stop(int voice) override { device_->Stop(voice); }
+
+private:
+    std::shared_ptr<engine::AudioDevice> device_;
+};
+
+}  // namespace
+
 EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     EngineParts parts;
     auto input = std::make_unique<engine::InputSystem>();
@@ -227,8 +248,12 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     parts.input = runtime.KeepSubsystem(std::move(input));
     engine::PhysicsWorld::Install(runtime);
     engine::TweenManager::Install(runtime);
-    runtime.KeepSubsystem(
-        engine::AudioSystem::Install(runtime, setup.window ? engine::AudioOutput::Device : engine::AudioOutput::None));
+    if (setup.audio && !setup.window) {
+        runtime.KeepSubsystem(engine::AudioSystem::Install(runtime, std::make_unique<SharedDevice>(setup.audio)));
+    } else {
+        runtime.KeepSubsystem(engine::AudioSystem::Install(
+            runtime, setup.window ? engine::AudioOutput::Device : engine::AudioOutput::None));
+    }
     if (setup.window) {
         engine::Haptics::UseController();
     } else {
@@ -238,6 +263,8 @@ EngineParts InstallEngine(engine::Runtime& runtime, const EngineSetup& setup) {
     // Headless runs draw nothing; a screenshot builds its frame and draws it in software.
     options.mode = setup.window ? engine::RenderMode::Window : engine::RenderMode::None;
     options.title = "Kestrel Drift";
+    options.width = setup.width;
+    options.height = setup.height;
     parts.renderer = runtime.KeepSubsystem(std::make_unique<engine::Renderer>(runtime, options));
     engine::AddInterfaceSources(*parts.renderer);
     return parts;

@@ -1,6 +1,7 @@
 #pragma once
 // The program: command line, start-up, the frame loop in a window or headless.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+class AudioDevice;
 class Renderer;
 class InputSystem;
 }  // namespace engine
@@ -43,6 +45,10 @@ bool ScreenshotAfter(const Options& o, long long frame, double end, double step)
 // What the app and the tests share: the engine's subsystems on a runtime.
 struct EngineSetup {
     bool window = false;  // a real window and sound device; else headless
+    int width = 540;      // the window's size in points, or the headless screen's in pixels
+    int height = 960;
+    // Headless: where the sound goes instead of nowhere (a test's BufferDevice).
+    std::shared_ptr<engine::AudioDevice> audio{};
 };
 struct EngineParts {
     engine::Renderer* renderer = nullptr;

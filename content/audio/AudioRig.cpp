@@ -24,10 +24,26 @@ int RegisterSounds() { return engine::ClipSynth::LoadFile("sounds.json"); }
 
 namespace {
 
+// The sources' volumes: the mix's balance. A battle plays dozens of effects a second over
+// music the player hears at a quarter of full volume by default, so the effects that come
+// often sit low and the music's source is at full volume (BuildMusic); the engine's headroom
+// catches what still piles up.
+constexpr float kInterfaceVolume = 0.6f;
+constexpr float kCoinsVolume = 0.25f;  // every kill counts coins
+constexpr float kEntryVolume = 0.5f;
+constexpr float kDeathVolume = 0.3f;
+constexpr float kShieldHitVolume = 0.25f;
+constexpr float kLightningVolume = 0.35f;
+constexpr float kFiringVolume = 0.22f;  // restarted whenever the guns find a new target
+constexpr float kLaserVolume = 0.45f;
+constexpr float kMothershipVolume = 0.55f;
+constexpr float kBoosterVolume = 0.4f;
+
 struct Slot {
     SoundClipType type;
     const char* clip;
     bool gameplay;  // in gameplaySounds rather than uiSounds
+    float volume = kInterfaceVolume;
 };
 
 // Every type has a slot; the types no operation asks for share clips with their kin.
@@ -46,16 +62,16 @@ constexpr Slot kSlots[] = {
     {SoundClipType::Win, "ui_win", false},
     {SoundClipType::Lose, "ui_lose", false},
     {SoundClipType::LevelUp, "ui_win", false},
-    {SoundClipType::NewCityEntry, "gameplay_new_city_entry", true},
-    {SoundClipType::BattleshipEntry, "gameplay_battleship_entry", true},
-    {SoundClipType::EnemyDead1, "enemy_death_1", true},
-    {SoundClipType::EnemyDead2, "enemy_death_2", true},
-    {SoundClipType::EnemyDead3, "enemy_death_3", true},
-    {SoundClipType::EnemyDead4, "enemy_death_1", true},
-    {SoundClipType::EnemyDead5, "enemy_death_2", true},
+    {SoundClipType::NewCityEntry, "gameplay_new_city_entry", true, kEntryVolume},
+    {SoundClipType::BattleshipEntry, "gameplay_battleship_entry", true, kEntryVolume},
+    {SoundClipType::EnemyDead1, "enemy_death_1", true, kDeathVolume},
+    {SoundClipType::EnemyDead2, "enemy_death_2", true, kDeathVolume},
+    {SoundClipType::EnemyDead3, "enemy_death_3", true, kDeathVolume},
+    {SoundClipType::EnemyDead4, "enemy_death_1", true, kDeathVolume},
+    {SoundClipType::EnemyDead5, "enemy_death_2", true, kDeathVolume},
     {SoundClipType::DayInfo, "ui_day_info", false},
     {SoundClipType::TweenInSmall, "ui_tween_in_small", false},
-    {SoundClipType::Coins, "ui_coins", false},
+    {SoundClipType::Coins, "ui_coins", false, kCoinsVolume},
 };
 
 engine::AudioMixerGroup* Group(const char* name) { return engine::AudioMixer::Default().FindGroup(name); }
@@ -73,9 +89,9 @@ AudioSource* MakeSource(engine::Runtime& rt, const char* objectName, const char*
 
 std::vector<AudioManager::SourceRef> Pool(engine::Runtime& rt, const char* objectName,
                                           std::initializer_list<const char*> clips, Transform* parent,
-                                          engine::AudioMixerGroup* group) {
+                                          engine::AudioMixerGroup* group, float volume) {
     std::vector<AudioManager::SourceRef> pool;
-    for (const char* clip : clips) pool.emplace_back(MakeSource(rt, objectName, clip, parent, group));
+    for (const char* clip : clips) pool.emplace_back(MakeSource(rt, objectName, clip, parent, group, false, volume));
     return pool;
 }
 
@@ -86,7 +102,8 @@ AudioManager* BuildEffects(engine::Runtime& rt, Transform* parent) {
     Transform* ui = &rt.CreateGameObject("UI Sounds", &root->transform())->transform();
     Transform* gameplay = &rt.CreateGameObject("Gameplay Sounds", &root->transform())->transform();
     for (const Slot& slot : kSlots) {
-        AudioSource* source = MakeSource(rt, "Sound Slot", slot.clip, slot.gameplay ? gameplay : ui, fx);
+        AudioSource* source =
+            MakeSource(rt, "Sound Slot", slot.clip, slot.gameplay ? gameplay : ui, fx, false, slot.volume);
         auto* clip = source->gameObject().AddComponent<SoundClip>();
         clip->soundClipType = slot.type;
         clip->audioSource = source;
@@ -94,20 +111,22 @@ AudioManager* BuildEffects(engine::Runtime& rt, Transform* parent) {
         (slot.gameplay ? manager->gameplaySounds : manager->uiSounds).emplace_back(clip);
     }
     Transform* pools = &rt.CreateGameObject("Pools", &root->transform())->transform();
-    manager->enemyDeath = Pool(rt, "Enemy Death", {"enemy_death_1", "enemy_death_2", "enemy_death_3"}, pools, fx);
-    manager->shieldHits = Pool(rt, "Shield Hit", {"shield_hit_1", "shield_hit_2"}, pools, fx);
-    manager->lightningSounds = Pool(rt, "Lightning", {"lightning_1", "lightning_2"}, pools, fx);
+    manager->enemyDeath =
+        Pool(rt, "Enemy Death", {"enemy_death_1", "enemy_death_2", "enemy_death_3"}, pools, fx, kDeathVolume);
+    manager->shieldHits = Pool(rt, "Shield Hit", {"shield_hit_1", "shield_hit_2"}, pools, fx, kShieldHitVolume);
+    manager->lightningSounds = Pool(rt, "Lightning", {"lightning_1", "lightning_2"}, pools, fx, kLightningVolume);
 
     Transform* own = &root->transform();
-    manager->bulletStart = MakeSource(rt, "Bullet Start", "firing_start", own, fx);
-    manager->bulletShotLoop = MakeSource(rt, "Bullet Loop", "firing_loop", own, fx, true);
-    manager->bulletEnd = MakeSource(rt, "Bullet End", "firing_end", own, fx);
-    manager->laserStart = MakeSource(rt, "Laser Start", "laser_start", own, fx);
-    manager->laserLoop = MakeSource(rt, "Laser Loop", "laser_loop", own, fx, true);
-    manager->laserEnd = MakeSource(rt, "Laser End", "laser_end", own, fx);
-    manager->motherShipDead = MakeSource(rt, "Mothership Death", "mothership_death", own, fx);
-    manager->boosterUpgradeSound = MakeSource(rt, "Booster Upgrade", "booster_upgrade", own, fx);
-    manager->boosterActivateSound = MakeSource(rt, "Booster Activate", "booster_activate", own, fx);
+    manager->bulletStart = MakeSource(rt, "Bullet Start", "firing_start", own, fx, false, kFiringVolume);
+    manager->bulletShotLoop = MakeSource(rt, "Bullet Loop", "firing_loop", own, fx, true, kFiringVolume);
+    manager->bulletEnd = MakeSource(rt, "Bullet End", "firing_end", own, fx, false, kFiringVolume);
+    manager->laserStart = MakeSource(rt, "Laser Start", "laser_start", own, fx, false, kLaserVolume);
+    manager->laserLoop = MakeSource(rt, "Laser Loop", "laser_loop", own, fx, true, kLaserVolume);
+    manager->laserEnd = MakeSource(rt, "Laser End", "laser_end", own, fx, false, kLaserVolume);
+    manager->motherShipDead = MakeSource(rt, "Mothership Death", "mothership_death", own, fx, false, kMothershipVolume);
+    manager->boosterUpgradeSound = MakeSource(rt, "Booster Upgrade", "booster_upgrade", own, fx, false, kBoosterVolume);
+    manager->boosterActivateSound =
+        MakeSource(rt, "Booster Activate", "booster_activate", own, fx, false, kBoosterVolume);
     return manager;
 }
 
@@ -115,6 +134,8 @@ BgMusicManager* BuildMusic(engine::Runtime& rt, Transform* parent) {
     engine::AudioMixerGroup* music = Group("Music");
     engine::GameObject* root = rt.CreateGameObject("BgMusicManager", parent);
     auto* manager = root->AddComponent<BgMusicManager>();
+    // Full volume: the player's default music setting is a quarter of it already.
+    manager->defaultVolume = 1.0f;
     Transform* own = &root->transform();
     const float volume = manager->defaultVolume;
     manager->uiTracks = {

@@ -413,7 +413,7 @@ void BuildSelectionPopup(engine::Runtime& rt, engine::Transform* managers, engin
     ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber,
               true);
     engine::Text* counter =
-        ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Slate, true);
+        ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Mist, true);
     engine::RectTransform* buttons = ui::Rect(rt, "Buttons", &panel->transform(), {0.5f, 0.5f}, {0, -90}, {780, 700});
     auto* group = buttons->gameObject().AddComponent<engine::CanvasGroup>();
     // Flies in from below and pauses the battle while it shows.

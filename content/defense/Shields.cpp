@@ -39,8 +39,10 @@ engine::SpriteDef SegmentBase(const engine::Color& edge, float fillAlpha, float 
     d.height = kSpriteH;
     d.pixelsPerUnit = kPixelsPerUnit;
     const Vector2 c = d.centre();
-    ShapeOp body = ShapeOp::Box(
-        c, {112, 28}, 10, Paint::Linear(edge.WithAlpha(fillAlpha), {0, 6}, edge.WithAlpha(fillAlpha * 0.3f), {0, 34}));
+    // A dark face inside the bright rim, so the white health text reads on it.
+    const engine::Color face = (edge * 0.3f).WithAlpha(0.6f + fillAlpha);
+    ShapeOp body = ShapeOp::Box(c, {112, 28}, 10,
+                                Paint::Linear(face, {0, 6}, (edge * 0.18f).WithAlpha(0.6f + fillAlpha), {0, 34}));
     body.WithOutline(edge, 2.5f);
     if (glow > 0) body.WithGlow(edge.WithAlpha(0.45f), glow);
     d.shapes.push_back(body);

@@ -73,6 +73,7 @@ void RegisterHintSprites() {
         d.shapes.push_back(
             ShapeOp::Box(d.centre(), {90, 90}, 20, Paint::None()).WithOutline(P::Lime.WithAlpha(0.35f), 5));
         d.shapes.push_back(ShapeOp::Box(d.centre(), {84, 84}, 17, Paint::None()).WithOutline(P::Lime, 3));
+        d.border = {28, 28, 28, 28};
         engine::Sprites::Register("upgrade_highlight", d);
     }
 }

@@ -22,12 +22,13 @@ void RegisterHomeArt() {
         engine::Sprites::Register("ui_gem", d);
     }
     {
-        // White, so the map tints each sector.
+        // Grey with a white rim, so the map tints each sector: an opaque dark face under the
+        // white label, and a bright rim.
         engine::SpriteDef d;
         d.width = 170;
         d.height = 100;
         d.pixelsPerUnit = 100;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {160, 90}, 16, Paint::Solid(engine::Color(1, 1, 1, 0.55f)))
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {160, 90}, 16, Paint::Solid(engine::Color(0.4f, 0.4f, 0.4f, 1)))
                                .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
         engine::Sprites::Register("sector_cell", d);
     }
@@ -46,15 +47,15 @@ void RegisterHomeArt() {
         d.width = 200;
         d.height = 130;
         d.pixelsPerUnit = 100;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {186, 116}, 20, Paint::None())
-                               .WithOutline(P::Amber, 6)
-                               .WithGlow(P::Amber.WithAlpha(0.6f), 8));
+        // A rim only: a glow would fill the cell and drown its label.
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {186, 116}, 20, Paint::None()).WithOutline(P::Amber, 7));
         engine::Sprites::Register("sector_marker", d);
     }
     {
         engine::SpriteDef d;
         d.width = d.height = 96;
         d.shapes.push_back(ShapeOp::Box(d.centre(), {88, 88}, 22, Paint::Solid(engine::Color(1, 1, 1, 1))));
+        d.border = {28, 28, 28, 28};
         engine::Sprites::Register("ui_icon_tile", d);
     }
 }

@@ -22,6 +22,8 @@ constexpr int kColumns = 5;
 constexpr float kSpacingX = 1.85f;  // world units
 constexpr float kSpacingY = 1.08f;
 constexpr float kTopRowY = 5.0f;
+// Drawing order: cells, the marker's glow over them, then the labels and the skull on top.
+constexpr int kCellOrder = 10, kMarkerOrder = 13, kLabelOrder = 14;
 // Where the map waits while its panel is closed: well beside the camera's view.
 const Vector3 kHiddenPlace{60, 0, 0};
 
@@ -48,7 +50,7 @@ engine::TextMesh* WorldLabel(engine::Runtime& rt, const std::string& name, engin
     t->fontSize = size;
     t->bold = true;
     t->SetColor(color);
-    t->sortingOrder = 12;
+    t->sortingOrder = kLabelOrder;
     return t;
 }
 
@@ -58,7 +60,7 @@ Sectors_System::Sector* BuildSector(engine::Runtime& rt, engine::Transform* map,
     const int row = number / kColumns;
     g->transform().SetLocalPosition({(column - (kColumns - 1) * 0.5f) * kSpacingX, kTopRowY - row * kSpacingY, 0});
     auto* area = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_cell"));
-    area->sortingOrder = 10;
+    area->sortingOrder = kCellOrder;
     g->AddComponent<Effects_Systems::HitEffect>();
     auto* sector = g->AddComponent<Sectors_System::Sector>();
     sector->sectorNumber = number;
@@ -66,11 +68,11 @@ Sectors_System::Sector* BuildSector(engine::Runtime& rt, engine::Transform* map,
     engine::GameObject* skull = rt.CreateGameObject("Skull", &g->transform());
     skull->transform().SetLocalPosition({0.62f, -0.2f, -0.05f});
     auto* skullRenderer = skull->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_skull"));
-    skullRenderer->sortingOrder = 11;
+    skullRenderer->sortingOrder = kLabelOrder;
     skullRenderer->color = P::White.WithAlpha(0);
     sector->skull = skullRenderer;
-    sector->sectorText = WorldLabel(rt, "Label", &g->transform(), {0, 0.2f, -0.05f}, 0.22f, P::White);
-    sector->populationTxt = WorldLabel(rt, "Population", &g->transform(), {-0.1f, -0.2f, -0.05f}, 0.2f, P::Amber);
+    sector->sectorText = WorldLabel(rt, "Label", &g->transform(), {0, 0.2f, -0.05f}, 0.19f, P::White);
+    sector->populationTxt = WorldLabel(rt, "Population", &g->transform(), {-0.1f, -0.2f, -0.05f}, 0.18f, P::Amber);
     sector->populationTxt->SetText(PopulationOf(number));
     return sector;
 }
@@ -81,13 +83,13 @@ engine::GameObject* BuildSectorMap(engine::Runtime& rt, engine::Transform* manag
     engine::GameObject* map = rt.CreateGameObject("SectorMap");
     map->transform().SetPosition(kHiddenPlace);
     auto* manager = rt.CreateGameObject("SectorManager", managers)->AddComponent<Sectors_System::SectorManager>();
-    manager->clearedColor = P::Lime.WithAlpha(0.8f);
-    manager->occupiedColor = P::Magenta.WithAlpha(0.8f);
-    manager->randomColor = P::Violet.WithAlpha(0.8f);
+    manager->clearedColor = P::Lime;
+    manager->occupiedColor = P::Magenta;
+    manager->randomColor = P::Violet;
     for (int i = 0; i < kSectors; ++i) manager->sectors.emplace_back(BuildSector(rt, &map->transform(), i));
     engine::GameObject* marker = rt.CreateGameObject("Marker", &map->transform());
     marker->transform().SetLocalPosition({0, kTopRowY, -0.1f});
-    marker->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_marker"))->sortingOrder = 13;
+    marker->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_marker"))->sortingOrder = kMarkerOrder;
     manager->targetVisual = &marker->transform();
     return map;
 }

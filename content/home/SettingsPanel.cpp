@@ -31,9 +31,9 @@ Ui_Systems::SwitchButton* BuildSwitch(engine::Runtime& rt, const std::string& na
     auto* sw = track->gameObject().AddComponent<Ui_Systems::SwitchButton>();
     sw->isNotificationSwitch = notifications;
     sw->onColor = P::Lime;
-    sw->offColor = P::Slate;
-    sw->textOff = ui::Label(rt, "Off", &track->transform(), {0, 0.5f}, {100, 0}, {180, 90}, "OFF", 40, P::Slate, true);
-    sw->textOn = ui::Label(rt, "On", &track->transform(), {1, 0.5f}, {-100, 0}, {180, 90}, "ON", 40, P::Slate, true);
+    sw->offColor = P::Mist;
+    sw->textOff = ui::Label(rt, "Off", &track->transform(), {0, 0.5f}, {100, 0}, {180, 90}, "OFF", 40, P::Mist, true);
+    sw->textOn = ui::Label(rt, "On", &track->transform(), {1, 0.5f}, {-100, 0}, {180, 90}, "ON", 40, P::Mist, true);
     sw->offPos = &ui::Rect(rt, "OffPos", &track->transform(), {0, 0.5f}, {100, 0}, {10, 10})->gameObject().transform();
     sw->onPos = &ui::Rect(rt, "OnPos", &track->transform(), {1, 0.5f}, {-100, 0}, {10, 10})->gameObject().transform();
     engine::Image* handle = ui::Panel(rt, "Handle", &track->transform(), {0, 0.5f}, {100, 0}, {190, 96}, "ui_button",
@@ -88,7 +88,7 @@ engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* c
                     });
     engine::GameObject* confirm = BuildResetConfirmation(rt, &panel->transform());
     ui::PressButton(rt, "ResetButton", window, {0.5f, 0}, {0, 170}, {720, 120}, "RESET ALL PROGRESS",
-                    P::Red.WithAlpha(0.9f), [ref = engine::Ref<engine::GameObject>(confirm)] { ref->SetActive(true); });
+                    engine::Color::Hex(0xB3202F), [ref = engine::Ref<engine::GameObject>(confirm)] { ref->SetActive(true); });
     return panel;
 }
 

@@ -60,7 +60,7 @@ class FadeOutsideViewport : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> viewport{"FadeOutsideViewport.viewport"};
     std::vector<engine::Ref<engine::CanvasGroup>> cards;
-    float band = 140;  // world units over which a line fades
+    float band = 60;  // world units over which a line fades: short, so a line at rest shows in full or not at all
 
     void LateUpdate() override {
         if (!viewport) return;
@@ -92,14 +92,22 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
     card->raycastTarget = false;
     fade.cards.emplace_back(card->gameObject().AddComponent<engine::CanvasGroup>());
     line->dayText = ui::Label(rt, "DayText", &card->transform(), {0, 0.5f}, {110, 0}, {200, 120},
-                              "DAY\n" + std::to_string(day + 1), 50, P::Cyan, true);
+                              "DAY\n" + std::to_string(day + 1), 50, engine::Color::White(), true);
     const std::vector<RewardSpec> specs = DayRewards(day);
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const bool gems = specs[i].type == ChallengeRewardType::Gems;
-        engine::Image* tile = ui::Panel(rt, "Reward" + std::to_string(i + 1), &card->transform(), {0.5f, 0.5f},
-                                        {80.0f + 230.0f * (static_cast<float>(i) - 1), 0}, {210, 230}, "ui_button",
-                                        gems ? P::Violet.WithAlpha(0.9f) : P::Amber.WithAlpha(0.9f));
+        // A dark face with a coloured rim and a white amount: the days that are not today's
+        // are drawn at half alpha and must stay readable.
+        engine::Image* tile =
+            ui::Panel(rt, "Reward" + std::to_string(i + 1), &card->transform(), {0.5f, 0.5f},
+                      {80.0f + 230.0f * (static_cast<float>(i) - 1), 0}, {210, 230}, "ui_button", P::Void);
+        engine::Image* rim = ui::Panel(rt, "Rim", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {210, 230}, "ui_frame",
+                                       gems ? P::Violet : P::Amber);
+        rim->raycastTarget = false;
         auto* button = tile->gameObject().AddComponent<engine::Button>();
+        // A reward that cannot be tapped (taken, or not today's) loses its colour.
+        button->targetGraphic = rim;
+        button->colors.disabledColor = engine::Color(0.35f, 0.35f, 0.4f, 1);
         auto* reward = tile->gameObject().AddComponent<Reward_Systems::ChallengeRewardButton>();
         reward->rewardType = specs[i].type;
         reward->rewardAmount = specs[i].amount;
@@ -107,8 +115,8 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
         engine::Image* icon = ui::Panel(rt, "Icon", &tile->transform(), {0.5f, 0.5f}, {0, 30}, {100, 100},
                                         gems ? "ui_gem" : "ui_coin", engine::Color::White());
         icon->raycastTarget = false;
-        reward->rewardAmountText =
-            ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "", 48, P::Void, true);
+        reward->rewardAmountText = ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "", 48,
+                                             engine::Color::White(), true);
         reward->OnValidate();
         engine::Ref<Reward_Systems::ChallengeRewardButton> ref(reward);
         button->onClick.AddPersistentListener([ref] { ref->OnButtonClick(); }, reward);
@@ -148,7 +156,7 @@ engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Tran
     RegisterRewardArt();
     engine::GameObject* panel = ui::MenuPanel(rt, "ChallengeRewardsPanel", canvas, "DAILY CHALLENGES");
     engine::Transform* window = panel->transform().Find("Window");
-    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY", 40, P::Slate,
+    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY", 40, P::Mist,
               true);
 
     // The manager lives on an always active object: its marker shows while the panel is closed.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/ui/UiKit.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
@@ -22,12 +24,71 @@ using engine::Vector2;
 
 constexpr int DayCoins[Reward_Systems::DailyReward::DayCount] = {100, 150, 200, 300, 400, 600, 1000};
 
-// One day's tile: its name, coins, amount and the check mark shown once collected.
+// A day's state tag on its lower edge.
+struct DayTag {
+    engine::Ref<engine::GameObject> root{"DayTag.root"};
+    engine::Ref<engine::Image> face{"DayTag.face"};
+    engine::Ref<engine::Text> label{"DayTag.label"};
+};
+
+// Gives each day of the ladder its own look besides the dimming every day but the claimable
+// one shares: "CLAIM NOW" on the day to take, the hours left on the day whose turn it is but
+// whose 24 hours have not passed, "CLAIMED" on the days taken in this round; nothing on the
+// days still to come. Runs only while the panel shows.
+class DayTileLooks : public engine::Component {
+public:
+    engine::Ref<Reward_Systems::DailyReward> daily{"DayTileLooks.daily"};
+    std::vector<DayTag> tags;
+
+    void LateUpdate() override {
+        Reward_Systems::DailyReward* d = daily.Get();
+        if (!d || d->collectedDays.size() < tags.size()) return;
+        const bool claimable = d->IsClaimableNow();
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            DayTag& tag = tags[i];
+            if (!tag.root || !tag.face || !tag.label) continue;
+            const int day = static_cast<int>(i);
+            if (d->collectedDays[i]) {
+                Show(tag, "CLAIMED", P::Void, engine::Color::White());
+            } else if (day == d->currentDay && claimable) {
+                Show(tag, "CLAIM NOW", P::Cyan, P::Void);
+            } else if (day == d->currentDay) {
+                Show(tag, WaitText(*d), P::Void, engine::Color::White());
+            } else {
+                tag.root->SetActive(false);
+            }
+        }
+    }
+
+private:
+    static std::string WaitText(const Reward_Systems::DailyReward& d) {
+        using engine::Clock;
+        using engine::DateTime;
+        const double passed =
+            Clock::HoursBetween(DateTime{d.lastRewardTime.Local(), {}}, DateTime{Clock::Now().Local(), {}});
+        const int left =
+            std::max(1, static_cast<int>(std::ceil(Reward_Systems::DailyReward::HoursBetweenClaims - passed)));
+        return "IN " + std::to_string(left) + " H";
+    }
+    static void Show(DayTag& tag, const std::string& text, engine::Color face, engine::Color ink) {
+        tag.root->SetActive(true);
+        if (tag.label->text() != text) tag.label->SetText(text);
+        tag.face->SetColor(face);
+        tag.label->SetColor(ink);
+    }
+};
+
+// One day's tile: its name, coins, amount, the check mark shown once collected and its tag.
+// Every day but the claimable one is drawn at half alpha, so the face is dark and the texts
+// white: they stay readable dimmed.
 Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transform* window, int day, Vector2 at,
-                                           Vector2 size) {
+                                           Vector2 size, DayTileLooks& looks) {
     const bool last = day == Reward_Systems::DailyReward::DayCount - 1;
+    // What a dimmed tile shows through: black, not the window's blue.
+    ui::Panel(rt, "Socket" + std::to_string(day + 1), window, {0.5f, 1}, at, size, "ui_button", P::Void)
+        ->raycastTarget = false;
     engine::Image* tile = ui::Panel(rt, "Day" + std::to_string(day + 1), window, {0.5f, 1}, at, size, "ui_button",
-                                    last ? P::Amber : P::Cyan.WithAlpha(0.85f));
+                                    last ? P::Amber : P::Void);
     auto* button = tile->gameObject().AddComponent<engine::Button>();
     // The group's alpha alone dims a day, so the last day keeps its look while it waits.
     button->transition = engine::Selectable::Transition::None;
@@ -38,18 +99,30 @@ Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transfor
     reward->isLastBtn = last;
     reward->button = button;
     engine::Transform* t = &tile->transform();
-    reward->dayText = ui::Label(rt, "DayText", t, {0.5f, 1}, {0, -45}, {size.x - 20, 60}, "", 44, P::Void, true);
+    const engine::Color ink = last ? P::Void : engine::Color::White();
+    ui::Panel(rt, "Rim", t, {0.5f, 0.5f}, {0, 0}, size, "ui_frame", last ? P::White : P::Cyan)->raycastTarget = false;
+    reward->dayText = ui::Label(rt, "DayText", t, {0.5f, 1}, {0, -45}, {size.x - 20, 60}, "", 44, ink, true);
     const char* icon = last ? "ui_star" : "ui_coin";
-    engine::Image* picture = ui::Panel(rt, "Icon", t, {0.5f, 0.5f}, {0, 5}, last ? Vector2{130, 130} : Vector2{96, 96},
+    engine::Image* picture = ui::Panel(rt, "Icon", t, {0.5f, 0.5f}, {0, 20}, last ? Vector2{110, 110} : Vector2{96, 96},
                                        icon, engine::Color::White());
     picture->raycastTarget = false;
-    reward->rewardAmountText = ui::Label(rt, "Amount", t, {0.5f, 0}, {0, 48}, {size.x - 20, 64}, "", 52, P::Void, true);
+    reward->rewardAmountText = ui::Label(rt, "Amount", t, {0.5f, 0}, {0, 100}, {size.x - 20, 64}, "", 52, ink, true);
     reward->OnValidate();
     engine::Image* check =
-        ui::Panel(rt, "CheckMark", t, {1, 1}, {-40, -40}, {72, 72}, "ui_check", engine::Color::White());
+        ui::Panel(rt, "CheckMark", t, {0.5f, 0.5f}, {0, 20}, {120, 120}, "ui_check", engine::Color::White());
     check->raycastTarget = false;
     check->gameObject().SetActive(false);
     reward->checkMark = &check->gameObject();
+
+    DayTag tag;
+    engine::Image* face = ui::Panel(rt, "Tag", t, {0.5f, 0}, {0, 38}, {230, 60}, "ui_pill", P::Void);
+    face->raycastTarget = false;
+    tag.root = &face->gameObject();
+    tag.face = face;
+    tag.label = ui::Label(rt, "Label", &face->transform(), {0.5f, 0.5f}, {0, 0}, {220, 56}, "", 30,
+                          engine::Color::White(), true);
+    face->gameObject().SetActive(false);
+    looks.tags.push_back(tag);
     return reward;
 }
 
@@ -96,7 +169,7 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
     RegisterRewardArt();
     engine::GameObject* panel = ui::MenuPanel(rt, "DailyRewardsPanel", canvas, "DAILY REWARDS");
     engine::Transform* window = panel->transform().Find("Window");
-    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -175}, {960, 60}, "ONE PRIZE EVERY 24 HOURS", 42, P::Slate, true);
+    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -175}, {960, 60}, "ONE PRIZE EVERY 24 HOURS", 42, P::Mist, true);
 
     // The ladder lives on an always active object: its marker shows while the panel is closed.
     engine::GameObject* system = rt.CreateGameObject("DailyRewards", canvas);
@@ -106,13 +179,15 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
     daily->simulateTimePassing = false;
     daily->rewardNotificationIndicator = MenuMarker(rt, menuButton);
 
+    auto* looks = window->gameObject().AddComponent<DayTileLooks>();
+    looks->daily = daily;
     const Vector2 size{300, 330};
     for (int day = 0; day < 6; ++day) {
         const int row = day / 3, column = day % 3;
         const Vector2 at{(static_cast<float>(column) - 1) * 320.0f, -420.0f - static_cast<float>(row) * 360.0f};
-        daily->rewardButtons[day] = DayTile(rt, window, day, at, size);
+        daily->rewardButtons[day] = DayTile(rt, window, day, at, size, *looks);
     }
-    daily->rewardButtons[6] = DayTile(rt, window, 6, {0, -1140}, {940, 330});
+    daily->rewardButtons[6] = DayTile(rt, window, 6, {0, -1140}, {940, 330}, *looks);
 
     // Over the whole screen, so the menu under it waits for OK.
     ui::Notice popup =

@@ -24,7 +24,8 @@ constexpr int SegmentCoins[Reward_Systems::Spinner::NUMBER_OF_SEGMENTS] = {50, 2
 constexpr float WheelRadius = 400;  // canvas units
 
 engine::Color SegmentColor(int i) {
-    static const engine::Color colors[] = {P::Cyan, P::Magenta, P::Violet, P::Amber};
+    // Light enough for the dark amounts on them.
+    static const engine::Color colors[] = {P::Cyan, P::Magenta, engine::Color::Hex(0xB79DFF), P::Amber};
     return colors[i % 4];
 }
 
@@ -112,7 +113,7 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spin->gameObject().GetComponent<engine::Image>()->SetSprite(engine::Sprites::Get("ui_knob"));
     spin->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 60;
     spinner->spinButton = spin;
-    ui::Label(rt, "Hint", window, {0.5f, 0}, {0, 130}, {960, 70}, "A FREE SPIN EVERY 5 DAYS WON", 42, P::Slate, true);
+    ui::Label(rt, "Hint", window, {0.5f, 0}, {0, 130}, {960, 70}, "A FREE SPIN EVERY 5 DAYS WON", 42, P::Mist, true);
     BuildResult(rt, &panel->transform(), spinner);
 
     engine::Transform* sounds = &rt.CreateGameObject("WheelSounds", &panel->transform())->transform();

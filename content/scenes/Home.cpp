@@ -107,12 +107,12 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
     m.settings = BuildGameSettings(rt, root);
     m.menu = rt.CreateGameObject("BottomMenu", root)->AddComponent<Ui_Systems::BottomMenuButtonsManager>();
     m.menu->normalColor = P::Slate;
-    m.menu->highlightColor = P::Cyan;
+    m.menu->highlightColor = P::Teal;
     m.home = rt.CreateGameObject("HomePanel", root)->AddComponent<Ui_Systems::HomePanel>();
     m.home->gameObject().AddComponent<ShowStoredProgressAtOnce>();
     m.home->completedColor = P::Lime;
     m.home->currentColor = P::Amber;
-    m.home->upcomingColor = P::Slate;
+    m.home->upcomingColor = P::Mist;
     return m;
 }
 
@@ -129,19 +129,22 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManag
 
     engine::Image* rank =
         ui::Panel(rt, "Rank", canvas, {0.5f, 1}, {0, -80}, {220, 110}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Caption", &rank->transform(), {0.5f, 1}, {0, -28}, {200, 40}, "RANK", 30, P::Slate, true);
+    ui::Label(rt, "Caption", &rank->transform(), {0.5f, 1}, {0, -28}, {200, 40}, "RANK", 30, P::Mist, true);
     auto* calculator = rank->gameObject().AddComponent<Ui_Systems::RankCalculator>();
     calculator->rankText =
         ui::Label(rt, "Value", &rank->transform(), {0.5f, 0}, {0, 36}, {200, 60}, "0", 54, P::Amber, true);
 }
 
 void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
-    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {200, -185}, {360, 50}, "SHIP POWER", 34, P::Slate, true);
+    // Boxes of 360 whose outer side keeps the screen's edge gap.
+    constexpr float kCaptionX = ui::kEdge + 180;
+    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {kCaptionX, -185}, {360, 50}, "SHIP POWER", 34, P::Mist, true);
     m.home->shipModelPowerLevelText =
-        ui::Label(rt, "PowerLevel", canvas, {0, 1}, {200, -240}, {360, 70}, "1", 60, P::Cyan, true);
-    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-200, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Slate, true);
+        ui::Label(rt, "PowerLevel", canvas, {0, 1}, {kCaptionX, -240}, {360, 70}, "1", 60, P::Cyan, true);
+    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-kCaptionX, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Mist,
+              true);
     m.home->clearedSectorsText =
-        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-200, -240}, {360, 70}, "0/50", 60, P::Lime, true);
+        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70}, "0/50", 60, P::Lime, true);
 }
 
 void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
@@ -154,18 +157,20 @@ void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::H
     city->SetMaterial(engine::Materials::Register("home_city", "UI/Effects"));
     city->gameObject().AddComponent<Effects_Systems::CityImageEffect>();
     home->cityImage = city;
-    ui::PressButton(rt, "PreviousCityButton", &frame->transform(), {0, 0.5f}, {-10, -30}, {100, 160}, "<", P::Slate,
-                    [] { References::HomePanel->GoToPreviousCity(); });
-    ui::PressButton(rt, "NextCityButton", &frame->transform(), {1, 0.5f}, {10, -30}, {100, 160}, ">", P::Slate,
-                    [] { References::HomePanel->GoToNextCity(); });
+    // Over the frame's sides, clear of the screen's edges.
+    constexpr float kArrowInset = ui::kEdge + 50 - 60;  // the frame is 60 in from the edge, the arrow 100 wide
+    ui::PressButton(rt, "PreviousCityButton", &frame->transform(), {0, 0.5f}, {kArrowInset, -30}, {100, 160}, "<",
+                    P::Slate, [] { References::HomePanel->GoToPreviousCity(); });
+    ui::PressButton(rt, "NextCityButton", &frame->transform(), {1, 0.5f}, {-kArrowInset, -30}, {100, 160}, ">",
+                    P::Slate, [] { References::HomePanel->GoToNextCity(); });
 
     home->defendedStatusText =
         ui::Label(rt, "Status", canvas, {0.5f, 0.5f}, {0, 110}, {960, 70}, "", 50, P::White, true);
-    ui::Label(rt, "PopulationCaption", canvas, {0.5f, 0.5f}, {-240, 50}, {460, 44}, "POPULATION", 30, P::Slate, true,
+    ui::Label(rt, "PopulationCaption", canvas, {0.5f, 0.5f}, {-240, 50}, {460, 44}, "POPULATION", 30, P::Mist, true,
               engine::TextAnchor::MiddleLeft);
     home->populationText = ui::Label(rt, "Population", canvas, {0.5f, 0.5f}, {-240, 5}, {460, 56}, "", 42, P::White,
                                      true, engine::TextAnchor::MiddleLeft);
-    ui::Label(rt, "FallenCaption", canvas, {0.5f, 0.5f}, {240, 50}, {460, 44}, "LAST SEEN", 30, P::Slate, true,
+    ui::Label(rt, "FallenCaption", canvas, {0.5f, 0.5f}, {240, 50}, {460, 44}, "LAST SEEN", 30, P::Mist, true,
               engine::TextAnchor::MiddleRight);
     home->fallenInfoText = ui::Label(rt, "FallenInfo", canvas, {0.5f, 0.5f}, {240, 5}, {460, 56}, "", 42, P::Red, true,
                                      engine::TextAnchor::MiddleRight);
@@ -180,7 +185,7 @@ void BuildLevelStrip(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems:
         auto* icon = tile->gameObject().AddComponent<Ui_Systems::LevelIcon>();
         icon->mainIconImage = tile;
         icon->levelText = ui::Label(rt, "Number", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110},
-                                    std::to_string(i + 1), 50, P::Slate, true);
+                                    std::to_string(i + 1), 50, P::Mist, true);
         // The tile is tinted, so the number needs its own dark face.
         engine::Image* face =
             ui::Panel(rt, "Face", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "ui_icon_tile", P::Nebula);

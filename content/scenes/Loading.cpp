@@ -44,7 +44,7 @@ void BuildLoading(engine::Runtime& rt) {
     engine::GameObject* canvasObject = &BuildCanvas(rt)->gameObject();
     engine::Transform* canvas = &canvasObject->transform();
     ui::Label(rt, "Title", canvas, {0.5f, 0.5f}, {0, 360}, {1000, 160}, "KESTREL DRIFT", 110, P::Cyan, true);
-    ui::Label(rt, "Subtitle", canvas, {0.5f, 0.5f}, {0, 240}, {1000, 80}, "THE CITIES ARE WAITING", 44, P::Slate, true);
+    ui::Label(rt, "Subtitle", canvas, {0.5f, 0.5f}, {0, 240}, {1000, 80}, "THE CITIES ARE WAITING", 44, P::Mist, true);
     engine::Slider* slider = ui::MakeSlider(rt, "LoadingSlider", canvas, {0.5f, 0.5f}, {0, -300}, {800, 60}, P::Cyan);
     slider->SetInteractable(false);
     auto* screen = canvasObject->AddComponent<Helpers::LoadingScreen>();

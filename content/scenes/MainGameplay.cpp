@@ -138,7 +138,7 @@ engine::Transform* Layer(engine::Runtime& rt, engine::Transform* canvas, const s
 
 engine::Text* PopupNumber(engine::Runtime& rt, engine::GameObject* popup, const std::string& caption) {
     engine::Transform* panel = popup->transform().Find("Panel");
-    ui::Label(rt, "Caption", panel, {0.5f, 0.5f}, {0, 270}, {800, 80}, caption, 48, P::Slate, true);
+    ui::Label(rt, "Caption", panel, {0.5f, 0.5f}, {0, 270}, {800, 80}, caption, 48, P::Mist, true);
     return ui::Label(rt, "Number", panel, {0.5f, 0.5f}, {0, 150}, {800, 180}, "0", 140, P::White, true);
 }
 

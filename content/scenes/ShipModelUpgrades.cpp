@@ -117,12 +117,12 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
 // The power level: the number, its bar and the sectors cleared.
 void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
     ui::Label(rt, "Title", canvas, {0.5f, 1}, {0, -205}, {900, 80}, "SHIP MODEL", 60, P::Cyan, true);
-    ui::Label(rt, "PowerCaption", canvas, {0.5f, 1}, {0, -290}, {600, 60}, "POWER LEVEL", 40, P::Slate, true);
+    ui::Label(rt, "PowerCaption", canvas, {0.5f, 1}, {0, -290}, {600, 60}, "POWER LEVEL", 40, P::Mist, true);
     manager->currentLevelTexts.emplace_back(
         ui::Label(rt, "PowerLevel", canvas, {0.5f, 1}, {0, -370}, {400, 110}, "1", 100, P::White, true));
     manager->upgradeSliders.emplace_back(
         BuildFilledBar(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, {744, 30}, P::Violet));
-    ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED", 36, P::Slate, true,
+    ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED", 36, P::Mist, true,
               engine::TextAnchor::MiddleRight);
     manager->sectorsClearedTxt = ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50", 40,
                                            P::Lime, true, engine::TextAnchor::MiddleLeft);
@@ -130,9 +130,11 @@ void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUp
 
 // The view arrows, either side of the ship.
 void BuildViewArrows(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
-    ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {70, -60}, {110, 180}, "<", P::Blue.WithAlpha(0.7f),
+    constexpr float kInset = ui::kEdge + 55;                        // the arrows are 110 wide
+    constexpr engine::Color kArrow = engine::Color::Hex(0x2A55C8);  // the blue, deep enough under white
+    ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {kInset, -60}, {110, 180}, "<", kArrow,
                    [manager] { manager->ShowPreviousCamera(); });
-    ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-70, -60}, {110, 180}, ">", P::Blue.WithAlpha(0.7f),
+    ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-kInset, -60}, {110, 180}, ">", kArrow,
                    [manager] { manager->ShowNextCamera(); });
 }
 
@@ -142,14 +144,15 @@ void BuildBuyRow(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
         BuildFilledBar(rt, "LevelBar", canvas, {0.5f, 0}, {0, 360}, {760, 36}, {744, 22}, P::Cyan));
     manager->currentLevelTexts.emplace_back(
         ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", 44, P::White, true));
-    ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", 44, P::Slate, true);
+    ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", 44, P::Mist, true);
 
     engine::Button* buy = ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "",
                                          P::Lime.WithAlpha(0.9f), [manager] { manager->TryUpgrade(); });
     engine::Transform* b = &buy->transform();
-    ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", 60, P::White, true);
+    const engine::Color ink = ui::InkOn(P::Lime);
+    ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", 60, ink, true);
     ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "ui_gem", engine::Color::White());
-    manager->costText = ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500", 48, P::White, true,
+    manager->costText = ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500", 48, ink, true,
                                   engine::TextAnchor::MiddleLeft);
     manager->upgradeButton = buy;
 }

@@ -1,5 +1,8 @@
 #include "content/ui/UiKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/AnimationCurve.h"
@@ -37,7 +40,20 @@ engine::Image* Panel(engine::Runtime& rt, const std::string& name, engine::Trans
     auto* image = r->gameObject().AddComponent<engine::Image>();
     if (!sprite.empty()) image->SetSprite(engine::Sprites::Get(sprite));
     image->SetColor(color);
+    Slice(image);
     return image;
+}
+
+void Slice(engine::Image* image) {
+    const engine::Sprite* sprite = image->sprite().Get();
+    if (!sprite || !sprite->border.any()) return;
+    image->type = engine::ImageType::Sliced;
+    // A sprite whose ends are half circles keeps them so at any height.
+    const engine::SpriteBorder& b = sprite->border;
+    const engine::RectTransform* r = image->rectTransform();
+    const float height = r ? r->rect().height : 0.0f;
+    image->borderScale =
+        b.bottom + b.top >= static_cast<float>(sprite->height) && height > 0 ? height / sprite->height : 1.0f;
 }
 
 engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
@@ -54,20 +70,39 @@ engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transf
     return t;
 }
 
+namespace {
+
+double Linear(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double LuminanceOf(engine::Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+}  // namespace
+
+engine::Color InkOn(engine::Color face) {
+    const double top = LuminanceOf(face), bottom = LuminanceOf(face * engine::Color(0.7f, 0.7f, 0.75f, 1));
+    const double white = LuminanceOf(engine::Palette::White), dark = LuminanceOf(engine::Palette::Void);
+    const double onWhite = std::min(Contrast(white, top), Contrast(white, bottom));
+    const double onDark = std::min(Contrast(dark, top), Contrast(dark, bottom));
+    return onWhite >= onDark ? engine::Palette::White : engine::Palette::Void;
+}
+
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
                            Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
                            std::function<void()> onClick) {
-    engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", color);
+    // Opaque: the stars stay behind buttons.
+    const engine::Color face = color.WithAlpha(1.0f);
+    engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", face);
     auto* button = image->gameObject().AddComponent<engine::Button>();
-    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, engine::Palette::White,
-          true);
+    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, InkOn(face), true);
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     return button;
 }
 
 engine::Button* Pill(engine::Button* button) {
-    if (auto* image = button->gameObject().GetComponent<engine::Image>())
+    if (auto* image = button->gameObject().GetComponent<engine::Image>()) {
         image->SetSprite(engine::Sprites::Get("ui_pill"));
+        Slice(image);
+    }
     return button;
 }
 
@@ -195,33 +230,43 @@ void RegisterUiSprites() {
     using engine::ShapeOp;
     namespace P = engine::Palette;
     {
-        // Large, so that stretching it over a popup keeps its corners smooth.
         engine::SpriteDef d;
         d.width = d.height = 384;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {368, 368}, 40, Paint::Solid(P::Nebula.WithAlpha(0.92f)))
-                               .WithOutline(P::Cyan.WithAlpha(0.8f), 5));
+        // Opaque, so the stars stay behind windows and the texts on them keep their contrast.
+        d.shapes.push_back(
+            ShapeOp::Box(d.centre(), {368, 368}, 40, Paint::Solid(P::Nebula)).WithOutline(P::Cyan.WithAlpha(0.8f), 5));
+        d.border = {56, 56, 56, 56};
         engine::Sprites::Register("ui_panel", d);
     }
     {
         engine::SpriteDef d;
         d.width = d.height = 96;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {88, 88}, 26,
-                                        Paint::Linear(engine::Color(1, 1, 1, 0.95f), {48, 4},
-                                                      engine::Color(0.7f, 0.7f, 0.75f, 0.95f), {48, 92}))
-                               .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
+        d.shapes.push_back(
+            ShapeOp::Box(d.centre(), {88, 88}, 26,
+                         Paint::Linear(engine::Color(1, 1, 1), {48, 4}, engine::Color(0.7f, 0.7f, 0.75f), {48, 92}))
+                .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
+        d.border = {32, 32, 32, 32};
         engine::Sprites::Register("ui_button", d);
     }
     {
-        // A wide button with round ends: drawn at about the aspect it is shown at, so the
-        // ends stay half circles when stretched.
+        // A wide button with round ends: sliced, so the ends stay half circles at any size.
         engine::SpriteDef d;
-        d.width = 300;
+        d.width = 120;
         d.height = 100;
-        d.shapes.push_back(ShapeOp::Box(d.centre(), {292, 92}, 46,
-                                        Paint::Linear(engine::Color(1, 1, 1, 0.95f), {150, 4},
-                                                      engine::Color(0.78f, 0.78f, 0.82f, 0.95f), {150, 96}))
-                               .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
+        d.shapes.push_back(
+            ShapeOp::Box(d.centre(), {112, 92}, 46,
+                         Paint::Linear(engine::Color(1, 1, 1), {60, 4}, engine::Color(0.78f, 0.78f, 0.82f), {60, 96}))
+                .WithOutline(engine::Color(1, 1, 1, 0.9f), 3));
+        d.border = {50, 50, 50, 50};
         engine::Sprites::Register("ui_pill", d);
+    }
+    {
+        // A tile's coloured rim, drawn over a dark face.
+        engine::SpriteDef d;
+        d.width = d.height = 96;
+        d.shapes.push_back(ShapeOp::Box(d.centre(), {86, 86}, 24, Paint::None()).WithOutline(P::White, 5));
+        d.border = {32, 32, 32, 32};
+        engine::Sprites::Register("ui_frame", d);
     }
     {
         engine::SpriteDef d;
@@ -229,6 +274,7 @@ void RegisterUiSprites() {
         d.height = 32;
         d.shapes.push_back(ShapeOp::Box(d.centre(), {124, 28}, 13, Paint::Solid(P::Void.WithAlpha(0.8f)))
                                .WithOutline(P::Cyan.WithAlpha(0.7f), 2));
+        d.border = {16, 16, 16, 16};
         engine::Sprites::Register("ui_bar_frame", d);
     }
     {

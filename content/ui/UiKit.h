@@ -34,10 +34,15 @@ engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transf
                     engine::Vector2 offset, engine::Vector2 size, const std::string& text, float fontSize,
                     engine::Color color, bool bold = false,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-// A button with a label; `onClick` is bound as a scene listener.
+// White or near-black, whichever stands out more over the whole face of a button sprite in
+// `face` (its shading runs from the full colour down to 70 % of it).
+engine::Color InkOn(engine::Color face);
+// An opaque button with a label in InkOn of its colour; `onClick` is bound as a scene listener.
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                            const std::string& label, engine::Color color, std::function<void()> onClick);
+// Draws the image as nine slices when its sprite has a border (buttons, pills, panels, tiles).
+void Slice(engine::Image* image);
 // Gives a wide button round ends; returns it.
 engine::Button* Pill(engine::Button* button);
 

@@ -32,7 +32,15 @@ AudioClip::AudioClip(std::string name, std::size_t sampleCount, std::function<st
 void AudioClip::Clean() const {
     // The voice bookkeeping already runs on the promised length: never let the count change.
     samples_.resize(count_, 0.0f);
-    for (float& s : samples_) s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+    for (float& s : samples_) {
+        s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+        peak_ = std::max(peak_, std::fabs(s));
+    }
+}
+
+float AudioClip::peak() const {
+    samples();
+    return peak_;
 }
 
 const std::vector<float>& AudioClip::samples() const {

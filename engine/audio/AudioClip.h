@@ -34,6 +34,8 @@ public:
     std::size_t sampleCount() const { return count_; }
     // Whether the samples have been made (always, for a clip made from samples).
     bool ready() const;
+    // The largest absolute sample (makes the samples when they are not made yet).
+    float peak() const;
     int frequency() const { return kSampleRate; }
     // Seconds.
     float length() const { return static_cast<float>(length_); }
@@ -48,6 +50,7 @@ private:
     mutable std::function<std::vector<float>()> make_;
     mutable std::once_flag once_;
     mutable std::vector<float> samples_;
+    mutable float peak_ = 0;
     mutable std::atomic<bool> ready_{false};
 };
 

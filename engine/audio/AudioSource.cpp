@@ -22,11 +22,22 @@ AudioSource::~AudioSource() { StopAll(); }
 
 float AudioSource::EffectivePitch() const { return pitch > 0.0f ? std::min(pitch, kMaxPitch) : 0.0f; }
 
-VoiceParams AudioSource::ParamsFor(const Voice& voice, bool isMain) const {
-    VoiceParams p;
+float AudioSource::OwnGain(const Voice& voice) const {
     float gain = mute ? 0.0f : Unit(volume) * voice.volumeScale;
     if (outputGroup) gain *= outputGroup->Gain();
-    p.gain = Unit(gain);
+    return Unit(gain);
+}
+
+float AudioSource::Load() const {
+    if (paused_) return 0.0f;
+    float load = main_.clip ? OwnGain(main_) * main_.clip->peak() : 0.0f;
+    for (const Voice& v : oneShots_) load += OwnGain(v) * v.clip->peak();
+    return load;
+}
+
+VoiceParams AudioSource::ParamsFor(const Voice& voice, bool isMain) const {
+    VoiceParams p;
+    p.gain = OwnGain(voice) * (system_ ? system_->headroomGain() : 1.0f);
     const float speed = EffectivePitch();
     p.pitch = speed > 0.0f ? speed : 1.0f;
     p.paused = paused_ || speed <= 0.0f;

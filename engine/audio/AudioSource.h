@@ -74,6 +74,11 @@ private:
 
     bool hasVoices() const { return main_.clip || !oneShots_.empty(); }
     float EffectivePitch() const;
+    // A voice's gain from the source's volume, mute and group, before the system's headroom.
+    float OwnGain(const Voice& voice) const;
+    // The most the source's playing voices can add to the output at once: their gains times
+    // their clips' peaks.
+    float Load() const;
     VoiceParams ParamsFor(const Voice& voice, bool isMain) const;
     AudioDevice* Device() const;
     void StartVoice(Voice& voice, bool isMain);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/audio/AudioClip.h"
@@ -106,8 +107,18 @@ void AudioSystem::Run(FramePhase phase, float) {
             }
         }
     } else if (phase == FramePhase::EndOfFrame) {
+        UpdateHeadroom(rt_.unscaledDeltaTime());
         for (AudioSource* s : active_) s->SyncDevice();
     }
+}
+
+void AudioSystem::UpdateHeadroom(double realDelta) {
+    if (!device_) return;  // nothing is heard: the clips need not be made
+    float load = 0.0f;
+    for (const AudioSource* s : active_) load += s->Load();
+    const float needed = load > kCeiling ? kCeiling / load : 1.0f;
+    const auto step = static_cast<float>(std::clamp(realDelta / kHeadroomRelease, 0.0, 1.0));
+    headroom_ = needed < headroom_ ? needed : std::min(needed, headroom_ + step);
 }
 
 }  // namespace engine

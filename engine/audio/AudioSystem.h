@@ -6,6 +6,11 @@
 // the first play of a clip does not stall a frame; without one no clip is made that no one
 // plays (the bookkeeping needs only their lengths).
 //
+// Headroom: with a device, the voices' gains are scaled down together whenever the most they
+// could add up to (each voice's gain times its clip's peak) would pass kCeiling, so the mix
+// never clips however many voices play; the scale comes back over kHeadroomRelease seconds.
+// It is set at the end of each frame and for each voice as it starts.
+//
 // Phases: Input advances the voices by the frame's unscaled delta (the real time since the
 // previous frame), so during a frame's updates a voice's time is the real time since it
 // started and a voice that has run out no longer counts as playing. EndOfFrame sends the
@@ -51,6 +56,13 @@ public:
     // Sources with at least one voice.
     int playingSourceCount() const { return static_cast<int>(active_.size()); }
 
+    // The loudest the mix may get: 2 dB below full scale.
+    static constexpr float kCeiling = 0.794f;
+    // Seconds over which the headroom scale returns to 1 once fewer voices play.
+    static constexpr double kHeadroomRelease = 0.4;
+    // What every voice's gain is multiplied by now (1 without a device).
+    float headroomGain() const { return headroom_; }
+
     // A record of every Play and PlayOneShot, for tests that check what a scene played.
     struct PlayRecord {
         std::string source;  // the source's object name
@@ -73,12 +85,16 @@ private:
     void Detach(AudioSource& source);
     void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume);
     void StartWarmUp();
+    // Lowers the headroom scale at once when the voices' load needs it; raises it by at most
+    // its release over `realDelta` seconds otherwise.
+    void UpdateHeadroom(double realDelta);
 
     Runtime& rt_;
     std::unique_ptr<AudioDevice> device_;
     std::string description_;
     std::vector<AudioSource*> active_;
     double lastUnscaledTime_;
+    float headroom_ = 1.0f;
     bool recording_ = false;
     std::vector<PlayRecord> recorded_;
     std::atomic<bool> stopWarmUp_{false};

@@ -210,7 +210,11 @@ std::unique_ptr<AudioDevice> OpenOpenALDevice() {
     }
     if (ALCdevice* device = found) {
         std::string name = alcGetString(device, ALC_DEVICE_SPECIFIER) ? alcGetString(device, ALC_DEVICE_SPECIFIER) : "";
-        if (ALCcontext* context = MakeContext(device, nullptr))
+        // The engine keeps its own headroom a frame at a time; the library's limiter catches
+        // what a voice started within a frame adds before the engine sees it.
+        const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+        const bool hasLimiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+        if (ALCcontext* context = MakeContext(device, hasLimiter ? limited : nullptr))
             return std::make_unique<OpenALDevice>(device, context, "OpenAL Soft on '" + name + "'");
     }
     // No sound device. OpenAL Soft picks its back end once per process, so switching to its

@@ -12,7 +12,9 @@ inline constexpr Color Void = Color::Hex(0x04060F);    // letterbox bars, deepes
 inline constexpr Color Space = Color::Hex(0x0A1024);   // the battle's background
 inline constexpr Color Nebula = Color::Hex(0x151D3F);  // panels, far scenery
 inline constexpr Color Grid = Color::Hex(0x24305E);    // lines on the background, disabled things
-inline constexpr Color Slate = Color::Hex(0x5B6894);   // muted text, inactive icons
+inline constexpr Color Slate = Color::Hex(0x5B6894);   // inactive icons, quiet buttons
+inline constexpr Color Mist = Color::Hex(0x9AA8D4);    // muted text, readable on every background
+inline constexpr Color Teal = Color::Hex(0x0B6E99);    // the chosen tab, dark enough under white text
 
 // The bright vector colours.
 inline constexpr Color Cyan = Color::Hex(0x29F0FF);     // the player's ship, shields, friendly fire

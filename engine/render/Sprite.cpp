@@ -57,6 +57,7 @@ SpriteRef Sprites::Register(const std::string& name, const SpriteDef& def) {
     e.sprite.height = h;
     e.sprite.pixelsPerUnit = def.pixelsPerUnit > 0 ? def.pixelsPerUnit : 100.0f;
     e.sprite.pivot = def.pivot;
+    e.sprite.border = def.border;
     return SpriteRef(&e.sprite);
 }
 

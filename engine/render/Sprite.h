@@ -18,12 +18,20 @@ namespace engine {
 
 class DataNode;
 
+// Widths in pixels of a sprite's edges, for nine-slice drawing.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
 struct Sprite {
     std::string name;
     TextureId texture = 0;
     int x = 0, y = 0, width = 0, height = 0;  // the rectangle in the texture, in pixels
     float pixelsPerUnit = 100.0f;
     Vector2 pivot{0.5f, 0.5f};  // 0..1 across the rectangle, (0, 0) at its bottom-left
+    // Pixels from each edge that a sliced interface image keeps unstretched (its corners).
+    SpriteBorder border{};
     // Size in world units at scale 1.
     Vector2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
@@ -116,6 +124,7 @@ struct SpriteDef {
     int width = 64, height = 64;  // texture size in pixels
     float pixelsPerUnit = 64.0f;
     Vector2 pivot{0.5f, 0.5f};
+    SpriteBorder border{};        // see Sprite::border
     std::vector<ShapeOp> shapes;  // drawn in order, later ones on top
     Vector2 centre() const { return {width * 0.5f, height * 0.5f}; }
 };

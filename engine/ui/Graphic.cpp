@@ -78,6 +78,37 @@ void Image::SpriteUv(Vector2& uvMin, Vector2& uvMax) const {
     uvMax = {static_cast<float>(s->x + s->width) / w, static_cast<float>(s->y + s->height) / h};
 }
 
+bool Image::BuildSliced(const Rect& r, std::vector<Vector2>& pos, std::vector<Vector2>& uv) const {
+    const Sprite* s = sprite_.Get();
+    if (!s || !s->border.any()) return false;
+    const TextureStore::Texture* t = TextureStore::Get(s->texture);
+    if (!t || t->width <= 0 || t->height <= 0) return false;
+    Vector2 uvMin, uvMax;
+    SpriteUv(uvMin, uvMax);
+    const SpriteBorder& b = s->border;
+    const float texW = static_cast<float>(t->width), texH = static_cast<float>(t->height);
+    // Border widths on the screen, shrunk together when they would overlap.
+    const float scale = std::max(0.0f, borderScale);
+    const float fitX = std::min(1.0f, r.width / std::max(1e-6f, (b.left + b.right) * scale));
+    const float fitY = std::min(1.0f, r.height / std::max(1e-6f, (b.bottom + b.top) * scale));
+    const float xs[4] = {r.xMin(), r.xMin() + b.left * scale * fitX, r.xMax() - b.right * scale * fitX, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b.bottom * scale * fitY, r.yMax() - b.top * scale * fitY, r.yMax()};
+    // v runs down the texture while y runs up.
+    const float us[4] = {uvMin.x, uvMin.x + b.left / texW, uvMax.x - b.right / texW, uvMax.x};
+    const float vs[4] = {uvMax.y, uvMax.y - b.bottom / texH, uvMin.y + b.top / texH, uvMin.y};
+    auto corner = [&](int i, int j) {
+        pos.push_back({xs[i], ys[j]});
+        uv.push_back({us[i], vs[j]});
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f) continue;
+            corner(i, j), corner(i, j + 1), corner(i + 1, j + 1);
+            corner(i, j), corner(i + 1, j + 1), corner(i + 1, j);
+        }
+    return true;
+}
+
 Rect Image::DrawnRect() const {
     RectTransform* rt = rectTransform();
     if (!rt) return {};
@@ -121,9 +152,10 @@ void Image::BuildGeometry(std::vector<Vector2>& pos, std::vector<Vector2>& uv) c
         tri(mn, mx, {mx.x, mn.y});
     };
 
+    if (type == ImageType::Sliced && BuildSliced(r, pos, uv)) return;
     const float f = type == ImageType::Filled ? fillAmount_ : 1.0f;
     if (f <= 0.0f) return;
-    if (type == ImageType::Simple || f >= 1.0f) {
+    if (type != ImageType::Filled || f >= 1.0f) {
         quad(r.min(), r.max());
         return;
     }

@@ -68,7 +68,10 @@ protected:
     Color tint_ = Color::White();
 };
 
-enum class ImageType : std::uint8_t { Simple, Filled };
+// Sliced draws the sprite as nine pieces: the corners at their own size, the edges stretched
+// along one axis and the middle along both, so round ends stay round on any rectangle. A
+// sprite without a border draws as Simple.
+enum class ImageType : std::uint8_t { Simple, Filled, Sliced };
 enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
 // Fill origins: Horizontal 0 = left, 1 = right; Vertical 0 = bottom, 1 = top;
 // Radial360 0 = bottom, 1 = right, 2 = top, 3 = left.
@@ -87,6 +90,9 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
     BlendMode blend = BlendMode::Alpha;
+    // Sliced: canvas units per pixel of the sprite's border (2 draws the corners twice as big).
+    // Borders wider than the rectangle shrink together to fit it.
+    float borderScale = 1.0f;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
@@ -107,6 +113,7 @@ public:
 private:
     Rect DrawnRect() const;
     void SpriteUv(Vector2& uvMin, Vector2& uvMax) const;
+    bool BuildSliced(const Rect& r, std::vector<Vector2>& pos, std::vector<Vector2>& uv) const;
     float fillAmount_ = 1.0f;
     SpriteRef sprite_;
     Ref<Material> material_{"material"};

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
 #include "game/Reward_Systems/DailyReward.h"
@@ -53,6 +56,43 @@ TEST_F(RewardScreens, ChallengesOnDayThreeWithOneRewardTaken) {
     Prefs::SetString(M::TAPPED_BUTTONS_KEY, "2:0");
     Open("ChallengeRewardsButton");
     kdtest::ExpectMatchesGolden(h.renderer(), "reward_challenges");
+}
+
+// Claimed, claimable, waiting and still to come: each day of the ladder says which it is.
+TEST_F(RewardScreens, EachDailyDayShowsItsOwnState) {
+    struct Case {
+        const char* lastClaim;  // "" for never
+        int currentDay;
+        const char* collected;
+        std::vector<std::string> tags;  // per day, "" for none
+    };
+    const Case cases[] = {
+        {"", 0, "", {"CLAIM NOW", "", "", "", "", "", ""}},
+        {"12/30/2026 9:00:00 AM", 3, "1,1,1,0,0,0,0", {"CLAIMED", "CLAIMED", "CLAIMED", "IN 15 H", "", "", ""}},
+        {"12/29/2026 9:00:00 AM",
+         6,
+         "1,1,1,1,1,1,0",
+         {"CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED", "CLAIM NOW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collected);
+        kdtest::Harness fresh;
+        if (*c.lastClaim) Prefs::SetString(Reward_Systems::DailyReward::LAST_REWARD_TIME_KEY, c.lastClaim);
+        Prefs::SetInt(Reward_Systems::DailyReward::CURRENT_DAY_KEY, c.currentDay);
+        Prefs::SetString(Reward_Systems::DailyReward::COLLECTED_DAYS_KEY, c.collected);
+        fresh.Load("Home");
+        fresh.Seconds(1.0);
+        ASSERT_TRUE(engine::EventSystem::current()->Click(*fresh.rt().Find("DailyRewardsButton")));
+        fresh.Seconds(1.0);
+        for (int day = 0; day < 7; ++day) {
+            engine::Transform* tag = fresh.rt().Find("Day" + std::to_string(day + 1))->transform().Find("Tag");
+            ASSERT_NE(tag, nullptr);
+            const bool shown = tag->gameObject().activeInHierarchy();
+            const std::string text =
+                shown ? tag->Find("Label")->gameObject().GetComponent<engine::Text>()->text() : std::string();
+            EXPECT_EQ(text, c.tags[static_cast<std::size_t>(day)]) << "day " << day + 1;
+        }
+    }
 }
 
 }  // namespace

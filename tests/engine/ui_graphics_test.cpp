@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Gui.h"
@@ -53,6 +54,70 @@ protected:
     Runtime rt;
     GameObject* canvasObj = nullptr;
 };
+
+// The uv a sliced image gives a local point: the corner pieces map one canvas unit (times the
+// border scale) to one sprite pixel, whatever the rect's size.
+TEST_F(GraphicsTest, SlicedImageKeepsItsCornersAtTheirOwnSize) {
+    SpriteDef def;
+    def.width = def.height = 100;
+    def.border = {20, 10, 30, 40};  // left, bottom, right, top
+    const SpriteRef sprite = Sprites::Register("test_sliced", def);
+    auto* img = Make<Image>("Card", {0, 0}, {600, 200});
+    img->SetSprite(sprite);
+    std::vector<Vector2> pos, uv;
+    img->type = ImageType::Simple;
+    img->BuildGeometry(pos, uv);
+    EXPECT_EQ(pos.size(), 6u) << "simple: one quad";
+
+    img->type = ImageType::Sliced;
+    // The texture's uv of a point inside a piece, from the piece's triangles.
+    auto uvAt = [&](Vector2 p) {
+        for (std::size_t i = 0; i + 2 < pos.size(); i += 3) {
+            const Vector2 a = pos[i], b = pos[i + 1], c = pos[i + 2];
+            const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+            const float l1 = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / d;
+            const float l2 = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / d;
+            const float l3 = 1 - l1 - l2;
+            if (l1 >= -1e-4f && l2 >= -1e-4f && l3 >= -1e-4f) return uv[i] * l1 + uv[i + 1] * l2 + uv[i + 2] * l3;
+        }
+        ADD_FAILURE() << "no piece covers " << p.x << "," << p.y;
+        return Vector2{-1, -1};
+    };
+    struct Case {
+        float scale;
+        Vector2 local;  // from the rect's centre; the rect spans -300..300 and -100..100
+        Vector2 uv;     // expected; v runs down the texture
+    };
+    const Case cases[] = {
+        {1, {-300 + 10, -100 + 5}, {0.10f, 0.95f}},                      // inside the bottom-left corner, unstretched
+        {1, {300 - 15, 100 - 20}, {0.85f, 0.20f}},                       // inside the top-right corner
+        {1, {0, 0}, {0.2f + 0.5f * 280 / 550, 0.9f - 0.5f * 90 / 150}},  // the middle stretches over its uv span
+        {2, {-300 + 20, -100 + 10}, {0.10f, 0.95f}},                     // twice the border scale: corners twice as big
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.local.x << "," << c.local.y);
+        img->borderScale = c.scale;
+        img->BuildGeometry(pos, uv);
+        EXPECT_EQ(pos.size(), 54u) << "nine quads";
+        EXPECT_NEAR(Area(pos), 600 * 200, 1) << "the pieces tile the rect";
+        const Vector2 got = uvAt(c.local);
+        EXPECT_NEAR(got.x, c.uv.x, 1e-3f);
+        EXPECT_NEAR(got.y, c.uv.y, 1e-3f);
+    }
+
+    // A rect narrower than its borders: they shrink together and the middle column goes.
+    img->borderScale = 1;
+    img->rectTransform()->SetSizeDelta({25, 200});
+    img->BuildGeometry(pos, uv);
+    EXPECT_EQ(pos.size(), 36u) << "two columns of three";
+    EXPECT_NEAR(Area(pos), 25 * 200, 1);
+    EXPECT_NEAR(uvAt({-12.5f + 9, 0}).x, 0.18f, 1e-3f) << "the left border is 10 of 25 units, 20 pixels";
+
+    // Without a border a sliced image draws as a simple one.
+    img->SetSprite(SpriteRef());
+    img->BuildGeometry(pos, uv);
+    EXPECT_EQ(pos.size(), 6u);
+}
 
 TEST_F(GraphicsTest, FillAmountIsClampedAndShapesTheImage) {
     auto* img = Make<Image>("Bar", {0, 0}, {200, 100});

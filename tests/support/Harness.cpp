@@ -13,7 +13,17 @@
 
 namespace kdtest {
 
-Harness::Harness(std::uint32_t seed) {
+Harness::Harness(std::uint32_t seed) : Harness(540, 960, seed) {}
+
+Harness::Harness(int width, int height, std::uint32_t seed) { Build(kd::EngineSetup{false, width, height}, seed); }
+
+Harness::Harness(std::shared_ptr<engine::AudioDevice> audio, std::uint32_t seed) {
+    kd::EngineSetup setup;
+    setup.audio = std::move(audio);
+    Build(setup, seed);
+}
+
+void Harness::Build(const kd::EngineSetup& setup, std::uint32_t seed) {
     engine::Prefs::UseMemoryStore();
     engine::Random::InitState(seed);
     capture_ = std::make_shared<engine::CaptureSink>();
@@ -28,7 +38,7 @@ Harness::Harness(std::uint32_t seed) {
         registered = true;
     }
     runtime_ = std::make_unique<engine::Runtime>();
-    parts_ = kd::InstallEngine(*runtime_, kd::EngineSetup{false});
+    parts_ = kd::InstallEngine(*runtime_, setup);
     if (auto* audio = engine::AudioSystem::Of(*runtime_)) audio->SetRecording(true);
     engine::AudioMixer::Default().ResetVolumes();
     engine::Haptics::UseRecorder();

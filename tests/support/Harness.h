@@ -14,6 +14,10 @@ namespace kdtest {
 class Harness {
 public:
     explicit Harness(std::uint32_t seed = 12345);
+    // A harness whose screen is `width` × `height` pixels (540 × 960 by default).
+    Harness(int width, int height, std::uint32_t seed = 12345);
+    // A harness whose sound goes to `audio` (a BufferDevice, to hear what plays).
+    Harness(std::shared_ptr<engine::AudioDevice> audio, std::uint32_t seed = 12345);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -43,6 +47,7 @@ private:
     std::shared_ptr<Morrowgate::RecordingAnalyticsBackend> reports_;
     std::unique_ptr<engine::Runtime> runtime_;
     kd::EngineParts parts_;
+    void Build(const kd::EngineSetup& setup, std::uint32_t seed);
 };
 
 }  // namespace kdtest
