@@ -41,13 +41,7 @@ struct Taps : ::testing::Test {
     void SetUp() override { engine::Clock::SetFake(sys_days(year{2026} / December / 30) + hours{18}); }
     void TearDown() override { engine::Clock::UseSystem(); }
 
-    // The first object of that name, shown or hidden.
-    engine::GameObject* Named(const std::string& name) {
-        for (engine::Transform* t : engine::FindObjectsByType<engine::Transform>(true))
-            if (t->gameObject().name() == name) return &t->gameObject();
-        ADD_FAILURE() << "no object named " << name;
-        return nullptr;
-    }
+    engine::GameObject* Named(const std::string& name) { return h.Named(name); }
     // A finger on the object's centre; false when something else lies over it there.
     bool Tap(const std::string& name) {
         engine::GameObject* g = Named(name);

@@ -43,8 +43,8 @@ using Management_Systems::References;
 
 using kdtest::Box;
 using kdtest::Channel;
-using kdtest::Luminance;
 using kdtest::Difference;
+using kdtest::Luminance;
 using kdtest::MeanLuminance;
 using kdtest::SaveIfAsked;
 using kdtest::Screen;
@@ -55,13 +55,6 @@ engine::Text* TextNamed(const std::string& name) {
     for (engine::Text* t : engine::FindObjectsByType<engine::Text>(true))
         if (t->gameObject().name() == name) return t;
     ADD_FAILURE() << "no text named " << name;
-    return nullptr;
-}
-
-engine::GameObject* ObjectNamed(const std::string& name) {
-    for (engine::Transform* t : engine::FindObjectsByType<engine::Transform>(true))
-        if (t->gameObject().name() == name) return &t->gameObject();
-    ADD_FAILURE() << "no object named " << name;
     return nullptr;
 }
 
@@ -101,7 +94,7 @@ TEST(BattleScreens, PanelCoversTheBattleButtonsButNotTheBalance) {
     References::UiManager->OpenUpgradesPanel();
     h.Seconds(1);  // flown in
     const Screen open = Take(h);
-    const Box button = open.Of(*ObjectNamed("UpgradesButton")->GetComponent<engine::Image>());
+    const Box button = open.Of(*h.Named("UpgradesButton")->GetComponent<engine::Image>());
     EXPECT_LT(MeanLuminance(open, button), 0.5 * MeanLuminance(closed, button))
         << "the UPGRADES button sits under the panel";
     const Box coins = open.Of(*TextNamed("Amount"));
@@ -156,7 +149,7 @@ TEST(BattleScreens, EveryPopupTitleFitsOnOneLine) {
     int popups = 0;
     for (const char* name :
          {"LevelUpPopup", "LevelClearedPopup", "GameOverPopup", "NoCashPopup", "BoosterSelectionPanel"}) {
-        engine::GameObject* popup = ObjectNamed(name);
+        engine::GameObject* popup = h.Named(name);
         ASSERT_NE(popup, nullptr);
         engine::Transform* title = popup->transform().Find("Panel")->Find("Title");
         ASSERT_NE(title, nullptr) << name;
@@ -263,7 +256,7 @@ TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
         }
     const Screen crowded = Take(h);
     SaveIfAsked(h, "crowd");
-    const Box bar = crowded.Of(*ObjectNamed("WaveBar")->GetComponent<engine::Image>());
+    const Box bar = crowded.Of(*h.Named("WaveBar")->GetComponent<engine::Image>());
     const int inset = (bar.y1 - bar.y0) / 3;  // inside the rim and the round end
     const Box track{(bar.x0 + bar.x1) / 2, bar.y0 + inset, bar.x1 - 2 * inset, bar.y1 - inset};  // still to fill
     EXPECT_LT(Difference(crowded, clear, track), 30) << "the wave bar's empty track stays dark over the enemies";

@@ -113,6 +113,13 @@ void HomePanel(kdtest::Harness& h, const char* button) {
     Click(h, button);
     h.Seconds(1.5);
 }
+// A new game's home, one press on the menu as soon as it answers, and the panel's opening.
+void FirstPress(kdtest::Harness& h, const char* button, double opening) {
+    h.Load("Home");
+    h.Seconds(1.0);
+    Click(h, button);
+    h.Seconds(opening);
+}
 void Battle(kdtest::Harness& h) {
     Progress();
     h.Load("Main Gameplay");
@@ -132,30 +139,11 @@ const std::vector<Shot>& Shots() {
              h.Seconds(3.0);
          }},
         {"wheel", [](kdtest::Harness& h) { HomePanel(h, "WheelButton"); }},
-        {"play_more_levels",
-         [](kdtest::Harness& h) {
-             h.Load("Home");
-             h.Seconds(1.0);
-             Click(h, "WheelButton");
-             h.Seconds(1.0);
-         },
-         {"PlayMoreLevelsPopup"}},
+        {"play_more_levels", [](kdtest::Harness& h) { FirstPress(h, "WheelButton", 1.0); }, {"PlayMoreLevelsPopup"}},
         {"daily_rewards", [](kdtest::Harness& h) { HomePanel(h, "DailyRewardsButton"); }},
-        {"daily_rewards_first",
-         [](kdtest::Harness& h) {
-             h.Load("Home");
-             h.Seconds(1.0);
-             Click(h, "DailyRewardsButton");
-             h.Seconds(1.5);
-         }},
+        {"daily_rewards_first", [](kdtest::Harness& h) { FirstPress(h, "DailyRewardsButton", 1.5); }},
         {"sector_map", [](kdtest::Harness& h) { HomePanel(h, "WorldButton"); }},
-        {"sector_map_first",
-         [](kdtest::Harness& h) {
-             h.Load("Home");
-             h.Seconds(1.0);
-             Click(h, "WorldButton");
-             h.Seconds(2.0);
-         }},
+        {"sector_map_first", [](kdtest::Harness& h) { FirstPress(h, "WorldButton", 2.0); }},
         {"challenges", [](kdtest::Harness& h) { HomePanel(h, "ChallengeRewardsButton"); }},
         {"settings", [](kdtest::Harness& h) { HomePanel(h, "SettingsButton"); }},
         {"battle_intro", [](kdtest::Harness& h) { Battle(h); }},
@@ -257,10 +245,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryText,
 
 TEST_F(Walk, SectorLabelsFitTheirCells) {
     kdtest::Harness h(1080, 1920);
-    h.Load("Home");
-    h.Seconds(1.0);
-    Click(h, "WorldButton");
-    h.Seconds(2.0);
+    FirstPress(h, "WorldButton", 2.0);
     int sectors = 0;
     for (auto* sector : engine::FindObjectsByType<Sectors_System::Sector>()) {
         const engine::Sprite& cell = *sector->area->sprite();

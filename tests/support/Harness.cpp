@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -51,6 +53,13 @@ Harness::~Harness() {
     runtime_.reset();
     engine::Log::RemoveSink(capture_);
     if (terminal_) engine::Log::RemoveSink(terminal_);
+}
+
+engine::GameObject* Harness::Named(const std::string& name) {
+    for (engine::Transform* t : engine::FindObjectsByType<engine::Transform>(true))
+        if (t->gameObject().name() == name) return &t->gameObject();
+    ADD_FAILURE() << "no object named " << name;
+    return nullptr;
 }
 
 void Harness::Load(const std::string& scene) { runtime_->LoadSceneNow(scene); }

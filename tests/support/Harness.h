@@ -39,6 +39,8 @@ public:
     T* Find(bool includeInactive = false) {
         return runtime_->FindFirstObjectByType<T>(includeInactive);
     }
+    // The first object of that name, shown or hidden; a test failure and null when none is.
+    engine::GameObject* Named(const std::string& name);
 
 private:
     double step_ = 1.0 / 60.0;
