@@ -449,6 +449,7 @@ void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& pa
 // One run of the game from its first scene to the quit; returns the exit code.
 int Play(const Options& o, engine::InputScript& script) {
     engine::Runtime runtime;
+    engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     EngineParts parts = InstallEngine(runtime, EngineSetup{!o.headless});
     CatchQuitSignals();  // after the window's library, which would take them for itself
     Morrowgate::MGManager::CreateInstance(
@@ -479,7 +480,6 @@ int Run(int argc, const char* const* argv) {
     engine::InputScript script;
     engine::files::FolderLock lock;  // held until the store's last file is written
     if (auto code = Prepare(o, script, lock)) return *code;
-    engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     const int exitCode = Play(o, script);
     engine::Prefs::Shutdown();
     return exitCode;

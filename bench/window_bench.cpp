@@ -43,9 +43,9 @@ struct BattleScreen {
         Log::SetMinimumLevel(LogLevel::Error);
         Prefs::UseMemoryStore();
         Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 44);
-        Random::InitState(7);
         content::Register("");
         rt = std::make_unique<Runtime>();
+        Random::InitState(7);
         parts = kd::InstallEngine(*rt, kd::EngineSetup{false});
         rt->LoadSceneNow("Main Gameplay");
         for (int i = 0; i < 600; ++i) rt->Frame(1.0 / 60);
@@ -154,9 +154,9 @@ struct LateDay {
         Prefs::SetInt("Key-Level-01-KESTREL DRIFT", 49);
         for (const char* u : {"AimSpeed", "PdcCount", "DamageRate", "FireRate", "CriticalChance", "HealFactor"})
             Prefs::SetInt(std::string("ShipUpgrade_") + u, 20);
-        Random::InitState(7);
         content::Register("");
         rt = std::make_unique<Runtime>();
+        Random::InitState(7);
         parts = kd::InstallEngine(*rt, kd::EngineSetup{false});
         rt->LoadSceneNow("Main Gameplay");
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Step();

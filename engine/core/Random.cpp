@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 namespace {
@@ -12,7 +14,9 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-Random::State Seeded(std::uint32_t seed) {
+}  // namespace
+
+Random::State Random::Seeded(std::uint32_t seed) {
     std::uint64_t x = seed;
     std::uint64_t a = SplitMix64(x), b = SplitMix64(x);
     Random::State s = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
@@ -21,8 +25,7 @@ Random::State Seeded(std::uint32_t seed) {
     return s;
 }
 
-// Fixed until the app seeds it, so tests and headless runs repeat.
-Random::State g_state = Seeded(0);
+namespace {
 
 constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -36,16 +39,17 @@ float Lerp(float a, float b, float t) {
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { g_state = Seeded(seed); }
-Random::State Random::GetState() { return g_state; }
+void Random::InitState(std::uint32_t seed) { Runtime::Current().randomState() = Seeded(seed); }
+Random::State Random::GetState() { return Runtime::Current().randomState(); }
 
 void Random::SetState(const State& state) {
-    g_state = state;
-    if ((g_state[0] | g_state[1] | g_state[2] | g_state[3]) == 0) g_state[0] = 1;
+    State& s = Runtime::Current().randomState();
+    s = state;
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
 std::uint32_t Random::NextUInt() {
-    State& s = g_state;
+    State& s = Runtime::Current().randomState();
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];

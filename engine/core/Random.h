@@ -1,6 +1,7 @@
 #pragma once
-// The program's one seedable generator (xoshiro128**, written out here so that a run with
-// a seed repeats exactly on every standard library).
+// The seedable generator (xoshiro128**, written out here so that a run with a seed repeats
+// exactly on every standard library). Each runtime keeps its own stream; these calls draw
+// from the current runtime's (none: MissingReferenceError, as Time does).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@ class Random {
 public:
     using State = std::array<std::uint32_t, 4>;
 
+    // The state a seed starts a stream in; touches no stream.
+    static State Seeded(std::uint32_t seed);
     static void InitState(std::uint32_t seed);
     // For saving and restoring a stream exactly (replays, tests).
     static State GetState();

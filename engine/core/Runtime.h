@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -220,6 +221,9 @@ public:
     }
 
     RoutineScheduler& routines() { return routines_; }
+    // The stream Random draws from while this runtime is current; every runtime starts from
+    // seed 0, so a test or headless run repeats without seeding.
+    Random::State& randomState() { return random_; }
 
     // Calls `fn`, logging a MissingReferenceError or other error (naming `what`) and carrying on.
     template <class F>
@@ -283,6 +287,7 @@ private:
     std::vector<std::unique_ptr<Subsystem>> owned_;
     std::vector<Subsystem*> singles_;  // by detail::SingleIndex; each one is in owned_ too
     RoutineScheduler routines_;
+    Random::State random_ = Random::Seeded(0);
     RoutineScheduler* previousScheduler_ = nullptr;
     Runtime* previous_ = nullptr;
     std::uint64_t nextCreationIndex_ = 1;

@@ -29,12 +29,7 @@ Vector3 RandomUnitVector() {
 
 }  // namespace
 
-ParticleSystem::RandomStream::RandomStream() {
-    const Random::State saved = Random::GetState();
-    Random::InitState(kParticleSeed);
-    state = Random::GetState();
-    Random::SetState(saved);
-}
+ParticleSystem::RandomStream::RandomStream() : state(Random::Seeded(kParticleSeed)) {}
 
 ParticleSystem::RandomScope::RandomScope(RandomStream& s) : stream(s) {
     if (stream.depth++ == 0) {

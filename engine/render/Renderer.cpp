@@ -18,7 +18,7 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
       options_(std::move(options)),
       mode_(options_.mode),
       clear_(Palette::Void),
-      screenBefore_{Screen::width(), Screen::height()} {
+      screenBefore_{Screen::width(runtime), Screen::height(runtime)} {
     if (mode_ == RenderMode::Window) {
         window_ = std::make_unique<WindowTarget>(options_.title, options_.width, options_.height, options_.vsync);
         if (window_->ok()) {
@@ -49,7 +49,7 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
 Renderer::~Renderer() {
     runtime_.RemoveSubsystem(this);
     while (!sources_.empty()) RemoveSource(sources_.back());
-    if (!runtime_.FindSubsystem<Renderer>()) Screen::SetSize(screenBefore_[0], screenBefore_[1]);
+    if (!runtime_.FindSubsystem<Renderer>()) Screen::PutBack(runtime_, screenBefore_[0], screenBefore_[1]);
 }
 
 Renderer* Renderer::Current() {
@@ -60,11 +60,11 @@ Renderer* Renderer::Current() {
 void Renderer::UpdateScreen() {
     if (window_) {
         window_->UpdateLayout();
-        Screen::SetSize(window_->screenWidth(), window_->screenHeight());
-        Screen::SetDpi(window_->dpi());
+        Screen::SetSize(runtime_, window_->screenWidth(), window_->screenHeight());
+        Screen::SetDpi(runtime_, window_->dpi());
     } else {
-        Screen::SetSize(options_.width, options_.height);
-        Screen::SetDpi(96.0f);
+        Screen::SetSize(runtime_, options_.width, options_.height);
+        Screen::SetDpi(runtime_, 96.0f);
     }
 }
 
@@ -104,8 +104,8 @@ const DrawList& Renderer::drawList() {
 void Renderer::BuildFrame() {
     list_.Clear();
     context_ = RenderContext{};
-    context_.width = Screen::width();
-    context_.height = Screen::height();
+    context_.width = Screen::width(runtime_);
+    context_.height = Screen::height(runtime_);
     context_.time = runtime_.frameTime();
     context_.unscaledTime = runtime_.unscaledTime();
     clear_ = Palette::Void;
@@ -187,12 +187,12 @@ void Renderer::PumpEvents(const std::function<void(const SDL_Event&)>& handler) 
 
 Vector2 Renderer::WindowToScreenPoint(float x, float y) const {
     if (window_) return window_->WindowToScreen(x, y);
-    return {x, static_cast<float>(Screen::height()) - y};
+    return {x, static_cast<float>(Screen::height(runtime_)) - y};
 }
 
 Vector2 Renderer::NormalizedToScreenPoint(float x, float y) const {
     if (window_) return window_->NormalizedToScreen(x, y);
-    return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
+    return {x * static_cast<float>(Screen::width(runtime_)), (1.0f - y) * static_cast<float>(Screen::height(runtime_))};
 }
 
 }  // namespace engine

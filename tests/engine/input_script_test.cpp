@@ -102,8 +102,8 @@ TEST(InputScriptParse, FaultsNameTheLineAndWhatWasExpected) {
 }
 
 TEST(InputScriptPlay, EventsLandOnTheirFramesAndClicksReachButtons) {
-    Screen::SetSize(1080, 1920);
     Runtime rt;
+    Screen::SetSize(1080, 1920);
     InputSystem input;
     input.Attach(rt);
     Button* button = nullptr;

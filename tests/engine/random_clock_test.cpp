@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ using namespace std::chrono_literals;
 class RandomTest : public ::testing::Test {
 protected:
     void SetUp() override { Random::InitState(1234); }
+    Runtime rt;  // the stream is the runtime's
 };
 
 // Inverse of an odd number modulo 2^32 (Newton's iteration).
@@ -85,6 +87,18 @@ TEST_F(RandomTest, SameSeedRepeatsAndStateRestores) {
     auto a = draw();
     Random::SetState(saved);
     EXPECT_EQ(draw(), a);
+}
+
+TEST_F(RandomTest, EachRuntimeDrawsFromItsOwnStream) {
+    Random::NextUInt();
+    const Random::State outer = Random::GetState();
+    {
+        Runtime inner;
+        EXPECT_EQ(Random::GetState(), Random::Seeded(0)) << "a new runtime starts at seed 0, whatever another drew";
+        Random::InitState(99);
+        Random::NextUInt();
+    }
+    EXPECT_EQ(Random::GetState(), outer) << "draws and seeds in another runtime leave this one's stream alone";
 }
 
 TEST_F(RandomTest, IntRangeExcludesTheTop) {

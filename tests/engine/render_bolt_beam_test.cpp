@@ -86,6 +86,7 @@ TEST(LightningBolt, TheSameSeedGivesTheSameBoltAndTakesOneDraw) {
         next[run] = Random::NextUInt();
     }
     EXPECT_EQ(paths[0], paths[1]);
+    Runtime rt;  // the stream is a runtime's
     Random::InitState(77);
     Random::NextUInt();
     EXPECT_EQ(next[0], Random::NextUInt()) << "one draw from the game's stream per strike";

@@ -30,6 +30,18 @@ protected:
     Runtime rt;
 };
 
+TEST_F(RenderCameraTest, EachRuntimeHasItsOwnScreen) {
+    Screen::SetSize(1080, 1920);
+    {
+        Runtime other;
+        EXPECT_EQ(540, Screen::width()) << "a new runtime's screen is the default, not another runtime's";
+        Screen::SetSize(300, 400);
+        EXPECT_EQ(400, Screen::height());
+    }
+    EXPECT_EQ(1080, Screen::width()) << "another runtime's size does not leak into this one";
+    EXPECT_EQ(1920, Screen::height());
+}
+
 TEST_F(RenderCameraTest, OrthographicPointsMatchTheBattleView) {
     Camera* cam = MakeCamera();
     // Size 9 at 9:16 shows 10.125 x 18 world units.

@@ -27,7 +27,6 @@ Harness::Harness(std::shared_ptr<engine::AudioDevice> audio, std::uint32_t seed)
 
 void Harness::Build(const kd::EngineSetup& setup, std::uint32_t seed) {
     engine::Prefs::UseMemoryStore();
-    engine::Random::InitState(seed);
     capture_ = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(capture_);
     if (const char* show = std::getenv("KD_TEST_LOG"); show && *show == '1') {
@@ -40,6 +39,7 @@ void Harness::Build(const kd::EngineSetup& setup, std::uint32_t seed) {
         registered = true;
     }
     runtime_ = std::make_unique<engine::Runtime>();
+    engine::Random::InitState(seed);
     parts_ = kd::InstallEngine(*runtime_, setup);
     if (auto* audio = engine::AudioSystem::Of(*runtime_)) audio->SetRecording(true);
     engine::AudioMixer::Default().ResetVolumes();
