@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
@@ -432,7 +432,7 @@ void RunFrames(const Options& o, engine::Runtime& runtime, const EngineParts& pa
     while (!runtime.quitRequested() && !QuitSignalled() && !RunIsOver(o, frame, runtime.unscaledTime(), kStep)) {
         double delta = kStep;
         if (!o.headless) {
-            parts.renderer->PumpEvents([&](const SDL_Event& e) { parts.input->HandleEvent(e); });
+            parts.renderer->PumpEvents([&](const SDL_Event& e) { engine::FeedSdlEvent(*parts.input, e); });
             if (parts.renderer->WindowCloseRequested()) break;
             delta = clock.Lap();
         }

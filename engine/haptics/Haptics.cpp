@@ -1,118 +1,27 @@
 #include "engine/haptics/Haptics.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/haptics/HapticsBackend.h"
 
 namespace engine {
 
 namespace {
 
-// A controller has a strong low-frequency motor and a light high-frequency one.
-struct Rumble {
-    float low, high;
-    std::uint32_t ms;
-};
-
-Rumble PresetRumble(HapticPreset preset) {
-    switch (preset) {
-        case HapticPreset::Selection: return {0.0f, 0.25f, 20};
-        case HapticPreset::Success: return {0.3f, 0.6f, 90};
-        case HapticPreset::Warning: return {0.5f, 0.5f, 140};
-        case HapticPreset::LightImpact: return {0.2f, 0.3f, 30};
-        case HapticPreset::MediumImpact: return {0.45f, 0.5f, 45};
-        case HapticPreset::HeavyImpact: return {0.8f, 0.6f, 70};
-    }
-    return {0.0f, 0.0f, 0};
-}
-
-constexpr std::uint32_t kEmphasisMs = 40;
-
 float Unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN -> 0
 
-class Backend {
-public:
-    virtual ~Backend() = default;
-    virtual void Play(const HapticCall& call) = 0;
-};
-
-class Recorder final : public Backend {
+class Recorder final : public HapticsBackend {
 public:
     void Play(const HapticCall& call) override { calls.push_back(call); }
     std::vector<HapticCall> calls;
 };
 
-class ControllerRumble final : public Backend {
-public:
-    ControllerRumble() {
-        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
-            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-                Log::Info("Haptics: game controllers are unavailable ({0}); haptics do nothing", SDL_GetError());
-                return;
-            }
-            ownsInit_ = true;
-        }
-        ready_ = true;
-        if (SDL_GameController* c = Find()) {
-            const char* name = SDL_GameControllerName(c);
-            Log::Info("Haptics: rumble on the game controller '{0}'", name ? name : "unnamed");
-        } else {
-            Log::Info("Haptics: no game controller with rumble is plugged in; haptics do nothing until one is");
-        }
-    }
-    ~ControllerRumble() override {
-        // After SDL_Quit the controller is SDL's to have freed.
-        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
-        if (controller_) SDL_GameControllerClose(controller_);
-        if (ownsInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    void Play(const HapticCall& call) override {
-        SDL_GameController* c = ready_ ? Find() : nullptr;
-        if (!c) return;
-        Rumble r = call.kind == HapticCall::Kind::Preset
-                       ? PresetRumble(call.preset)
-                       : Rumble{call.amplitude * (1.0f - call.frequency), call.amplitude * call.frequency, kEmphasisMs};
-        auto motor = [](float v) { return static_cast<Uint16>(std::lround(Unit(v) * 65535.0f)); };
-        SDL_GameControllerRumble(c, motor(r.low), motor(r.high), r.ms);
-    }
-
-private:
-    // The open controller, or the first with rumble; scans only when the count changed.
-    SDL_GameController* Find() {
-        if (controller_ && SDL_GameControllerGetAttached(controller_)) return controller_;
-        if (controller_) {
-            SDL_GameControllerClose(controller_);
-            controller_ = nullptr;
-        }
-        const int count = SDL_NumJoysticks();
-        if (count == scannedCount_) return nullptr;
-        scannedCount_ = count;
-        for (int i = 0; i < count && !controller_; ++i) {
-            if (!SDL_IsGameController(i)) continue;
-            SDL_GameController* c = SDL_GameControllerOpen(i);
-            if (c && SDL_GameControllerHasRumble(c)) {
-                controller_ = c;
-            } else if (c) {
-                SDL_GameControllerClose(c);
-            }
-        }
-        return controller_;
-    }
-
-    bool ready_ = false;
-    bool ownsInit_ = false;
-    int scannedCount_ = -1;
-    SDL_GameController* controller_ = nullptr;
-};
-
 struct HapticsState {
     bool enabled = true;
-    std::unique_ptr<Backend> backend;
+    std::unique_ptr<HapticsBackend> backend;
     Recorder* recorder = nullptr;
 };
 
@@ -121,7 +30,7 @@ HapticsState& State() {
     return state;
 }
 
-void Use(std::unique_ptr<Backend> backend, Recorder* recorder) {
+void Use(std::unique_ptr<HapticsBackend> backend, Recorder* recorder) {
     HapticsState& s = State();
     s.backend.reset();  // the old one lets go of its controller first
     s.backend = std::move(backend);
@@ -158,7 +67,7 @@ void Haptics::PlayEmphasis(float amplitude, float frequency) {
 
 void Haptics::UseNothing() { Use(nullptr, nullptr); }
 
-void Haptics::UseController() { Use(std::make_unique<ControllerRumble>(), nullptr); }
+void Haptics::UseController() { Use(MakeControllerRumble(), nullptr); }
 
 void Haptics::UseRecorder() {
     auto recorder = std::make_unique<Recorder>();

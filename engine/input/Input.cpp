@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -10,20 +8,21 @@
 namespace engine {
 
 namespace {
-InputSystem* g_current = nullptr;
 constexpr int kMouseId = -1;  // queue id shared by every mouse event, so their order holds
 
 bool IsEdge(TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 }  // namespace
 
-InputSystem::InputSystem() : previous_(g_current) { g_current = this; }
+InputSystem::InputSystem() = default;
 
 InputSystem::~InputSystem() {
     if (runtime_) runtime_->RemoveSubsystem(this);
-    if (g_current == this) g_current = previous_;
 }
 
-InputSystem* InputSystem::Current() { return g_current; }
+InputSystem* InputSystem::Current() {
+    const Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->FindNewestSubsystem<InputSystem>() : nullptr;
+}
 
 void InputSystem::Attach(Runtime& rt) {
     if (runtime_) runtime_->RemoveSubsystem(this);
@@ -54,9 +53,9 @@ Vector2 InputSystem::WindowToScreen(float windowX, float windowY) const {
     return {x, static_cast<float>(logicalH_) - yTop};
 }
 
-int InputSystem::MapFinger(std::int64_t sdlFinger, bool create) {
+int InputSystem::MapFinger(std::int64_t platformFinger, bool create) {
     for (auto& [platform, ours] : fingers_) {
-        if (platform == sdlFinger) return ours;
+        if (platform == platformFinger) return ours;
     }
     if (!create) return -1;
     int id = mouseLeftQueued_ ? 1 : 0;  // touch 0 is (or is about to be) the mouse's
@@ -64,60 +63,29 @@ int InputSystem::MapFinger(std::int64_t sdlFinger, bool create) {
         taken = std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; });
         if (!taken) break;
     }
-    fingers_.emplace_back(sdlFinger, id);
+    fingers_.emplace_back(platformFinger, id);
     return id;
 }
 
-void InputSystem::HandleEvent(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse
-            Renderer* r = viewportSet_ ? nullptr : Renderer::Current();
-            const Vector2 p = r ? r->NormalizedToScreenPoint(e.tfinger.x, e.tfinger.y)
-                                : WindowToScreen(e.tfinger.x * static_cast<float>(windowW_),
-                                                 e.tfinger.y * static_cast<float>(windowH_));
-            const int id = MapFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) return;
-            if (e.type == SDL_FINGERDOWN) {
-                InjectTouch(id, TouchPhase::Began, p);
-            } else if (e.type == SDL_FINGERMOTION) {
-                InjectTouch(id, TouchPhase::Moved, p);
-            } else {
-                InjectTouch(id, TouchPhase::Ended, p);
-                std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
-            }
-            return;
-        }
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            InjectMouse(MouseAction::Move,
-                        WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            return;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                           : -1;
-            if (b < 0) return;
-            InjectMouse(e.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up,
-                        WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), b);
-            return;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                for (const Touch& t : touches_) InjectTouch(t.fingerId, TouchPhase::Canceled, t.position);
-                for (int b = 0; b < 3; ++b) {
-                    if (held_[b]) InjectMouse(MouseAction::Up, mouse_, b);
-                }
-                fingers_.clear();
-            }
-            return;
-        default: return;
+void InputSystem::PlatformFinger(std::int64_t platformId, TouchPhase phase, float normalizedX, float normalizedY) {
+    Renderer* r = viewportSet_ ? nullptr : Renderer::Current();
+    const Vector2 p = r ? r->NormalizedToScreenPoint(normalizedX, normalizedY)
+                        : WindowToScreen(normalizedX * static_cast<float>(windowW_),
+                                         normalizedY * static_cast<float>(windowH_));
+    const int id = MapFinger(platformId, phase == TouchPhase::Began);
+    if (id < 0) return;
+    InjectTouch(id, phase, p);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+        std::erase_if(fingers_, [&](const auto& f) { return f.first == platformId; });
     }
+}
+
+void InputSystem::FocusLost() {
+    for (const Touch& t : touches_) InjectTouch(t.fingerId, TouchPhase::Canceled, t.position);
+    for (int b = 0; b < 3; ++b) {
+        if (held_[b]) InjectMouse(MouseAction::Up, mouse_, b);
+    }
+    fingers_.clear();
 }
 
 void InputSystem::InjectTouch(int fingerId, TouchPhase phase, Vector2 screenPos) {

@@ -2,13 +2,12 @@
 // Touches and the mouse, as the frame sees them. Positions are logical screen pixels from the
 // bottom-left corner. The InputSystem turns queued platform (or injected) events into this
 // state once per frame, in the Input phase, so every reader in a frame sees the same touches.
+// The platform's events come in through its back end (SdlInput.h).
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-
-union SDL_Event;
 
 namespace engine {
 
@@ -44,7 +43,7 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    // The most recently created live input system (what Input reads), or null.
+    // The newest input system attached to the current runtime (what Input reads), or null.
     static InputSystem* Current();
 
     // Registers for the Input phase of `rt`.
@@ -60,8 +59,12 @@ public:
     int logicalWidth() const { return logicalW_; }
     int logicalHeight() const { return logicalH_; }
 
-    // Platform events (queued; applied at the next Input phase). Others are ignored.
-    void HandleEvent(const SDL_Event& event);
+    // A platform finger (any id the platform gives) at a position as a fraction of the window
+    // (0..1, top-left origin); queued for the next Input phase. Began gives it one of our ids,
+    // Ended or Canceled frees that id; a finger the system never saw begin is ignored.
+    void PlatformFinger(std::int64_t platformId, TouchPhase phase, float normalizedX, float normalizedY);
+    // The window lost focus: every touch is canceled and every held button released.
+    void FocusLost();
 
     // Injection for tests and scripted runs, in logical pixels from the bottom-left; applied at
     // the next Input phase. Began on a finger that is down, or Moved/Ended on one that is not,
@@ -94,7 +97,7 @@ private:
     void Apply();
     bool ApplyTouch(const Pending& e, std::vector<int>& changed);
     bool ApplyMouse(const Pending& e, bool (&changed)[3]);
-    int MapFinger(std::int64_t sdlFinger, bool create);
+    int MapFinger(std::int64_t platformFinger, bool create);
 
     std::vector<Pending> queue_;
     std::vector<Pending> carry_;  // deferred to the next frame (one edge per touch per frame)
@@ -114,7 +117,6 @@ private:
     int windowW_ = 540, windowH_ = 960;
     double lastTime_ = 0;
     Runtime* runtime_ = nullptr;
-    InputSystem* previous_ = nullptr;
 };
 
 // The frame's input, read from the current InputSystem (nothing when there is none).

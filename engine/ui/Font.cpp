@@ -1,24 +1,38 @@
 #include "engine/ui/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/FontFace.h"
 
 namespace engine {
 
 namespace {
-std::string g_regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-std::string g_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// One runtime's font files; a single with no frame phase of its own.
+struct FontFiles final : Subsystem {
+    void Run(FramePhase, float) override {}
+    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+const FontFiles kDefaultFiles;
+
+const FontFiles& Files() {
+    const Runtime* rt = Runtime::CurrentOrNull();
+    const FontFiles* f = rt ? rt->Single<FontFiles>() : nullptr;
+    return f ? *f : kDefaultFiles;
+}
 
 // Kept until the program ends (not destroyed at exit: the texture store may be gone by then).
-std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>>& Cache() {
-    static auto* cache = new std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>>();
+// By file, then by pixel size.
+using AtlasCache = std::map<std::string, std::map<int, std::unique_ptr<FontAtlas>>, std::less<>>;
+AtlasCache& Cache() {
+    static auto* cache = new AtlasCache();
     return *cache;
 }
 std::set<std::string>& Reported() {
@@ -29,12 +43,16 @@ constexpr int kMaxAtlasHeight = 4096;
 }  // namespace
 
 void FontAtlas::SetFontFiles(const std::string& regular, const std::string& bold) {
-    ReleaseAll();
-    g_regular = regular;
-    g_bold = bold;
+    Runtime& rt = Runtime::Current();
+    FontFiles* f = rt.Single<FontFiles>();
+    if (!f) f = &rt.SetSingle(std::make_unique<FontFiles>(), {});
+    f->regular = regular;
+    f->bold = bold;
+    Reported().erase(regular);
+    Reported().erase(bold);
 }
 
-const std::string& FontAtlas::FontFile(bool bold) { return bold ? g_bold : g_regular; }
+const std::string& FontAtlas::FontFile(bool bold) { return bold ? Files().bold : Files().regular; }
 
 void FontAtlas::ReleaseAll() {
     Cache().clear();
@@ -43,33 +61,28 @@ void FontAtlas::ReleaseAll() {
 
 FontAtlas* FontAtlas::Get(bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(bold, pixelSize);
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second.get();
     const std::string& file = FontFile(bold);
+    AtlasCache& cache = Cache();
+    if (auto f = cache.find(file); f != cache.end()) {
+        if (auto it = f->second.find(pixelSize); it != f->second.end()) return it->second.get();
+    }
     if (Reported().count(file)) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error("Text: the font library did not start ({0}); texts draw nothing", TTF_GetError());
+    std::string error;
+    std::unique_ptr<FontFace> face = FontFace::Open(file, pixelSize, error);
+    if (!face) {
+        Log::Error("Text: {0}", error);
         Reported().insert(file);
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!font) {
-        Log::Error("Text: cannot open the font '{0}' ({1}); texts in it draw nothing", file, TTF_GetError());
-        Reported().insert(file);
-        return nullptr;
-    }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    auto* atlas = new FontAtlas(font, pixelSize);
-    cache.emplace(key, std::unique_ptr<FontAtlas>(atlas));
+    auto* atlas = new FontAtlas(std::move(face), pixelSize);
+    cache[file].emplace(pixelSize, std::unique_ptr<FontAtlas>(atlas));
     return atlas;
 }
 
-FontAtlas::FontAtlas(void* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
-    auto* f = static_cast<TTF_Font*>(font_);
-    ascent_ = static_cast<float>(TTF_FontAscent(f));
-    lineSkip_ = static_cast<float>(TTF_FontLineSkip(f));
-    height_ = static_cast<float>(TTF_FontHeight(f));
+FontAtlas::FontAtlas(std::unique_ptr<FontFace> face, int pixelSize) : face_(std::move(face)), pixelSize_(pixelSize) {
+    ascent_ = face_->ascent();
+    lineSkip_ = face_->lineSkip();
+    height_ = face_->height();
     if (pixelSize_ > 64) width_ = 1024;
     if (pixelSize_ > 160) width_ = 2048;
     atlasHeight_ = std::max(128, pixelSize_ * 2);
@@ -79,7 +92,6 @@ FontAtlas::FontAtlas(void* font, int pixelSize) : font_(font), pixelSize_(pixelS
 }
 
 FontAtlas::~FontAtlas() {
-    if (font_) TTF_CloseFont(static_cast<TTF_Font*>(font_));
     if (texture_) TextureStore::Release(texture_);
 }
 
@@ -108,27 +120,23 @@ bool FontAtlas::Reserve(int w, int h, int& x, int& y) {
 
 Glyph FontAtlas::Rasterize(char32_t c) {
     Glyph g;
-    auto* f = static_cast<TTF_Font*>(font_);
-    const Uint32 ch = static_cast<Uint32>(c);
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(f, ch)) {
-        if (c == U'\uFFFD' || !TTF_GlyphIsProvided32(f, 0xFFFD)) return g;
+    if (!face_->Provides(c)) {
+        if (c == U'\uFFFD' || !face_->Provides(U'\uFFFD')) return g;
         return GetGlyph(U'\uFFFD');
     }
-    if (TTF_GlyphMetrics32(f, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
-    g.advance = static_cast<float>(advance);
+    FontFace::GlyphMetrics m;
+    if (!face_->Metrics(c, m)) return g;
+    g.advance = static_cast<float>(m.advance);
     if (c == U' ' || c == U'\t') return g;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, ch, SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return g;
+    std::vector<std::uint8_t> alpha;
+    int rw = 0, rh = 0;
+    if (!face_->Render(c, alpha, rw, rh)) return g;
     // Trim the transparent border so the atlas holds only ink.
-    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
-    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < rgba->h; ++y) {
-        for (int x = 0; x < rgba->w; ++x) {
-            if (bytes[y * rgba->pitch + x * 4 + 3] == 0) continue;
+    auto at = [&](int x, int y) { return alpha[static_cast<std::size_t>(y * rw + x)]; };
+    int x0 = rw, y0 = rh, x1 = -1, y1 = -1;
+    for (int y = 0; y < rh; ++y) {
+        for (int x = 0; x < rw; ++x) {
+            if (at(x, y) == 0) continue;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
@@ -141,16 +149,15 @@ Glyph FontAtlas::Rasterize(char32_t c) {
         if (Reserve(w, h, ax, ay)) {
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    const std::uint8_t a = bytes[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
                     pixels_[static_cast<std::size_t>(ay + y) * static_cast<std::size_t>(width_) +
-                            static_cast<std::size_t>(ax + x)] = 0xFFFFFF00u | a;
+                            static_cast<std::size_t>(ax + x)] = 0xFFFFFF00u | at(x0 + x, y0 + y);
                 }
             }
             g.x = ax;
             g.y = ay;
             g.w = w;
             g.h = h;
-            g.offsetX = static_cast<float>(std::min(0, minx) + x0);
+            g.offsetX = static_cast<float>(std::min(0, m.minX) + x0);
             g.offsetY = static_cast<float>(y0);
             dirty_ = true;
         } else if (!fullWarned_) {
@@ -158,7 +165,6 @@ Glyph FontAtlas::Rasterize(char32_t c) {
             Log::Warning("Text: the glyph atlas for size {0} is full; further glyphs are not drawn", pixelSize_);
         }
     }
-    SDL_FreeSurface(rgba);
     return g;
 }
 
@@ -168,10 +174,7 @@ const Glyph& FontAtlas::GetGlyph(char32_t c) {
     return glyphs_.emplace(c, g).first->second;
 }
 
-float FontAtlas::Kerning(char32_t a, char32_t b) {
-    return static_cast<float>(
-        TTF_GetFontKerningSizeGlyphs32(static_cast<TTF_Font*>(font_), static_cast<Uint32>(a), static_cast<Uint32>(b)));
-}
+float FontAtlas::Kerning(char32_t a, char32_t b) { return face_->Kerning(a, b); }
 
 TextureId FontAtlas::texture() {
     if (!texture_) {

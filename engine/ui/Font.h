@@ -1,7 +1,10 @@
 #pragma once
-// Glyph atlases on SDL2_ttf: one texture per font face and pixel size, glyphs added as they
-// are first needed. A font that cannot be opened is reported once and yields no atlas.
+// Glyph atlases: one texture per font file and pixel size, glyphs added as they are first
+// needed. A font that cannot be opened is reported once and yields no atlas. The atlases are
+// shared by every runtime (they are pixels of a file); which files a runtime's texts use is
+// that runtime's.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +12,8 @@
 #include "engine/render/DrawList.h"
 
 namespace engine {
+
+class FontFace;
 
 struct Glyph {
     int x = 0, y = 0, w = 0, h = 0;  // pixel rect in the atlas (w = 0: nothing to draw)
@@ -19,9 +24,11 @@ struct Glyph {
 
 class FontAtlas {
 public:
-    // The atlas for a face at `pixelSize` (clamped to 4..512), or null when its font is missing.
+    // The atlas for the current runtime's face at `pixelSize` (clamped to 4..512), or null when
+    // its font is missing.
     static FontAtlas* Get(bool bold, int pixelSize);
-    // Font files (DejaVu Sans by default); changing them drops every atlas.
+    // The current runtime's font files (DejaVu Sans by default; none: MissingReferenceError);
+    // a file set again is tried again even if it failed before.
     static void SetFontFiles(const std::string& regular, const std::string& bold);
     static const std::string& FontFile(bool bold);
     static void ReleaseAll();
@@ -42,11 +49,11 @@ public:
     int height() const { return atlasHeight_; }
 
 private:
-    FontAtlas(void* font, int pixelSize);
+    FontAtlas(std::unique_ptr<FontFace> face, int pixelSize);
     Glyph Rasterize(char32_t c);
     bool Reserve(int w, int h, int& x, int& y);
 
-    void* font_;  // TTF_Font
+    std::unique_ptr<FontFace> face_;
     int pixelSize_;
     float ascent_ = 0, lineSkip_ = 0, height_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 
 using namespace engine;
 
@@ -97,13 +98,13 @@ TEST_F(TouchTest, PlatformEventsMapThroughTheLetterbox) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = 275 + 90;
     e.button.y = 50 + 900;
-    input.HandleEvent(e);
+    FeedSdlEvent(input, e);
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 77;
     f.tfinger.x = (275 + 450) / 1000.0f;
     f.tfinger.y = 0.5f;
-    input.HandleEvent(f);
+    FeedSdlEvent(input, f);
     Step();
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_NEAR(Input::GetTouch(0).position.x, 100, 1e-3);
