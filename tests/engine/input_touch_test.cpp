@@ -89,6 +89,16 @@ TEST_F(TouchTest, TheLeftButtonActsAsTouchZero) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(TouchTest, InputReadsTheCurrentRuntimesSystem) {
+    input.InjectTouch(1, TouchPhase::Began, {10, 10});
+    Step();
+    {
+        Runtime other;
+        EXPECT_EQ(Input::touchCount(), 0) << "a runtime with no input system has no touches";
+    }
+    EXPECT_EQ(Input::touchCount(), 1);
+}
+
 TEST_F(TouchTest, PlatformEventsMapThroughTheLetterbox) {
     // A 1000 x 1000 window showing a 500 x 1000 logical screen at scale 0.9 with bars.
     input.SetViewport(275, 50, 0.9f, 500, 1000);

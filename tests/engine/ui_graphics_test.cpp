@@ -291,6 +291,15 @@ TEST_F(GraphicsTest, AMissingFontIsReportedOnceAndDrawsNothing) {
     Log::RemoveSink(capture);
 }
 
+TEST_F(GraphicsTest, FontFilesAreEachRuntimesOwn) {
+    {
+        Runtime other;
+        FontAtlas::SetFontFiles("/nonexistent/other.ttf", "/nonexistent/other-bold.ttf");
+        EXPECT_EQ(FontAtlas::FontFile(true), "/nonexistent/other-bold.ttf");
+    }
+    EXPECT_NE(FontAtlas::Get(false, 40), nullptr) << "another runtime's font files leave this one's texts alone";
+}
+
 class Overlay : public GuiBehaviour {
 public:
     void OnGUI() override {
