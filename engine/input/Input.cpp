@@ -69,9 +69,9 @@ int InputSystem::MapFinger(std::int64_t platformFinger, bool create) {
 
 void InputSystem::PlatformFinger(std::int64_t platformId, TouchPhase phase, float normalizedX, float normalizedY) {
     Renderer* r = viewportSet_ ? nullptr : Renderer::Current();
-    const Vector2 p = r ? r->NormalizedToScreenPoint(normalizedX, normalizedY)
-                        : WindowToScreen(normalizedX * static_cast<float>(windowW_),
-                                         normalizedY * static_cast<float>(windowH_));
+    const Vector2 p =
+        r ? r->NormalizedToScreenPoint(normalizedX, normalizedY)
+          : WindowToScreen(normalizedX * static_cast<float>(windowW_), normalizedY * static_cast<float>(windowH_));
     const int id = MapFinger(platformId, phase == TouchPhase::Began);
     if (id < 0) return;
     InjectTouch(id, phase, p);

@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 
 TouchPhase FingerPhase(std::uint32_t type) {
-    return type == SDL_FINGERDOWN ? TouchPhase::Began : type == SDL_FINGERMOTION ? TouchPhase::Moved : TouchPhase::Ended;
+    return type == SDL_FINGERDOWN     ? TouchPhase::Began
+           : type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                      : TouchPhase::Ended;
 }
 
 int MouseButton(std::uint8_t sdlButton) {
