@@ -14,7 +14,8 @@ void RegisterPlayerTemplates();
 // the ship's root object.
 engine::GameObject* BuildPlayerShip(engine::Runtime& rt, engine::Transform* parent);
 
-// Enemy and effect templates. Called once at start-up, before the wave table is checked.
+// Enemy and effect templates and their sprites. Called once at start-up, before the wave table
+// is checked.
 void RegisterEnemyTemplates();
 // The effect spawner, the asteroid manager, the outer bounds and the like, under `parent`;
 // the snakes' marker object at the top level.

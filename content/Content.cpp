@@ -5,6 +5,7 @@
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
 #include "content/home/HomeParts.h"
+#include "content/rewards/RewardPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ship_model/ShipModel.h"
 #include "content/tables/Tables.h"
@@ -12,6 +13,7 @@
 #include "content/world/BattleArt.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/DataLoader.h"
+#include "engine/render/Sprite.h"
 
 namespace content {
 
@@ -22,6 +24,9 @@ void Register(const std::string& assetsDir) {
     if (!assetsDir.empty()) search.push_back(assetsDir);
     search.push_back(BuiltInDataDir());
     engine::DataFile::SetSearchPath(search);
+    // Every sprite is registered here, before a window's renderer starts rasterising them on the
+    // other cores; registering again later would throw that work away.
+    engine::SpriteGroup::ForgetAll();
     RegisterSounds();
     ui::RegisterUiSprites();
     RegisterBattleArt();
@@ -31,6 +36,7 @@ void Register(const std::string& assetsDir) {
     RegisterBoosterTemplates();
     RegisterDefense();
     RegisterHomeArt();
+    RegisterRewardArt();
     LoadTables();
     LoadShipModel();
     RegisterScenes();

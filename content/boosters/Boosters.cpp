@@ -456,10 +456,7 @@ void BuildScheduler(engine::Runtime& rt, const BoosterScene& scene) {
     }
 }
 
-}  // namespace
-
-void RegisterBoosterTemplates() {
-    if (engine::Sprites::Has(kSpark)) return;
+void RegisterSprites() {
     engine::Sprites::Register(kIconNames[0], LightningIcon());
     engine::Sprites::Register(kIconNames[1], HiredGunsIcon());
     engine::Sprites::Register(kIconNames[2], LaserIcon());
@@ -470,12 +467,23 @@ void RegisterBoosterTemplates() {
     engine::Sprites::Register(kBomber, BomberDef());
     engine::Sprites::Register(kLaserHead, LaserHeadDef());
     engine::Sprites::Register(kHealGlow, HealGlowDef());
-    engine::Sprites::Register(kSpark, SparkDef());  // last: its presence means all are there
+    engine::Sprites::Register(kSpark, SparkDef());
+}
+
+void RegisterBoosterSprites() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
+}
+
+}  // namespace
+
+void RegisterBoosterTemplates() {
+    RegisterBoosterSprites();
     engine::Templates::Register(kNeutronBombTemplate, BuildBomb);
 }
 
 void BuildBoosters(engine::Runtime& rt, const BoosterScene& scene) {
-    RegisterBoosterTemplates();
+    RegisterBoosterSprites();
     std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots = BuildResidentSlots(rt, scene.canvas);
     engine::Transform* popupLayer = scene.popups ? scene.popups : scene.canvas;
     BuildSelectionPopup(rt, scene.managers, popupLayer, std::move(slots));

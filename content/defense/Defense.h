@@ -24,7 +24,7 @@ std::vector<UpgradeEntry> ReadUpgradeTable(const engine::DataNode& root);
 // Reads upgrades.json from the data search path and registers the shield and hint sprites.
 // Call at start-up (content::Register), so bad data stops the program before the first frame.
 void RegisterDefense();
-// The segment sprites ("shield_intact", "shield_destroyed"); once.
+// The segment sprites ("shield_intact", "shield_destroyed"), registered once however often asked for.
 void RegisterShieldSprites();
 // The table read by RegisterDefense (read on first use if it was not called).
 const std::vector<UpgradeEntry>& UpgradeTable();

@@ -58,10 +58,7 @@ void AddCells(engine::SpriteDef& d, const engine::Color& color) {
     }
 }
 
-}  // namespace
-
-void RegisterShieldSprites() {
-    if (engine::Sprites::Has("shield_intact")) return;
+void RegisterSprites() {
     {
         engine::SpriteDef d = SegmentBase(P::Cyan, 0.45f, 4);
         AddCells(d, P::White.WithAlpha(0.35f));
@@ -81,6 +78,13 @@ void RegisterShieldSprites() {
         d.shapes.push_back(ShapeOp::Box(d.centre(), {112, 28}, 10, Paint::Solid(P::Grid.WithAlpha(0.18f))));
         engine::Sprites::Register("shield_destroyed", d);
     }
+}
+
+}  // namespace
+
+void RegisterShieldSprites() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 namespace {

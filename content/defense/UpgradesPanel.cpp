@@ -50,8 +50,7 @@ public:
     }
 };
 
-void RegisterHintSprites() {
-    if (engine::Sprites::Has("hint_touch")) return;
+void RegisterSprites() {
     using engine::Paint;
     using engine::ShapeOp;
     {
@@ -76,6 +75,12 @@ void RegisterHintSprites() {
         d.border = {28, 28, 28, 28};
         engine::Sprites::Register("upgrade_highlight", d);
     }
+}
+
+// The tutorial hint's and the cards' highlight sprites.
+void RegisterHintSprites() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 // The not-enough-coins popup says what the card costs and what the wallet holds.

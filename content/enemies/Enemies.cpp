@@ -430,7 +430,8 @@ void AddHitCircle(GameObject* g, float radius) {
 }
 
 void RegisterEnemyTemplates() {
-    RegisterSprites();
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
     RegisterTemplates();
     RegisterGroupTemplates();
 }

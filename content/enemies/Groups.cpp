@@ -260,7 +260,8 @@ GameObject* ArcEnemyTemplate(engine::Runtime& rt) {
 }  // namespace
 
 void RegisterGroupTemplates() {
-    RegisterSprites();
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
     engine::Templates::Register(T::Snake, SnakeTemplate);
     engine::Templates::Register(T::SnakeSegment, SnakeSegmentTemplate);
     engine::Templates::Register(T::Mothership, MothershipTemplate);

@@ -6,12 +6,13 @@
 
 namespace content {
 
+namespace {
+
 namespace P = engine::Palette;
 using engine::Paint;
 using engine::ShapeOp;
 
-void RegisterHomeArt() {
-    if (engine::Sprites::Has("ui_gem")) return;
+void RegisterSprites() {
     {
         engine::SpriteDef d;
         d.width = d.height = 64;
@@ -58,6 +59,13 @@ void RegisterHomeArt() {
         d.border = {28, 28, 28, 28};
         engine::Sprites::Register("ui_icon_tile", d);
     }
+}
+
+}  // namespace
+
+void RegisterHomeArt() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 void BuildLogOverlay(engine::Runtime& rt) {

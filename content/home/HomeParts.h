@@ -11,7 +11,7 @@ class GameSettings;
 
 namespace content {
 
-// Sprites of the home and loading screens. Called once at start-up.
+// Sprites of the home and loading screens, registered once however often the builders ask.
 void RegisterHomeArt();
 
 // The world-space sector map (out of view until its panel shows) and its manager, which goes on

@@ -197,16 +197,20 @@ engine::GameObject* BuildHelperShip(engine::Runtime& rt) {
     return g;
 }
 
-}  // namespace
-
-void RegisterPlayerSprites() {
-    if (engine::Sprites::Has(kBullet)) return;
+void RegisterSprites() {
     engine::Sprites::Register(kHalo, HaloDef());
     engine::Sprites::Register(kHull, HullDef());
     engine::Sprites::Register(kMount, MountDef());
     engine::Sprites::Register(kHiredGun, HiredGunDef());
     engine::Sprites::Register(kHelper, HelperDef());
-    engine::Sprites::Register(kBullet, BulletDef());  // last: its presence means all are there
+    engine::Sprites::Register(kBullet, BulletDef());
+}
+
+}  // namespace
+
+void RegisterPlayerSprites() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 void RegisterPlayerTemplates() {

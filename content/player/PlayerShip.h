@@ -6,7 +6,7 @@ namespace content {
 inline constexpr const char* kHiredGunTemplate = "HiredGun";
 inline constexpr const char* kHelperShipTemplate = "HelperShip";
 
-// The ship's procedural sprites; registering twice is harmless.
+// The ship's procedural sprites, registered once however often the builders ask.
 void RegisterPlayerSprites();
 
 }  // namespace content

@@ -8,13 +8,14 @@
 
 namespace content {
 
+namespace {
+
 namespace P = engine::Palette;
 using engine::Paint;
 using engine::ShapeOp;
 using engine::Vector2;
 
-void RegisterRewardArt() {
-    if (engine::Sprites::Has("wheel_wedge")) return;
+void RegisterSprites() {
     {
         // One eighth of the wheel, its tip at the bottom centre; white, tinted per segment.
         engine::SpriteDef d;
@@ -76,6 +77,13 @@ void RegisterRewardArt() {
             ShapeOp::Circle(d.centre(), 18, Paint::Radial(P::White, P::Red, d.centre(), 18)).WithOutline(P::Void, 3));
         engine::Sprites::Register("ui_marker", d);
     }
+}
+
+}  // namespace
+
+void RegisterRewardArt() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 engine::GameObject* MenuMarker(engine::Runtime& rt, engine::Button& menuButton) {

@@ -27,7 +27,7 @@ engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Tran
 // minute and at least one.
 std::string WaitText(double hours);
 
-// Sprites of the reward panels.
+// Sprites of the reward panels, registered once however often the builders ask.
 void RegisterRewardArt();
 // The notification dot in a menu button's corner (inactive).
 engine::GameObject* MenuMarker(engine::Runtime& rt, engine::Button& menuButton);

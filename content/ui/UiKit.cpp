@@ -225,7 +225,9 @@ Ui_Systems::UITweenManager* AddFlyIn(engine::GameObject& panel, const std::vecto
     return flyIn;
 }
 
-void RegisterUiSprites() {
+namespace {
+
+void RegisterSprites() {
     using engine::Paint;
     using engine::ShapeOp;
     namespace P = engine::Palette;
@@ -308,6 +310,13 @@ void RegisterUiSprites() {
                 .WithOutline(P::Cyan, 3));
         engine::Sprites::Register("ui_knob", d);
     }
+}
+
+}  // namespace
+
+void RegisterUiSprites() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 }  // namespace content::ui

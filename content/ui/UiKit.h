@@ -90,7 +90,7 @@ struct FlyInRow {
 Ui_Systems::UITweenManager* AddFlyIn(engine::GameObject& panel, const std::vector<FlyInRow>& rows,
                                      float rowDelay = 0.08f, float duration = 0.35f);
 
-// The sprites these builders use.
+// The sprites these builders use, registered once however often asked for.
 void RegisterUiSprites();
 
 }  // namespace content::ui

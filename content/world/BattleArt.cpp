@@ -126,7 +126,9 @@ public:
 
 }  // namespace
 
-void RegisterBattleArt() {
+namespace {
+
+void RegisterSprites() {
     RegisterStarfield();
     for (int i = 0; i < 10; ++i) RegisterCity(i);
     RegisterHudShade();
@@ -136,6 +138,13 @@ void RegisterBattleArt() {
                            .WithOutline(P::Magenta, 3)
                            .WithGlow(P::Magenta.WithAlpha(0.6f), 6));
     engine::Sprites::Register("drifter", d);
+}
+
+}  // namespace
+
+void RegisterBattleArt() {
+    static engine::SpriteGroup sprites{RegisterSprites};
+    sprites.Register();
 }
 
 engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {

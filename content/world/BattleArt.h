@@ -3,7 +3,8 @@
 
 namespace content {
 
-// The battle's scenery sprites: the starfield, the ten city skylines ("city_0" .. "city_9").
+// The battle's scenery sprites: the starfield, the ten city skylines ("city_0" .. "city_9"), the
+// interface shade's edge and the drifter; registered once however often asked for.
 void RegisterBattleArt();
 // A simple enemy that drifts down and leaves: the wave table's fallback enemy.
 void RegisterDrifter();

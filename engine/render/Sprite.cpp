@@ -22,6 +22,9 @@ std::map<std::string, std::unique_ptr<Entry>, std::less<>>& Registry() {
     return m;
 }
 
+// Counts fresh start-ups (SpriteGroup::ForgetAll), so forgetting needs no list of groups.
+std::uint32_t g_startUp = 1;
+
 Entry& Slot(const std::string& name) {
     auto& reg = Registry();
     auto it = reg.find(name);
@@ -83,6 +86,14 @@ SpriteRef Sprites::Get(std::string_view name) {
     if (!s) Log::Error("There is no sprite named '{0}'", name);
     return s;
 }
+
+void SpriteGroup::Register() {
+    if (registeredIn_ == g_startUp) return;
+    registeredIn_ = g_startUp;  // first, so a group that asks for itself does not loop
+    registerAll_();
+}
+
+void SpriteGroup::ForgetAll() { ++g_startUp; }
 
 bool Sprites::Has(std::string_view name) { return static_cast<bool>(Find(name)); }
 

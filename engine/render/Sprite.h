@@ -156,4 +156,27 @@ public:
     static SpriteDef ParseDef(const DataNode& node);
 };
 
+// The sprites one file draws, registered together by `registerAll` the first time any builder
+// asks for them; asking again costs a comparison. Once matters in a window: the sprites are
+// rasterised on the other cores while the first scene loads, and registering one again would
+// throw that work away and draw it on the main thread. Main thread only, like the registry:
+// those cores run the rasterizer alone, on copies of the definitions.
+//   void RegisterHomeArt() {
+//       static engine::SpriteGroup sprites{RegisterSprites};
+//       sprites.Register();
+//   }
+class SpriteGroup {
+public:
+    explicit constexpr SpriteGroup(void (*registerAll)()) : registerAll_(registerAll) {}
+    SpriteGroup(const SpriteGroup&) = delete;
+    SpriteGroup& operator=(const SpriteGroup&) = delete;
+    void Register();
+    // Every group registers anew when next asked for: a fresh start-up.
+    static void ForgetAll();
+
+private:
+    void (*registerAll_)();
+    std::uint32_t registeredIn_ = 0;  // the start-up it was registered in; 0: none yet
+};
+
 }  // namespace engine

@@ -210,6 +210,39 @@ TEST_F(RenderSpriteRegistry, SpritesDrawnInTheBackgroundComeOutTheSameAndAChange
     EXPECT_EQ(0, log->Count(LogLevel::Error));
 }
 
+// A file's sprites are registered by the first builder that asks; the others must not
+// register them again, or a texture drawn in the background is thrown away and drawn again.
+int g_groupRegistrations = 0;
+void RegisterTestGroup() {
+    ++g_groupRegistrations;
+    SpriteDef d;
+    d.width = d.height = 16;
+    d.shapes.push_back(ShapeOp::Circle(d.centre(), 5, Paint::Solid(Palette::Lime)));
+    Sprites::Register("test.group", d);
+}
+
+TEST_F(RenderSpriteRegistry, AGroupRegistersOnceUntilAFreshStartUp) {
+    static SpriteGroup group{RegisterTestGroup};
+    g_groupRegistrations = 0;
+    group.Register();
+    const TextureId texture = Sprites::Get("test.group")->texture;
+    TextureStore::Prepare(1);
+    const std::uint32_t revision = TextureStore::Get(texture)->revision;
+    group.Register();
+    group.Register();
+    EXPECT_EQ(1, g_groupRegistrations) << "asked again, the group registers nothing";
+    EXPECT_EQ(0u, TextureStore::WaitingCount()) << "the drawn texture is kept";
+    EXPECT_EQ(revision, TextureStore::Get(texture)->revision);
+
+    SpriteGroup::ForgetAll();  // a fresh start-up draws every group anew
+    group.Register();
+    group.Register();
+    EXPECT_EQ(2, g_groupRegistrations);
+    EXPECT_EQ(1u, TextureStore::WaitingCount());
+    EXPECT_EQ(texture, Sprites::Get("test.group")->texture) << "the handle and its texture stay";
+    EXPECT_EQ(0, log->Count(LogLevel::Error));
+}
+
 TEST_F(RenderSpriteRegistry, LoadsDefinitionsFromData) {
     const char* text = R"({"sprites": {
         "test.json.ship": {"size": [48, 48], "pixelsPerUnit": 48, "pivot": [0.5, 0.25], "shapes": [
