@@ -7,14 +7,14 @@
 #     shipped waves): times real time of 600 s chained play on one core;
 #   - a window (540 x 960 under Xvfb, two cores) at days 45 and 50, upgraded ship, a booster
 #     tapped every 0.5 s: fps median and worst second, missed 60 Hz slots a minute, CPU per frame
-#     (against 8.85 ms, what another shooter of this kind costs under the same display), peak
-#     memory;
+#     (also as a share of an 8.85 ms yardstick), peak
+#     memory (medians of the runs; the worst second is the worst of all runs);
 #   - a window's start-up (the loading screen's first frame, from the program's start);
 #   - store files a window writes in STORE_SECONDS of play, scaled to 600 s;
 #   - heap allocations per battle frame (kd_bench's counter).
 # Environment: PAIRS (3), HEADLESS_SECONDS (600), WINDOW_SECONDS (30; the first 8 s are the
 # wave's build-up and not counted), STARTS (7), STORE_SECONDS (60), HEADLESS_CPU (2),
-# WINDOW_CPUS (0,1). The defaults take about 20 minutes.
+# WINDOW_CPUS (0,1). The defaults take about 20 minutes (21 on a machine busy with builds).
 # Each run's raw output stays in OUT_DIR (default: a new folder under /tmp).
 set -euo pipefail
 old=$(realpath "$1") new=$(realpath "$2")
@@ -59,7 +59,8 @@ PY
 headless() {  # headless TAG BIN DAY [ASSETS]: one chained run; notes its wall seconds
     local tag=$1 bin=$2 day=$3 assets=${4:-}
     local line
-    line=$(taskset -c "$headless_cpu" "$here/headless_speed.sh" "$bin" "$day" "$headless_seconds" $assets)
+    line=$(taskset -c "$headless_cpu" "$here/headless_speed.sh" "$bin" "$day" "$headless_seconds" $assets) ||
+        { echo "issue_table: $bin failed on headless day $day" >&2; return 0; }
     line=${line##*(}
     note "headless $tag day$day${assets:+-fixture} ${line%% s)*} $headless_seconds"
 }
@@ -137,7 +138,7 @@ python3 - "$results" <<'PY'
 import json, statistics as st, sys
 from collections import defaultdict
 
-PEER_MS = 8.85
+YARDSTICK_MS = 8.85
 rows = [l.split() for l in open(sys.argv[1])]
 med = st.median
 
@@ -152,21 +153,31 @@ for r in rows:
     if r[0] == "headless":
         head[r[2]][r[1]].append(float(r[4]) / float(r[3]))
 for key, v in head.items():
+    if not v["old"] or not v["new"]:
+        print(f"| headless {key}: a build failed (see the log) | | | |")
+        continue
     day = key.replace("-fixture", "").replace("day", "day ")
     label = f"headless {day}, {'fixture waves' if 'fixture' in key else 'shipped waves'}"
     print(f"| {label}: × real time | {med(v['old']):.0f}× | {med(v['new']):.0f}× | {ratio(v)} |")
 
-def frames(folder, skip):
+def frames(folder, skip):  # [] when the run left no log (it could not start)
     out = []
-    for line in open(f"{folder}/frames.txt"):
+    try:
+        lines = open(f"{folder}/frames.txt").readlines()
+    except OSError:
+        return out
+    for line in lines:
         f, wall, cpu = map(int, line.split())
         out.append((wall / 1e6, cpu / 1e6))
     return [x for x in out if x[0] >= skip] if skip else out
 
 def peak_mib(folder):
-    for line in open(f"{folder}/time.txt"):
-        if "Maximum resident" in line:
-            return int(line.split()[-1]) / 1024
+    try:
+        for line in open(f"{folder}/time.txt"):
+            if "Maximum resident" in line:
+                return int(line.split()[-1]) / 1024
+    except OSError:
+        pass
     return float("nan")
 
 def window_figures(folder):
@@ -202,7 +213,7 @@ for day in ("day45", "day50"):
             ov, nv = min(o), min(n)
         else:
             ov, nv = med(o), med(n)
-        extra = f" ({ov / PEER_MS:.2f} → {nv / PEER_MS:.2f} × the peer's {PEER_MS} ms)" if i == 3 else ""
+        extra = f" ({ov / YARDSTICK_MS:.2f} → {nv / YARDSTICK_MS:.2f} × {YARDSTICK_MS} ms)" if i == 3 else ""
         print(f"| window {day.replace('day', 'day ')}: {name} | {ov:.1f} | {nv:.1f}{extra} | "
               f"{ratio({'old': o, 'new': n})} |")
 
