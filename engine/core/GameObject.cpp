@@ -45,6 +45,7 @@ Transform::Transform() = default;
 void Transform::MarkDirty() {
     dirty_ = true;
     rotationDirty_ = true;
+    inverseDirty_ = true;
     ++version_;
     OnTransformChanged();
     for (Transform* c : children_) c->MarkDirty();
@@ -78,7 +79,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -170,7 +177,8 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+    worldToLocalMatrix();
+    return Vector3(worldInverse_ * Vector4(p, 1.0f));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }

@@ -49,9 +49,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame passes skip a component once its class is seen not to override the step.
+    virtual void Update() { inheritedSteps_ |= kInheritsUpdate; }
+    virtual void FixedUpdate() { inheritedSteps_ |= kInheritsFixedUpdate; }
+    virtual void LateUpdate() { inheritedSteps_ |= kInheritsLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -91,6 +92,8 @@ private:
     bool startQueued_ = false;
     bool dead_ = false;  // its destruction has run; freed at the end of the pass
     std::uint32_t kinds_ = 0;
+    enum : std::uint8_t { kInheritsUpdate = 1, kInheritsFixedUpdate = 2, kInheritsLateUpdate = 4 };
+    std::uint8_t inheritedSteps_ = 0;  // the frame steps whose empty base version ran
 };
 
 // The component as T when it is marked with T's kind (see ComponentKind), else null.
@@ -179,6 +182,9 @@ private:
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
+    // Its inverse, for children placed in world space (a formation's ships every frame).
+    mutable Matrix4 worldInverse_{1.0f};
+    mutable bool inverseDirty_ = true;
     std::uint32_t version_ = 1;
 };
 

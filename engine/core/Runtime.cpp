@@ -138,7 +138,7 @@ GameObject* Runtime::Create(const std::string& name, std::unique_ptr<Transform> 
 }
 
 void Runtime::OnComponentAdded(Component& c) {
-    behaviours_.push_back(&c);
+    behaviours_.push_back({&c, 0});
     GameObject& g = c.gameObject();
     if (g.live_ && g.activeInHierarchy_) AwakeAndEnable(c);
 }
@@ -362,7 +362,9 @@ void Runtime::ProcessDestroys() {
 
         // Everything's callbacks have run: now free the memory.
         auto isDead = [](const Component* c) { return c->dead_; };
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                         [](const Behaviour& b) { return b.component->dead_; }),
+                          behaviours_.end());
         pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead),
                              pendingStarts_.end());
         for (Component* c : freedComponents) {
@@ -397,14 +399,17 @@ void Runtime::FlushStarts() {
     }
 }
 
-void Runtime::RunPass(void (Component::*method)(), const char* what) {
+void Runtime::RunPass(void (Component::*method)(), std::uint8_t inheritedBit, const char* what) {
     // Components added during the pass have not started, so the growing end is skipped.
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        if (behaviours_[i].inheritedSteps & inheritedBit) continue;
+        Component* c = behaviours_[i].component;
         if (!c->started_ || !c->enabledCalled_ || c->dead_) continue;
         // Guarded here rather than through Enter, so that the per-frame loop keeps the call inline.
         Guarded(GuardWording::kStepOn, what, *c, [&] { (c->*method)(); });
+        // Read back through the index: the call may have added components and moved the list.
+        behaviours_[i].inheritedSteps = c->inheritedSteps_;
     }
 }
 
@@ -476,7 +481,9 @@ void Runtime::DoSceneLoad() {
 }
 
 void Runtime::ApplicationQuit() {
-    std::vector<Component*> list = behaviours_;
+    std::vector<Component*> list;
+    list.reserve(behaviours_.size());
+    for (const Behaviour& b : behaviours_) list.push_back(b.component);
     for (Component* c : list) {
         if (!c->dead_ && c->awoken_) Enter(*c, &Component::OnApplicationQuit, "OnApplicationQuit");
     }
@@ -505,7 +512,7 @@ void Runtime::Frame(double realDelta) {
             deltaTime_ = fixedDeltaTime_;
             FlushStarts();
             RunSubsystems(FramePhase::FixedStep, fixedDeltaTime_);
-            RunPass(&Component::FixedUpdate, "FixedUpdate");
+            RunPass(&Component::FixedUpdate, Component::kInheritsFixedUpdate, "FixedUpdate");
         }
         inFixedStep_ = false;
         time_ = frameTime_;
@@ -513,10 +520,10 @@ void Runtime::Frame(double realDelta) {
     }
 
     FlushStarts();
-    RunPass(&Component::Update, "Update");
+    RunPass(&Component::Update, Component::kInheritsUpdate, "Update");
     routines_.Run(frameCount_, time_, unscaledTime_);
     RunSubsystems(FramePhase::Tweens, deltaTime_);
-    RunPass(&Component::LateUpdate, "LateUpdate");
+    RunPass(&Component::LateUpdate, Component::kInheritsLateUpdate, "LateUpdate");
     RunSubsystems(FramePhase::Render, deltaTime_);
 
     // End of the frame: timed and deferred destroys, then a pending scene load.

@@ -264,7 +264,7 @@ private:
     void TearDown(Component& c);
     void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
     void FlushStarts();
-    void RunPass(void (Component::*method)(), const char* what);
+    void RunPass(void (Component::*method)(), std::uint8_t inheritedBit, const char* what);
     void ProcessDestroys();
     void RunTimedDestroys();
     void DestroyNow(GameObject& object, std::vector<GameObject*>& freed);
@@ -274,7 +274,13 @@ private:
     void OnComponentAdded(Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> behaviours_;
+    // Every component in creation order, with the frame steps its class leaves empty: kept
+    // beside the pointer so a pass skips those without reading the component.
+    struct Behaviour {
+        Component* component;
+        std::uint8_t inheritedSteps;
+    };
+    std::vector<Behaviour> behaviours_;
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -403,6 +403,50 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTimeAndStopWhilePaused) {
     Time::SetTimeScale(1);
 }
 
+// Each overrides one step; the passes learn which steps a class leaves empty.
+struct OnlyUpdate : Component {
+    void Update() override { ++calls; }
+    int calls = 0;
+};
+struct OnlyFixed : Component {
+    void FixedUpdate() override { ++calls; }
+    int calls = 0;
+};
+struct OnlyLate : Component {
+    void LateUpdate() override { ++calls; }
+    int calls = 0;
+};
+// Adds a late-only component in its first Update, so the list grows during the pass.
+struct Adder : Component {
+    void Update() override {
+        if (!added) added = gameObject().AddComponent<OnlyLate>();
+    }
+    OnlyLate* added = nullptr;
+};
+
+TEST_F(Lifecycle, EachStepReachesTheClassesThatOverrideItEveryFrame) {
+    GameObject* g = rt.CreateGameObject("g");
+    auto* fixed = g->AddComponent<OnlyFixed>();
+    auto* late = g->AddComponent<OnlyLate>();
+    auto* adder = g->AddComponent<Adder>();
+    auto* update = g->AddComponent<OnlyUpdate>();
+    Step(60);  // one second: 50 fixed steps
+    ASSERT_NE(adder->added, nullptr);
+    struct Case {
+        const char* what;
+        int calls, expected;
+    } cases[] = {
+        {"FixedUpdate of a class with only that step", fixed->calls, 50},
+        {"LateUpdate of a class with only that step", late->calls, 60},
+        {"Update of a class with only that step, after others were skipped", update->calls, 60},
+        {"LateUpdate of a component added during the Update pass, from the next frame on", adder->added->calls, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.calls, c.expected);
+    }
+}
+
 TEST(Events, SnapshotDispatchOwnersAndRemoval) {
     Runtime rt;
     Event<int> ev;

@@ -52,6 +52,7 @@ TEST(TransformCache, FollowsEveryChangeUpTheChain) {
         {"mid turns in 3D", [&] { m.SetLocalRotation(Euler(20, 35, 10)); }},
         {"mid rotates by a delta", [&] { m.Rotate({0, 0, 45}); }},
         {"leaf is set in world space", [&] { l.SetRotation(Euler(0, 0, 90)); }},
+        {"leaf is placed in world space", [&] { l.SetPosition({2, -3, 0}); }},
         {"mid moves to another parent, keeping its place", [&] { m.SetParent(&o, true); }},
         {"other turns", [&] { o.SetEulerAngles({0, 0, 75}); }},
         {"mid moves back, taking local values", [&] { m.SetParent(&r, false); }},
@@ -71,12 +72,14 @@ TEST(TransformCache, FollowsEveryChangeUpTheChain) {
         for (Transform* t : all) {
             (void)t->rotation();
             (void)t->localToWorldMatrix();
+            (void)t->worldToLocalMatrix();
         }
         s.change();
         for (Transform* t : all) {
             EXPECT_EQ(WalkedRotation(*t), t->rotation()) << s.what << ": " << t->name();
             EXPECT_EQ(WalkedMatrix(*t), t->localToWorldMatrix()) << s.what << ": " << t->name();
             EXPECT_EQ(Vector3(WalkedMatrix(*t)[3]), t->position()) << s.what << ": " << t->name();
+            EXPECT_EQ(glm::inverse(WalkedMatrix(*t)), t->worldToLocalMatrix()) << s.what << ": " << t->name();
         }
     }
 }
