@@ -204,26 +204,37 @@ void BuildPlayButton(engine::Runtime& rt, engine::Transform* canvas) {
     (void)play;
 }
 
+// The bottom menu's buttons, by what each opens.
+struct BottomMenu {
+    engine::Button* wheel = nullptr;
+    engine::Button* daily = nullptr;
+    engine::Button* world = nullptr;
+    engine::Button* shipModel = nullptr;
+    engine::Button* goals = nullptr;
+    engine::Button* settings = nullptr;
+};
+
 struct MenuEntry {
     BottomMenuButtonType type;
     const char* name;
     const char* label;
+    engine::Button* BottomMenu::*button;
 };
 
-// Six rows along the bottom; returns each button by its position.
-std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
+// Six rows along the bottom, left to right.
+BottomMenu BuildBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
     const MenuEntry entries[] = {
-        {BottomMenuButtonType::Spinner, "WheelButton", "WHEEL"},
-        {BottomMenuButtonType::DailyRewards, "DailyRewardsButton", "DAILY"},
-        {BottomMenuButtonType::World, "WorldButton", "WORLD"},
-        {BottomMenuButtonType::SpaceshipModelUpgrades, "ShipModelButton", "SHIP"},
-        {BottomMenuButtonType::ChallengeRewards, "ChallengeRewardsButton", "GOALS"},
-        {BottomMenuButtonType::Settings, "SettingsButton", "SETUP"},
+        {BottomMenuButtonType::Spinner, "WheelButton", "WHEEL", &BottomMenu::wheel},
+        {BottomMenuButtonType::DailyRewards, "DailyRewardsButton", "DAILY", &BottomMenu::daily},
+        {BottomMenuButtonType::World, "WorldButton", "WORLD", &BottomMenu::world},
+        {BottomMenuButtonType::SpaceshipModelUpgrades, "ShipModelButton", "SHIP", &BottomMenu::shipModel},
+        {BottomMenuButtonType::ChallengeRewards, "ChallengeRewardsButton", "GOALS", &BottomMenu::goals},
+        {BottomMenuButtonType::Settings, "SettingsButton", "SETUP", &BottomMenu::settings},
     };
     // Six abreast: a label at the usual share of the height would not fit across.
     constexpr float kLabelSize = 36;
     engine::Image* bar = ui::Panel(rt, "BottomMenuBar", canvas, {0.5f, 0}, {0, 115}, {1080, 230}, "ui_panel");
-    std::vector<engine::Button*> buttons;
+    BottomMenu buttons;
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const float x = (static_cast<float>(i) - 2.5f) * 176.0f;
         engine::Button* b = ui::PressButton(rt, entries[i].name, &bar->transform(), {0.5f, 0.5f}, {x, 0}, {164, 164},
@@ -232,7 +243,7 @@ std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transf
         row.type = entries[i].type;
         row.icon = b->gameObject().GetComponent<engine::Image>();
         m.menu->bottomMenuButtons.push_back(row);
-        buttons.push_back(b);
+        buttons.*entries[i].button = b;
     }
     return buttons;
 }
@@ -250,37 +261,38 @@ engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* c
 }
 
 // Binds each bottom-menu row to its panel and its button to the operation that opens it.
-void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m,
-                    const std::vector<engine::Button*>& buttons, engine::GameObject* map) {
-    auto press = [&](int index, std::function<void()> fn) {
-        buttons[static_cast<std::size_t>(index)]
-            ->gameObject()
-            .GetComponent<Ui_Systems::UIButtonClicker>()
-            ->onClick.AddPersistentListener(std::move(fn));
+void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m, const BottomMenu& buttons,
+                    engine::GameObject* map) {
+    auto press = [](engine::Button* button, std::function<void()> fn) {
+        button->gameObject().GetComponent<Ui_Systems::UIButtonClicker>()->onClick.AddPersistentListener(std::move(fn));
     };
-    auto& rows = m.menu->bottomMenuButtons;
+    auto shows = [&](BottomMenuButtonType type, engine::GameObject* panel) {
+        for (Ui_Systems::BottomMenuButton& row : m.menu->bottomMenuButtons) {
+            if (row.type == type) row.panelObject = panel;
+        }
+    };
 
-    auto* gate = buttons[0]->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
-    rows[0].panelObject = BuildWheelPanel(rt, canvas, *gate);
+    auto* gate = buttons.wheel->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
+    shows(BottomMenuButtonType::Spinner, BuildWheelPanel(rt, canvas, *gate));
     engine::Image* dot =
-        ui::Panel(rt, "Available", &buttons[0]->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
+        ui::Panel(rt, "Available", &buttons.wheel->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
     dot->raycastTarget = false;
     dot->gameObject().AddComponent<Helpers::ImageFlicker>();
     gate->availabilityIndicator = &dot->gameObject();
-    press(0, [gate] { gate->OnButtonClick(); });
+    press(buttons.wheel, [gate] { gate->OnButtonClick(); });
 
-    rows[1].panelObject = BuildDailyRewardsPanel(rt, canvas, *buttons[1]);
+    shows(BottomMenuButtonType::DailyRewards, BuildDailyRewardsPanel(rt, canvas, *buttons.daily));
 
-    rows[2].panelObject = BuildWorldPanel(rt, canvas, map);
-    press(2, [] { References::HomePanel->TweenCitiesScreen(); });
+    shows(BottomMenuButtonType::World, BuildWorldPanel(rt, canvas, map));
+    press(buttons.world, [] { References::HomePanel->TweenCitiesScreen(); });
 
-    press(3, [] { References::HomePanel->GoToShipModelUpgradesScene(); });
+    press(buttons.shipModel, [] { References::HomePanel->GoToShipModelUpgradesScene(); });
 
-    rows[4].panelObject = BuildChallengeRewardsPanel(rt, canvas, *buttons[4]);
-    press(4, [] { References::HomePanel->OpenDailyChallengeRewardsPanel(); });
+    shows(BottomMenuButtonType::ChallengeRewards, BuildChallengeRewardsPanel(rt, canvas, *buttons.goals));
+    press(buttons.goals, [] { References::HomePanel->OpenDailyChallengeRewardsPanel(); });
 
-    rows[5].panelObject = BuildSettingsPanel(rt, canvas, m.settings);
-    press(5, [] { References::GameSettings->OpenSettingsPanel(true); });
+    shows(BottomMenuButtonType::Settings, BuildSettingsPanel(rt, canvas, m.settings));
+    press(buttons.settings, [] { References::GameSettings->OpenSettingsPanel(true); });
 }
 
 }  // namespace
@@ -303,10 +315,10 @@ void BuildHome(engine::Runtime& rt) {
     BuildLevelStrip(rt, middle, m.home);
     BuildPlayButton(rt, middle);
     // Panels come after the screen they cover, the popup after everything.
-    std::vector<engine::Button*> buttons = BuildBottomMenu(rt, canvas, m);
+    const BottomMenu buttons = BuildBottomMenu(rt, canvas, m);
     WireBottomMenu(rt, canvas, m, buttons, map);
     m.home->playMoreLevelsPanel =
-        BuildPlayMorePopup(rt, canvas, *buttons[0]->gameObject().GetComponent<Ui_Systems::ButtonUsageController>());
+        BuildPlayMorePopup(rt, canvas, *buttons.wheel->gameObject().GetComponent<Ui_Systems::ButtonUsageController>());
     BuildLogOverlay(rt);
 }
 
