@@ -393,7 +393,11 @@ void BuildMainGameplay(engine::Runtime& rt) {
     BuildPopups(rt, canvas, ui);
     BuildTutorialHint(rt, canvas.root);
     // The booster popup and its jumping icon sit on the popup layer.
-    BuildBoosters(rt, {managers.root, canvas.root, canvas.popupLayer, &stage.ship->transform(), stage.shieldRow});
+    BuildBoosters(rt, {.managers = managers.root,
+                       .canvas = canvas.root,
+                       .popups = canvas.popupLayer,
+                       .ship = &stage.ship->transform(),
+                       .shieldRow = stage.shieldRow});
 
     WireFireRateUpgrade(rt);
     BuildIntro(rt, managers.root, stage, dayGroup, bottomTexts);
