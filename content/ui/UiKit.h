@@ -36,8 +36,8 @@ engine::Image* Panel(engine::Runtime& rt, const std::string& name, engine::Trans
                      engine::Vector2 offset, engine::Vector2 size, const std::string& sprite,
                      engine::Color color = engine::Color::White());
 
-// How a label's text looks. Written with its field names, or from a named style below with
-// the one thing that differs: `ui::kCaption.WithSize(34)`.
+// How a label's text looks: a named style below with what differs (`ui::kCaption.WithSize(34)`),
+// or, where most of it does, written out with its field names.
 struct TextStyle {
     float size = 44;  // canvas units per em
     engine::Color color = engine::Palette::White;
@@ -62,6 +62,7 @@ inline constexpr TextStyle kBold{.size = 44, .color = engine::Palette::White, .b
 // Sentences, at the regular weight.
 inline constexpr TextStyle kBody{.size = 44, .color = engine::Palette::White};
 
+// A text filling its rect; taps go through it to what lies under it.
 engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                     engine::Vector2 offset, engine::Vector2 size, const std::string& text, const TextStyle& style);
 // White or near-black, whichever stands out more over the whole face of a button sprite in
