@@ -269,8 +269,10 @@ struct ShipBattle {
         GameObject* managers = rt.CreateGameObject("Managers");
         GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
         shieldRow->transform().SetPosition({0, -3, 0});
-        content::BuildBoosters(
-            rt, {&managers->transform(), &canvas->transform(), &ship->transform(), &shieldRow->transform()});
+        content::BuildBoosters(rt, {.managers = &managers->transform(),
+                                    .canvas = &canvas->transform(),
+                                    .ship = &ship->transform(),
+                                    .shieldRow = &shieldRow->transform()});
     }
 
     // At a high power every effect is on nearly all the time; here they simply stay on.

@@ -247,12 +247,11 @@ BM::BoosterSelectionButton* BuildSelectionButton(engine::Runtime& rt, engine::Tr
                                      {760, 190}, "ui_button", P::Blue.WithAlpha(0.3f));
     auto* button = frame->gameObject().AddComponent<engine::Button>();
     auto* select = frame->gameObject().AddComponent<BM::BoosterSelectionButton>();
-    engine::Image* icon =
-        ui::Panel(rt, "Icon", &frame->transform(), {0, 0.5f}, {110, 0}, {160, 160}, "", Color::White());
+    engine::Image* icon = ui::Panel(rt, "Icon", &frame->transform(), {0, 0.5f}, {110, 0}, {160, 160}, "");
     icon->raycastTarget = false;
     select->boosterIcon = icon;
-    select->boosterName = ui::Label(rt, "Name", &frame->transform(), {0.5f, 0.5f}, {84, 0}, {548, 120}, "", 44,
-                                    P::White, true, engine::TextAnchor::MiddleLeft);
+    select->boosterName = ui::Label(rt, "Name", &frame->transform(), {0.5f, 0.5f}, {84, 0}, {548, 120}, "",
+                                    ui::kBold.WithAlignment(engine::TextAnchor::MiddleLeft));
     engine::Image* flash = ui::Panel(rt, "Flash", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {760, 190}, "ui_button",
                                      P::White.WithAlpha(0.0f));
     flash->raycastTarget = false;
@@ -272,14 +271,13 @@ BM::ResidentBoosterSlot* BuildSlot(engine::Runtime& rt, engine::Transform* paren
     slot->slotGroup->blocksRaycasts = false;
     // Hidden until the booster record is read: a row of "LV 1" with five stars would be a lie.
     slot->slotGroup->SetAlpha(0);
-    engine::Image* icon = ui::Panel(rt, "Icon", root, {0.5f, 1}, {0, -62}, {124, 124},
-                                    kIconNames[static_cast<int>(type)], Color::White());
+    engine::Image* icon =
+        ui::Panel(rt, "Icon", root, {0.5f, 1}, {0, -62}, {124, 124}, kIconNames[static_cast<int>(type)]);
     icon->raycastTarget = false;
     slot->boosterIcon = icon;
-    slot->levelText = ui::Label(rt, "Level", root, {0.5f, 0}, {0, 58}, {170, 44}, "LV 1", 34, P::White, true);
+    slot->levelText = ui::Label(rt, "Level", root, {0.5f, 0}, {0, 58}, {170, 44}, "LV 1", ui::kBold.WithSize(34));
     for (int i = 0; i < BM::BoosterProgress::MaxStars; ++i) {
-        engine::Image* star =
-            ui::Panel(rt, "Star", root, {0.5f, 0}, {-56.0f + 28.0f * i, 18}, {28, 28}, kStar, Color::White());
+        engine::Image* star = ui::Panel(rt, "Star", root, {0.5f, 0}, {-56.0f + 28.0f * i, 18}, {28, 28}, kStar);
         star->raycastTarget = false;
         slot->starObjects.emplace_back(&star->gameObject());
     }
@@ -408,12 +406,11 @@ void BuildSelectionPopup(engine::Runtime& rt, engine::Transform* managers, engin
                          std::vector<engine::Ref<BM::ResidentBoosterSlot>> slots) {
     engine::RectTransform* popup = ui::Fill(rt, "BoosterSelectionPanel", popupLayer);
     popup->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* panel =
-        ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel", Color::White());
-    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER", 60, P::Amber,
-              true);
+    engine::Image* panel = ui::Panel(rt, "Panel", popup, {0.5f, 0.5f}, {0, 40}, {880, 1080}, "ui_panel");
+    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -110}, {840, 110}, "CHOOSE A BOOSTER",
+              ui::kPopupTitle.WithSize(60));
     engine::Text* counter =
-        ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", 42, P::Mist, true);
+        ui::Label(rt, "WaveInfo", &panel->transform(), {0.5f, 1}, {0, -200}, {820, 60}, "", ui::kSubtitle);
     engine::RectTransform* buttons = ui::Rect(rt, "Buttons", &panel->transform(), {0.5f, 0.5f}, {0, -90}, {780, 700});
     auto* group = buttons->gameObject().AddComponent<engine::CanvasGroup>();
     // Flies in from below and pauses the battle while it shows.

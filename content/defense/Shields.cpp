@@ -130,8 +130,9 @@ void BuildShields(engine::Runtime& rt, engine::Transform* parent) {
     engine::GameObject* hud = rt.CreateGameObjectWith<engine::RectTransform>("ShieldsHud");
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->sortingOrder = -1;
-    engine::Text* total = ui::Label(rt, "ShieldsTotal", &hud->transform(), {1, 0}, {-ui::kEdge - 280, 170}, {560, 70},
-                                    "", 40, P::Cyan, true, engine::TextAnchor::MiddleRight);
+    engine::Text* total =
+        ui::Label(rt, "ShieldsTotal", &hud->transform(), {1, 0}, {-ui::kEdge - 280, 170}, {560, 70}, "",
+                  {.size = 40, .color = P::Cyan, .bold = true, .alignment = engine::TextAnchor::MiddleRight});
     total->raycastTarget = false;
     manager->shieldsHealthPercentageText = total;
 }

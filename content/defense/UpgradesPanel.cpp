@@ -109,21 +109,22 @@ UpgradeButton* BuildUpgradeButton(engine::Runtime& rt, engine::Transform* parent
     up->button = button;
 
     engine::Image* glow = ui::Panel(rt, "Highlighter", &face->transform(), {0.5f, 0.5f}, {0, 0}, size + Vector2(16, 16),
-                                    "upgrade_highlight", engine::Color::White());
+                                    "upgrade_highlight");
     glow->raycastTarget = false;
     glow->gameObject().SetActive(false);
     up->highlighter = &glow->gameObject();
     up->nameText =
-        ui::Label(rt, "Name", &face->transform(), {0.5f, 1}, {0, -60}, {420, 80}, entry.name, 42, P::White, true);
-    up->levelText = ui::Label(rt, "Level", &face->transform(), {0.5f, 0.5f}, {0, 10}, {420, 70}, "", 36, kMutedText);
+        ui::Label(rt, "Name", &face->transform(), {0.5f, 1}, {0, -60}, {420, 80}, entry.name, ui::kBold.WithSize(42));
+    up->levelText = ui::Label(rt, "Level", &face->transform(), {0.5f, 0.5f}, {0, 10}, {420, 70}, "",
+                              ui::kBody.WithSize(36).WithColor(kMutedText));
     // Unaffordable prices stay muted but readable on the dark bar.
     up->normalTxtColor = kMutedText;
     engine::Image* bar =
         ui::Panel(rt, "BlueBar", &face->transform(), {0.5f, 0}, {0, 70}, {380, 90}, "ui_pill", up->normalColor);
     bar->raycastTarget = false;
     up->blueBar = bar;
-    engine::Text* cost =
-        ui::Label(rt, "Cost", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {370, 80}, "", 44, up->normalTxtColor, true);
+    engine::Text* cost = ui::Label(rt, "Cost", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {370, 80}, "",
+                                   ui::kBold.WithColor(up->normalTxtColor));
     up->costText = cost;
     up->blueBarText = cost;
     for (engine::Text* t : {up->nameText.Get(), up->levelText.Get(), cost}) t->raycastTarget = false;
@@ -215,9 +216,9 @@ engine::GameObject* BuildUpgradesPanel(engine::Runtime& rt, engine::Transform* c
     engine::RectTransform* root = ui::Fill(rt, "UpgradesPanel", canvas);
     auto* shade = root->gameObject().AddComponent<engine::Image>();  // also keeps taps off the battle
     shade->SetColor(P::Void.WithAlpha(0.8f));
-    engine::Image* window =
-        ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {980, 1560}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {900, 110}, "SHIP UPGRADES", 72, P::Cyan, true);
+    engine::Image* window = ui::Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {980, 1560}, "ui_panel");
+    ui::Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {900, 110}, "SHIP UPGRADES",
+              ui::kTitle.WithSize(72));
     for (std::size_t i = 0; i < table.size(); ++i) {
         const float x = (i % 2 == 0) ? -235.0f : 235.0f;
         const float y = 390.0f - 380.0f * static_cast<float>(i / 2);
@@ -247,8 +248,7 @@ engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* ca
     auto* tutorial = hint->gameObject().AddComponent<Tutorial_Systems::ButtonTutorial>();
 
     engine::RectTransform* icon = ui::Rect(rt, "TouchIcon", hint, {0.5f, 0.5f}, {0, 0}, {180, 180});
-    engine::Image* finger =
-        ui::Panel(rt, "Finger", icon, {0.5f, 0.5f}, {50, -50}, {180, 180}, "hint_touch", engine::Color::White());
+    engine::Image* finger = ui::Panel(rt, "Finger", icon, {0.5f, 0.5f}, {50, -50}, {180, 180}, "hint_touch");
     finger->raycastTarget = false;
     engine::Tweens::Scale(finger->transform(), 1.15f, 0.45f)
         .SetEase(engine::Ease::InOutQuad)

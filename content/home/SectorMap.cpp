@@ -99,7 +99,7 @@ engine::GameObject* BuildWorldPanel(engine::Runtime& rt, engine::Transform* canv
     engine::RectTransform* root = ui::Fill(rt, "WorldPanel", canvas);
     root->SetOffsetMin({0, 250});
     root->SetOffsetMax({0, -200});
-    ui::Label(rt, "Title", root, {0.5f, 1}, {0, -60}, {960, 100}, "SECTOR MAP", 64, P::Cyan, true);
+    ui::Label(rt, "Title", root, {0.5f, 1}, {0, -60}, {960, 100}, "SECTOR MAP", ui::kTitle);
     using Management_Systems::References;
     using Sectors_System::SectorManager;
     engine::Button* back = ui::PressButton(rt, "SectorBackButton", root, {0.5f, 0}, {-300, 70}, {240, 110}, "<",

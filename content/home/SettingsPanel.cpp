@@ -19,8 +19,8 @@ using Management_Systems::References;
 engine::RectTransform* Row(engine::Runtime& rt, const std::string& name, engine::Transform* window, float y,
                            const std::string& caption) {
     engine::RectTransform* row = ui::Rect(rt, name, window, {0.5f, 1}, {0, y}, {900, 150});
-    ui::Label(rt, "Caption", row, {0, 0.5f}, {210, 0}, {420, 90}, caption, 44, P::White, true,
-              engine::TextAnchor::MiddleLeft);
+    ui::Label(rt, "Caption", row, {0, 0.5f}, {210, 0}, {420, 90}, caption,
+              ui::kBold.WithAlignment(engine::TextAnchor::MiddleLeft));
     return row;
 }
 
@@ -32,8 +32,10 @@ Ui_Systems::SwitchButton* BuildSwitch(engine::Runtime& rt, const std::string& na
     sw->isNotificationSwitch = notifications;
     sw->onColor = P::Lime;
     sw->offColor = P::Mist;
-    sw->textOff = ui::Label(rt, "Off", &track->transform(), {0, 0.5f}, {100, 0}, {180, 90}, "OFF", 40, P::Mist, true);
-    sw->textOn = ui::Label(rt, "On", &track->transform(), {1, 0.5f}, {-100, 0}, {180, 90}, "ON", 40, P::Mist, true);
+    sw->textOff = ui::Label(rt, "Off", &track->transform(), {0, 0.5f}, {100, 0}, {180, 90}, "OFF",
+                            ui::kBold.WithSize(40).WithColor(P::Mist));
+    sw->textOn = ui::Label(rt, "On", &track->transform(), {1, 0.5f}, {-100, 0}, {180, 90}, "ON",
+                           ui::kBold.WithSize(40).WithColor(P::Mist));
     sw->offPos = &ui::Rect(rt, "OffPos", &track->transform(), {0, 0.5f}, {100, 0}, {10, 10})->gameObject().transform();
     sw->onPos = &ui::Rect(rt, "OnPos", &track->transform(), {1, 0.5f}, {-100, 0}, {10, 10})->gameObject().transform();
     engine::Image* handle = ui::Panel(rt, "Handle", &track->transform(), {0, 0.5f}, {100, 0}, {190, 96}, "ui_button",
@@ -48,11 +50,9 @@ Ui_Systems::SwitchButton* BuildSwitch(engine::Runtime& rt, const std::string& na
 engine::GameObject* BuildResetConfirmation(engine::Runtime& rt, engine::Transform* panel) {
     ui::Notice popup = ui::NoticePopup(rt, "ResetConfirmPopup", panel, "RESET ALL PROGRESS?",
                                        "Every day won, coin, gem, upgrade and reward is erased for good.",
-                                       "KeepProgressButton", nullptr);
+                                       "KeepProgressButton", nullptr, "KEEP");
     static_cast<engine::RectTransform*>(popup.window)->SetSizeDelta({860, 760});
     ui::RectOf(*popup.text)->SetAnchoredPosition({0, 90});
-    engine::Transform* keep = popup.window->Find("KeepProgressButton");
-    keep->Find("Label")->gameObject().GetComponent<engine::Text>()->SetText("KEEP");
     ui::PressButton(rt, "EraseEverythingButton", popup.window, {0.5f, 0}, {0, 270}, {560, 100}, "ERASE EVERYTHING",
                     P::Red.WithAlpha(0.9f), [] { References::HomePanel->ResetGameData(); });
     return popup.root;
@@ -62,8 +62,7 @@ engine::GameObject* BuildResetConfirmation(engine::Runtime& rt, engine::Transfor
 
 engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* canvas,
                                        Management_Systems::GameSettings* settings) {
-    engine::GameObject* panel = ui::MenuPanel(rt, "SettingsPanel", canvas, "SETTINGS");
-    engine::Transform* window = panel->transform().Find("Window");
+    auto [panel, window] = ui::MenuPanel(rt, "SettingsPanel", canvas, "SETTINGS");
 
     engine::RectTransform* music = Row(rt, "MusicRow", window, -260, "MUSIC");
     settings->musicSlider = ui::MakeSlider(rt, "MusicSlider", music, {1, 0.5f}, {-230, 0}, {400, 60}, P::Cyan);
@@ -73,8 +72,8 @@ engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* c
     BuildSwitch(rt, "VibrationSwitch", Row(rt, "VibrationsRow", window, -770, "VIBRATIONS"), false);
 
     // A save says so for a few seconds: the store gives no other sign.
-    engine::Text* saved =
-        ui::Label(rt, "SavedNote", window, {0.5f, 0}, {0, 305}, {560, 50}, "SETTINGS SAVED", 36, P::Lime, true);
+    engine::Text* saved = ui::Label(rt, "SavedNote", window, {0.5f, 0}, {0, 305}, {560, 50}, "SETTINGS SAVED",
+                                    ui::kBold.WithSize(36).WithColor(P::Lime));
     saved->gameObject().AddComponent<Helpers::DeactivateAfterTime>();
     saved->gameObject().SetActive(false);
     engine::Ref<engine::GameObject> note(&saved->gameObject());

@@ -87,12 +87,12 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
     auto* line = lineRect->gameObject().AddComponent<Reward_Systems::ScrollLine>();
     lineRect->gameObject().AddComponent<engine::CanvasGroup>();
     line->day = day + 1;
-    engine::Image* card =
-        ui::Panel(rt, "Card", lineRect, {0.5f, 0.5f}, {0, 0}, {940, 300}, "ui_panel", engine::Color::White());
+    engine::Image* card = ui::Panel(rt, "Card", lineRect, {0.5f, 0.5f}, {0, 0}, {940, 300}, "ui_panel");
     card->raycastTarget = false;
     fade.cards.emplace_back(card->gameObject().AddComponent<engine::CanvasGroup>());
-    line->dayText = ui::Label(rt, "DayText", &card->transform(), {0, 0.5f}, {110, 0}, {200, 120},
-                              "DAY\n" + std::to_string(day + 1), 50, engine::Color::White(), true);
+    line->dayText =
+        ui::Label(rt, "DayText", &card->transform(), {0, 0.5f}, {110, 0}, {200, 120}, "DAY\n" + std::to_string(day + 1),
+                  ui::kBold.WithSize(50).WithColor(engine::Color::White()));
     const std::vector<RewardSpec> specs = DayRewards(day);
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const bool gems = specs[i].type == ChallengeRewardType::Gems;
@@ -112,11 +112,11 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
         reward->rewardType = specs[i].type;
         reward->rewardAmount = specs[i].amount;
         reward->button = button;
-        engine::Image* icon = ui::Panel(rt, "Icon", &tile->transform(), {0.5f, 0.5f}, {0, 30}, {100, 100},
-                                        gems ? "ui_gem" : "ui_coin", engine::Color::White());
+        engine::Image* icon =
+            ui::Panel(rt, "Icon", &tile->transform(), {0.5f, 0.5f}, {0, 30}, {100, 100}, gems ? "ui_gem" : "ui_coin");
         icon->raycastTarget = false;
-        reward->rewardAmountText = ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "", 48,
-                                             engine::Color::White(), true);
+        reward->rewardAmountText = ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "",
+                                             ui::kBold.WithSize(48).WithColor(engine::Color::White()));
         reward->OnValidate();
         engine::Ref<Reward_Systems::ChallengeRewardButton> ref(reward);
         button->onClick.AddPersistentListener([ref] { ref->OnButtonClick(); }, reward);
@@ -154,10 +154,9 @@ engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* p
 engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Transform* canvas,
                                                engine::Button& menuButton) {
     RegisterRewardArt();
-    engine::GameObject* panel = ui::MenuPanel(rt, "ChallengeRewardsPanel", canvas, "DAILY CHALLENGES");
-    engine::Transform* window = panel->transform().Find("Window");
-    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY", 40, P::Mist,
-              true);
+    auto [panel, window] = ui::MenuPanel(rt, "ChallengeRewardsPanel", canvas, "DAILY CHALLENGES");
+    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -170}, {960, 60}, "TAP EVERY REWARD OF THE DAY",
+              ui::kSubtitle.WithSize(40));
 
     // The manager lives on an always active object: its marker shows while the panel is closed.
     engine::GameObject* system = rt.CreateGameObject("ChallengeRewards", canvas);

@@ -101,15 +101,15 @@ Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transfor
     engine::Transform* t = &tile->transform();
     const engine::Color ink = last ? P::Void : engine::Color::White();
     ui::Panel(rt, "Rim", t, {0.5f, 0.5f}, {0, 0}, size, "ui_frame", last ? P::White : P::Cyan)->raycastTarget = false;
-    reward->dayText = ui::Label(rt, "DayText", t, {0.5f, 1}, {0, -45}, {size.x - 20, 60}, "", 44, ink, true);
+    reward->dayText = ui::Label(rt, "DayText", t, {0.5f, 1}, {0, -45}, {size.x - 20, 60}, "", ui::kBold.WithColor(ink));
     const char* icon = last ? "ui_star" : "ui_coin";
-    engine::Image* picture = ui::Panel(rt, "Icon", t, {0.5f, 0.5f}, {0, 20}, last ? Vector2{110, 110} : Vector2{96, 96},
-                                       icon, engine::Color::White());
+    engine::Image* picture =
+        ui::Panel(rt, "Icon", t, {0.5f, 0.5f}, {0, 20}, last ? Vector2{110, 110} : Vector2{96, 96}, icon);
     picture->raycastTarget = false;
-    reward->rewardAmountText = ui::Label(rt, "Amount", t, {0.5f, 0}, {0, 100}, {size.x - 20, 64}, "", 52, ink, true);
+    reward->rewardAmountText =
+        ui::Label(rt, "Amount", t, {0.5f, 0}, {0, 100}, {size.x - 20, 64}, "", ui::kBold.WithSize(52).WithColor(ink));
     reward->OnValidate();
-    engine::Image* check =
-        ui::Panel(rt, "CheckMark", t, {0.5f, 0.5f}, {0, 20}, {120, 120}, "ui_check", engine::Color::White());
+    engine::Image* check = ui::Panel(rt, "CheckMark", t, {0.5f, 0.5f}, {0, 20}, {120, 120}, "ui_check");
     check->raycastTarget = false;
     check->gameObject().SetActive(false);
     reward->checkMark = &check->gameObject();
@@ -119,8 +119,8 @@ Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transfor
     face->raycastTarget = false;
     tag.root = &face->gameObject();
     tag.face = face;
-    tag.label = ui::Label(rt, "Label", &face->transform(), {0.5f, 0.5f}, {0, 0}, {220, 56}, "", 30,
-                          engine::Color::White(), true);
+    tag.label = ui::Label(rt, "Label", &face->transform(), {0.5f, 0.5f}, {0, 0}, {220, 56}, "",
+                          ui::kBold.WithSize(30).WithColor(engine::Color::White()));
     face->gameObject().SetActive(false);
     looks.tags.push_back(tag);
     return reward;
@@ -167,9 +167,8 @@ std::string WaitText(double hours) {
 
 engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transform* canvas, engine::Button& menuButton) {
     RegisterRewardArt();
-    engine::GameObject* panel = ui::MenuPanel(rt, "DailyRewardsPanel", canvas, "DAILY REWARDS");
-    engine::Transform* window = panel->transform().Find("Window");
-    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -175}, {960, 60}, "ONE PRIZE EVERY 24 HOURS", 42, P::Mist, true);
+    auto [panel, window] = ui::MenuPanel(rt, "DailyRewardsPanel", canvas, "DAILY REWARDS");
+    ui::Label(rt, "Subtitle", window, {0.5f, 1}, {0, -175}, {960, 60}, "ONE PRIZE EVERY 24 HOURS", ui::kSubtitle);
 
     // The ladder lives on an always active object: its marker shows while the panel is closed.
     engine::GameObject* system = rt.CreateGameObject("DailyRewards", canvas);

@@ -88,8 +88,8 @@ void RegisterRewardArt() {
 
 engine::GameObject* MenuMarker(engine::Runtime& rt, engine::Button& menuButton) {
     RegisterRewardArt();
-    engine::Image* dot = ui::Panel(rt, "Notification", &menuButton.transform(), {1, 1}, {-22, -22}, {40, 40},
-                                   "ui_marker", engine::Color::White());
+    engine::Image* dot =
+        ui::Panel(rt, "Notification", &menuButton.transform(), {1, 1}, {-22, -22}, {40, 40}, "ui_marker");
     dot->raycastTarget = false;
     dot->gameObject().SetActive(false);
     return &dot->gameObject();

@@ -50,12 +50,12 @@ void BuildSegments(engine::Runtime& rt, engine::RectTransform* wheel) {
         rect->SetAnchoredPosition({0, 0});
         // Boundaries at whole eighths, so every rest angle (45 n - 22.5) centres a segment.
         rect->SetLocalEulerAngles({0, 0, -(22.5f + 45.0f * static_cast<float>(i))});
-        engine::Image* coin =
-            ui::Panel(rt, "Prize", rect, {0.5f, 0}, {0, 300}, {96, 96}, "ui_coin", engine::Color::White());
+        engine::Image* coin = ui::Panel(rt, "Prize", rect, {0.5f, 0}, {0, 300}, {96, 96}, "ui_coin");
         coin->raycastTarget = false;
         auto* item = coin->gameObject().AddComponent<Reward_Systems::SpinnerItem>();
         item->coins = SegmentCoins[i];
-        item->coinText = ui::Label(rt, "Coins", rect, {0.5f, 0}, {0, 210}, {220, 70}, "", 52, P::Void, true);
+        item->coinText =
+            ui::Label(rt, "Coins", rect, {0.5f, 0}, {0, 210}, {220, 70}, "", ui::kBold.WithSize(52).WithColor(P::Void));
         item->OnValidate();
     }
 }
@@ -63,13 +63,13 @@ void BuildSegments(engine::Runtime& rt, engine::RectTransform* wheel) {
 // Over the whole screen: a tap on the menu under a prize would close the wheel and lose it.
 void BuildResult(engine::Runtime& rt, engine::Transform* panel, Reward_Systems::Spinner* spinner) {
     engine::RectTransform* root = ui::ScreenShade(rt, "ResultPanel", panel);
-    engine::Image* card =
-        ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 60}, {820, 640}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -95}, {760, 100}, "YOU WON", 76, P::Amber, true);
-    spinner->displayResultIcon = ui::Panel(rt, "PrizeIcon", &card->transform(), {0.5f, 0.5f}, {0, 70}, {170, 170},
-                                           "ui_coin", engine::Color::White());
+    engine::Image* card = ui::Panel(rt, "Card", root, {0.5f, 0.5f}, {0, 60}, {820, 640}, "ui_panel");
+    ui::Label(rt, "Title", &card->transform(), {0.5f, 1}, {0, -95}, {760, 100}, "YOU WON",
+              ui::kPopupTitle.WithSize(76));
+    spinner->displayResultIcon =
+        ui::Panel(rt, "PrizeIcon", &card->transform(), {0.5f, 0.5f}, {0, 70}, {170, 170}, "ui_coin");
     spinner->displayResultText =
-        ui::Label(rt, "PrizeText", &card->transform(), {0.5f, 0.5f}, {0, -80}, {760, 110}, "", 80, P::White, true);
+        ui::Label(rt, "PrizeText", &card->transform(), {0.5f, 0.5f}, {0, -80}, {760, 110}, "", ui::kBold.WithSize(80));
     engine::Ref<Reward_Systems::Spinner> wheel(spinner);
     ui::PressButton(rt, "ClaimButton", &card->transform(), {0.5f, 0}, {0, 105}, {460, 130}, "CLAIM",
                     P::Lime.WithAlpha(0.9f), [wheel] { wheel->HandleClaim(); });
@@ -82,8 +82,7 @@ void BuildResult(engine::Runtime& rt, engine::Transform* panel, Reward_Systems::
 engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canvas,
                                     Ui_Systems::ButtonUsageController& gate) {
     RegisterRewardArt();
-    engine::GameObject* panel = ui::MenuPanel(rt, "WheelPanel", canvas, "REWARD WHEEL");
-    engine::Transform* window = panel->transform().Find("Window");
+    auto [panel, window] = ui::MenuPanel(rt, "WheelPanel", canvas, "REWARD WHEEL");
     // Hiding the panel resets the wheel, so the spinner sits on it.
     auto* spinner = panel->AddComponent<Reward_Systems::Spinner>();
     spinner->canvas = canvas->gameObject().GetComponent<engine::Canvas>();
@@ -93,27 +92,27 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spinner->spinSpeedCurve = engine::AnimationCurve({{0, 1, 0, 0}, {0.55f, 0.6f, -1.2f, -1.2f}, {1, 0, -0.4f, 0}});
 
     const Vector2 centre{0, 60};
-    engine::Image* rim =
-        ui::Panel(rt, "Rim", window, {0.5f, 0.5f}, centre, {860, 860}, "wheel_rim", engine::Color::White());
+    engine::Image* rim = ui::Panel(rt, "Rim", window, {0.5f, 0.5f}, centre, {860, 860}, "wheel_rim");
     rim->raycastTarget = false;
     engine::RectTransform* wheel =
         ui::Rect(rt, "Wheel", window, {0.5f, 0.5f}, centre, {2 * WheelRadius, 2 * WheelRadius});
     BuildSegments(rt, wheel);
     spinner->wheelTransform = wheel;
-    engine::Image* head = ui::Panel(rt, "Head", window, {0.5f, 0.5f}, centre + Vector2{0, WheelRadius - 80}, {84, 105},
-                                    "wheel_head", engine::Color::White());
+    engine::Image* head =
+        ui::Panel(rt, "Head", window, {0.5f, 0.5f}, centre + Vector2{0, WheelRadius - 80}, {84, 105}, "wheel_head");
     head->rectTransform()->SetPivot({0.5f, 0});
     head->rectTransform()->SetAnchoredPosition(centre + Vector2{0, WheelRadius - 80});
     head->raycastTarget = false;
     spinner->headRectTransform = head->rectTransform();
 
     engine::Ref<Reward_Systems::Spinner> ref(spinner);
-    engine::Button* spin = ui::PressButton(rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN", P::Amber,
-                                           [ref] { ref->StartSpin(); });
+    constexpr float kSpinLabelSize = 60;  // a round knob: the usual 38 % of its height would crowd its edge
+    engine::Button* spin = ui::PressButton(
+        rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN", P::Amber, [ref] { ref->StartSpin(); },
+        kSpinLabelSize);
     spin->gameObject().GetComponent<engine::Image>()->SetSprite(engine::Sprites::Get("ui_knob"));
-    spin->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 60;
     spinner->spinButton = spin;
-    ui::Label(rt, "Hint", window, {0.5f, 0}, {0, 130}, {960, 70}, "A FREE SPIN EVERY 5 DAYS WON", 42, P::Mist, true);
+    ui::Label(rt, "Hint", window, {0.5f, 0}, {0, 130}, {960, 70}, "A FREE SPIN EVERY 5 DAYS WON", ui::kSubtitle);
     BuildResult(rt, &panel->transform(), spinner);
 
     engine::Transform* sounds = &rt.CreateGameObject("WheelSounds", &panel->transform())->transform();

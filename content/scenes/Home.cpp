@@ -127,33 +127,31 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, const HomeManag
     gemBar->gemText = amount;
     m.gems->coinBar = gemBar;
 
-    engine::Image* rank =
-        ui::Panel(rt, "Rank", canvas, {0.5f, 1}, {0, -80}, {220, 110}, "ui_panel", engine::Color::White());
-    ui::Label(rt, "Caption", &rank->transform(), {0.5f, 1}, {0, -28}, {200, 40}, "RANK", 30, P::Mist, true);
+    engine::Image* rank = ui::Panel(rt, "Rank", canvas, {0.5f, 1}, {0, -80}, {220, 110}, "ui_panel");
+    ui::Label(rt, "Caption", &rank->transform(), {0.5f, 1}, {0, -28}, {200, 40}, "RANK", ui::kCaption);
     auto* calculator = rank->gameObject().AddComponent<Ui_Systems::RankCalculator>();
-    calculator->rankText =
-        ui::Label(rt, "Value", &rank->transform(), {0.5f, 0}, {0, 36}, {200, 60}, "0", 54, P::Amber, true);
+    calculator->rankText = ui::Label(rt, "Value", &rank->transform(), {0.5f, 0}, {0, 36}, {200, 60}, "0",
+                                     ui::kBold.WithSize(54).WithColor(P::Amber));
 }
 
 void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
     // Boxes of 360 whose outer side keeps the screen's edge gap.
     constexpr float kCaptionX = ui::kEdge + 180;
-    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {kCaptionX, -185}, {360, 50}, "SHIP POWER", 34, P::Mist, true);
-    m.home->shipModelPowerLevelText =
-        ui::Label(rt, "PowerLevel", canvas, {0, 1}, {kCaptionX, -240}, {360, 70}, "1", 60, P::Cyan, true);
-    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-kCaptionX, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Mist,
-              true);
-    m.home->clearedSectorsText =
-        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70}, "0/50", 60, P::Lime, true);
+    ui::Label(rt, "PowerCaption", canvas, {0, 1}, {kCaptionX, -185}, {360, 50}, "SHIP POWER",
+              ui::kCaption.WithSize(34));
+    m.home->shipModelPowerLevelText = ui::Label(rt, "PowerLevel", canvas, {0, 1}, {kCaptionX, -240}, {360, 70}, "1",
+                                                ui::kBold.WithSize(60).WithColor(P::Cyan));
+    ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-kCaptionX, -185}, {360, 50}, "SECTORS CLEARED",
+              ui::kCaption.WithSize(34));
+    m.home->clearedSectorsText = ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70}, "0/50",
+                                           ui::kBold.WithSize(60).WithColor(P::Lime));
 }
 
 void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
-    engine::Image* frame =
-        ui::Panel(rt, "CityFrame", canvas, {0.5f, 0.5f}, {0, 420}, {960, 520}, "ui_panel", engine::Color::White());
-    home->cityNameText =
-        ui::Label(rt, "CityName", &frame->transform(), {0.5f, 1}, {0, -60}, {900, 80}, "", 60, P::Cyan, true);
-    engine::Image* city = ui::Panel(rt, "CityImage", &frame->transform(), {0.5f, 0.5f}, {0, -30}, {880, 358}, "city_0",
-                                    engine::Color::White());
+    engine::Image* frame = ui::Panel(rt, "CityFrame", canvas, {0.5f, 0.5f}, {0, 420}, {960, 520}, "ui_panel");
+    home->cityNameText = ui::Label(rt, "CityName", &frame->transform(), {0.5f, 1}, {0, -60}, {900, 80}, "",
+                                   ui::kBold.WithSize(60).WithColor(P::Cyan));
+    engine::Image* city = ui::Panel(rt, "CityImage", &frame->transform(), {0.5f, 0.5f}, {0, -30}, {880, 358}, "city_0");
     city->SetMaterial(engine::Materials::Register("home_city", "UI/Effects"));
     city->gameObject().AddComponent<Effects_Systems::CityImageEffect>();
     home->cityImage = city;
@@ -165,15 +163,16 @@ void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::H
                     P::Slate, [] { References::HomePanel->GoToNextCity(); });
 
     home->defendedStatusText =
-        ui::Label(rt, "Status", canvas, {0.5f, 0.5f}, {0, 110}, {960, 70}, "", 50, P::White, true);
-    ui::Label(rt, "PopulationCaption", canvas, {0.5f, 0.5f}, {-240, 50}, {460, 44}, "POPULATION", 30, P::Mist, true,
-              engine::TextAnchor::MiddleLeft);
-    home->populationText = ui::Label(rt, "Population", canvas, {0.5f, 0.5f}, {-240, 5}, {460, 56}, "", 42, P::White,
-                                     true, engine::TextAnchor::MiddleLeft);
-    ui::Label(rt, "FallenCaption", canvas, {0.5f, 0.5f}, {240, 50}, {460, 44}, "LAST SEEN", 30, P::Mist, true,
-              engine::TextAnchor::MiddleRight);
-    home->fallenInfoText = ui::Label(rt, "FallenInfo", canvas, {0.5f, 0.5f}, {240, 5}, {460, 56}, "", 42, P::Red, true,
-                                     engine::TextAnchor::MiddleRight);
+        ui::Label(rt, "Status", canvas, {0.5f, 0.5f}, {0, 110}, {960, 70}, "", ui::kBold.WithSize(50));
+    ui::Label(rt, "PopulationCaption", canvas, {0.5f, 0.5f}, {-240, 50}, {460, 44}, "POPULATION",
+              ui::kCaption.WithAlignment(engine::TextAnchor::MiddleLeft));
+    home->populationText = ui::Label(rt, "Population", canvas, {0.5f, 0.5f}, {-240, 5}, {460, 56}, "",
+                                     ui::kBold.WithSize(42).WithAlignment(engine::TextAnchor::MiddleLeft));
+    ui::Label(rt, "FallenCaption", canvas, {0.5f, 0.5f}, {240, 50}, {460, 44}, "LAST SEEN",
+              ui::kCaption.WithAlignment(engine::TextAnchor::MiddleRight));
+    home->fallenInfoText =
+        ui::Label(rt, "FallenInfo", canvas, {0.5f, 0.5f}, {240, 5}, {460, 56}, "",
+                  {.size = 42, .color = P::Red, .bold = true, .alignment = engine::TextAnchor::MiddleRight});
 }
 
 void BuildLevelStrip(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
@@ -185,7 +184,7 @@ void BuildLevelStrip(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems:
         auto* icon = tile->gameObject().AddComponent<Ui_Systems::LevelIcon>();
         icon->mainIconImage = tile;
         icon->levelText = ui::Label(rt, "Number", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110},
-                                    std::to_string(i + 1), 50, P::Mist, true);
+                                    std::to_string(i + 1), ui::kBold.WithSize(50).WithColor(P::Mist));
         // The tile is tinted, so the number needs its own dark face.
         engine::Image* face =
             ui::Panel(rt, "Face", &tile->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "ui_icon_tile", P::Nebula);
@@ -199,41 +198,52 @@ void BuildPlayButton(engine::Runtime& rt, engine::Transform* canvas) {
     engine::Button* play = ui::PressButton(rt, "PlayButton", canvas, {0.5f, 0.5f}, {0, -360}, {620, 170}, "DEFEND",
                                            P::Lime.WithAlpha(0.9f), [] { References::HomePanel->LoadGamePlayScene(); });
     // A bobbing hint above the button.
-    engine::Text* hint =
-        ui::Label(rt, "PlayHint", canvas, {0.5f, 0.5f}, {0, -230}, {400, 60}, "TAP TO START", 36, P::Lime, true);
+    engine::Text* hint = ui::Label(rt, "PlayHint", canvas, {0.5f, 0.5f}, {0, -230}, {400, 60}, "TAP TO START",
+                                   ui::kBold.WithSize(36).WithColor(P::Lime));
     hint->gameObject().AddComponent<Helpers::UIIconMovement>()->amplitude = 8;
     (void)play;
 }
+
+// The bottom menu's buttons, by what each opens.
+struct BottomMenu {
+    engine::Button* wheel = nullptr;
+    engine::Button* daily = nullptr;
+    engine::Button* world = nullptr;
+    engine::Button* shipModel = nullptr;
+    engine::Button* goals = nullptr;
+    engine::Button* settings = nullptr;
+};
 
 struct MenuEntry {
     BottomMenuButtonType type;
     const char* name;
     const char* label;
+    engine::Button* BottomMenu::*button;
 };
 
-// Six rows along the bottom; returns each button by its position.
-std::vector<engine::Button*> BuildBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
+// Six rows along the bottom, left to right.
+BottomMenu BuildBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m) {
     const MenuEntry entries[] = {
-        {BottomMenuButtonType::Spinner, "WheelButton", "WHEEL"},
-        {BottomMenuButtonType::DailyRewards, "DailyRewardsButton", "DAILY"},
-        {BottomMenuButtonType::World, "WorldButton", "WORLD"},
-        {BottomMenuButtonType::SpaceshipModelUpgrades, "ShipModelButton", "SHIP"},
-        {BottomMenuButtonType::ChallengeRewards, "ChallengeRewardsButton", "GOALS"},
-        {BottomMenuButtonType::Settings, "SettingsButton", "SETUP"},
+        {BottomMenuButtonType::Spinner, "WheelButton", "WHEEL", &BottomMenu::wheel},
+        {BottomMenuButtonType::DailyRewards, "DailyRewardsButton", "DAILY", &BottomMenu::daily},
+        {BottomMenuButtonType::World, "WorldButton", "WORLD", &BottomMenu::world},
+        {BottomMenuButtonType::SpaceshipModelUpgrades, "ShipModelButton", "SHIP", &BottomMenu::shipModel},
+        {BottomMenuButtonType::ChallengeRewards, "ChallengeRewardsButton", "GOALS", &BottomMenu::goals},
+        {BottomMenuButtonType::Settings, "SettingsButton", "SETUP", &BottomMenu::settings},
     };
-    engine::Image* bar =
-        ui::Panel(rt, "BottomMenuBar", canvas, {0.5f, 0}, {0, 115}, {1080, 230}, "ui_panel", engine::Color::White());
-    std::vector<engine::Button*> buttons;
+    // Six abreast: a label at the usual share of the height would not fit across.
+    constexpr float kLabelSize = 36;
+    engine::Image* bar = ui::Panel(rt, "BottomMenuBar", canvas, {0.5f, 0}, {0, 115}, {1080, 230}, "ui_panel");
+    BottomMenu buttons;
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const float x = (static_cast<float>(i) - 2.5f) * 176.0f;
         engine::Button* b = ui::PressButton(rt, entries[i].name, &bar->transform(), {0.5f, 0.5f}, {x, 0}, {164, 164},
-                                            entries[i].label, m.menu->normalColor, nullptr);
-        b->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 36;
+                                            entries[i].label, m.menu->normalColor, nullptr, kLabelSize);
         Ui_Systems::BottomMenuButton row;
         row.type = entries[i].type;
         row.icon = b->gameObject().GetComponent<engine::Image>();
         m.menu->bottomMenuButtons.push_back(row);
-        buttons.push_back(b);
+        buttons.*entries[i].button = b;
     }
     return buttons;
 }
@@ -251,37 +261,38 @@ engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* c
 }
 
 // Binds each bottom-menu row to its panel and its button to the operation that opens it.
-void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m,
-                    const std::vector<engine::Button*>& buttons, engine::GameObject* map) {
-    auto press = [&](int index, std::function<void()> fn) {
-        buttons[static_cast<std::size_t>(index)]
-            ->gameObject()
-            .GetComponent<Ui_Systems::UIButtonClicker>()
-            ->onClick.AddPersistentListener(std::move(fn));
+void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeManagers& m, const BottomMenu& buttons,
+                    engine::GameObject* map) {
+    auto press = [](engine::Button* button, std::function<void()> fn) {
+        button->gameObject().GetComponent<Ui_Systems::UIButtonClicker>()->onClick.AddPersistentListener(std::move(fn));
     };
-    auto& rows = m.menu->bottomMenuButtons;
+    auto shows = [&](BottomMenuButtonType type, engine::GameObject* panel) {
+        for (Ui_Systems::BottomMenuButton& row : m.menu->bottomMenuButtons) {
+            if (row.type == type) row.panelObject = panel;
+        }
+    };
 
-    auto* gate = buttons[0]->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
-    rows[0].panelObject = BuildWheelPanel(rt, canvas, *gate);
+    auto* gate = buttons.wheel->gameObject().AddComponent<Ui_Systems::ButtonUsageController>();
+    shows(BottomMenuButtonType::Spinner, BuildWheelPanel(rt, canvas, *gate));
     engine::Image* dot =
-        ui::Panel(rt, "Available", &buttons[0]->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
+        ui::Panel(rt, "Available", &buttons.wheel->transform(), {1, 1}, {-22, -22}, {36, 36}, "ui_knob", P::Lime);
     dot->raycastTarget = false;
     dot->gameObject().AddComponent<Helpers::ImageFlicker>();
     gate->availabilityIndicator = &dot->gameObject();
-    press(0, [gate] { gate->OnButtonClick(); });
+    press(buttons.wheel, [gate] { gate->OnButtonClick(); });
 
-    rows[1].panelObject = BuildDailyRewardsPanel(rt, canvas, *buttons[1]);
+    shows(BottomMenuButtonType::DailyRewards, BuildDailyRewardsPanel(rt, canvas, *buttons.daily));
 
-    rows[2].panelObject = BuildWorldPanel(rt, canvas, map);
-    press(2, [] { References::HomePanel->TweenCitiesScreen(); });
+    shows(BottomMenuButtonType::World, BuildWorldPanel(rt, canvas, map));
+    press(buttons.world, [] { References::HomePanel->TweenCitiesScreen(); });
 
-    press(3, [] { References::HomePanel->GoToShipModelUpgradesScene(); });
+    press(buttons.shipModel, [] { References::HomePanel->GoToShipModelUpgradesScene(); });
 
-    rows[4].panelObject = BuildChallengeRewardsPanel(rt, canvas, *buttons[4]);
-    press(4, [] { References::HomePanel->OpenDailyChallengeRewardsPanel(); });
+    shows(BottomMenuButtonType::ChallengeRewards, BuildChallengeRewardsPanel(rt, canvas, *buttons.goals));
+    press(buttons.goals, [] { References::HomePanel->OpenDailyChallengeRewardsPanel(); });
 
-    rows[5].panelObject = BuildSettingsPanel(rt, canvas, m.settings);
-    press(5, [] { References::GameSettings->OpenSettingsPanel(true); });
+    shows(BottomMenuButtonType::Settings, BuildSettingsPanel(rt, canvas, m.settings));
+    press(buttons.settings, [] { References::GameSettings->OpenSettingsPanel(true); });
 }
 
 }  // namespace
@@ -304,10 +315,10 @@ void BuildHome(engine::Runtime& rt) {
     BuildLevelStrip(rt, middle, m.home);
     BuildPlayButton(rt, middle);
     // Panels come after the screen they cover, the popup after everything.
-    std::vector<engine::Button*> buttons = BuildBottomMenu(rt, canvas, m);
+    const BottomMenu buttons = BuildBottomMenu(rt, canvas, m);
     WireBottomMenu(rt, canvas, m, buttons, map);
     m.home->playMoreLevelsPanel =
-        BuildPlayMorePopup(rt, canvas, *buttons[0]->gameObject().GetComponent<Ui_Systems::ButtonUsageController>());
+        BuildPlayMorePopup(rt, canvas, *buttons.wheel->gameObject().GetComponent<Ui_Systems::ButtonUsageController>());
     BuildLogOverlay(rt);
 }
 

@@ -43,14 +43,15 @@ void BuildLoading(engine::Runtime& rt) {
 
     engine::GameObject* canvasObject = &BuildCanvas(rt)->gameObject();
     engine::Transform* canvas = &canvasObject->transform();
-    ui::Label(rt, "Title", canvas, {0.5f, 0.5f}, {0, 360}, {1000, 160}, "KESTREL DRIFT", 110, P::Cyan, true);
-    ui::Label(rt, "Subtitle", canvas, {0.5f, 0.5f}, {0, 240}, {1000, 80}, "THE CITIES ARE WAITING", 44, P::Mist, true);
+    ui::Label(rt, "Title", canvas, {0.5f, 0.5f}, {0, 360}, {1000, 160}, "KESTREL DRIFT", ui::kTitle.WithSize(110));
+    ui::Label(rt, "Subtitle", canvas, {0.5f, 0.5f}, {0, 240}, {1000, 80}, "THE CITIES ARE WAITING",
+              ui::kSubtitle.WithSize(44));
     engine::Slider* slider = ui::MakeSlider(rt, "LoadingSlider", canvas, {0.5f, 0.5f}, {0, -300}, {800, 60}, P::Cyan);
     slider->SetInteractable(false);
     auto* screen = canvasObject->AddComponent<Helpers::LoadingScreen>();
     screen->loadingSlider = slider;
-    screen->loadingText =
-        ui::Label(rt, "LoadingText", canvas, {0.5f, 0.5f}, {0, -400}, {800, 80}, "LOADING...0%", 48, P::White, true);
+    screen->loadingText = ui::Label(rt, "LoadingText", canvas, {0.5f, 0.5f}, {0, -400}, {800, 80}, "LOADING...0%",
+                                    ui::kBold.WithSize(48));
     screen->minLoadingDuration = 1.5f;
     screen->maxLoadingDuration = 2.5f;
     screen->sceneIndexToLoad = 2;

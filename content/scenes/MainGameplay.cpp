@@ -108,15 +108,21 @@ private:
     float shown_ = 0;
 };
 
-engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const std::string& name,
-                          const std::string& title, engine::Color accent) {
+// A popup over the battle; its content goes in `panel`.
+struct BattlePopup {
+    engine::GameObject* root;
+    engine::Transform* panel;
+};
+
+BattlePopup Popup(engine::Runtime& rt, engine::Transform* canvas, const std::string& name, const std::string& title,
+                  engine::Color accent) {
     engine::RectTransform* root = ui::Fill(rt, name, canvas);
     auto* shade = root->gameObject().AddComponent<engine::Image>();
     shade->SetColor(P::Void.WithAlpha(0.7f));
-    engine::Image* panel =
-        ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel", engine::Color::White());
+    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 1000}, "ui_panel");
     // Sized so the longest title ("NOT ENOUGH COINS") stays on one line.
-    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {840, 120}, title, 66, accent, true);
+    ui::Label(rt, "Title", &panel->transform(), {0.5f, 1}, {0, -120}, {840, 120}, title,
+              ui::kPopupTitle.WithSize(66).WithColor(accent));
     auto* flyIn = root->gameObject().AddComponent<Ui_Systems::UITweenerExtended>();
     Ui_Systems::UITweenItemExtended row;
     row.rectTransform = panel->rectTransform();
@@ -124,7 +130,7 @@ engine::GameObject* Popup(engine::Runtime& rt, engine::Transform* canvas, const 
     row.rotationOffset = {0, 0, 12};
     flyIn->tweenItems.push_back(row);
     root->gameObject().SetActive(false);
-    return &root->gameObject();
+    return {&root->gameObject(), &panel->transform()};
 }
 
 // A full-screen layer of the canvas drawn (and hit) in its own order, whatever the build order.
@@ -136,10 +142,9 @@ engine::Transform* Layer(engine::Runtime& rt, engine::Transform* canvas, const s
     return layer;
 }
 
-engine::Text* PopupNumber(engine::Runtime& rt, engine::GameObject* popup, const std::string& caption) {
-    engine::Transform* panel = popup->transform().Find("Panel");
-    ui::Label(rt, "Caption", panel, {0.5f, 0.5f}, {0, 270}, {800, 80}, caption, 48, P::Mist, true);
-    return ui::Label(rt, "Number", panel, {0.5f, 0.5f}, {0, 150}, {800, 180}, "0", 140, P::White, true);
+engine::Text* PopupNumber(engine::Runtime& rt, engine::Transform* panel, const std::string& caption) {
+    ui::Label(rt, "Caption", panel, {0.5f, 0.5f}, {0, 270}, {800, 80}, caption, ui::kCaption.WithSize(48));
+    return ui::Label(rt, "Number", panel, {0.5f, 0.5f}, {0, 150}, {800, 180}, "0", ui::kBold.WithSize(140));
 }
 
 // The scene's managers and what the other builders hang on them.
@@ -238,10 +243,11 @@ engine::CanvasGroup* BuildBottomTexts(engine::Runtime& rt, engine::Transform* ca
     engine::RectTransform* bottom = ui::Fill(rt, "BottomTexts", canvas);
     auto* group = bottom->gameObject().AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
-    ui->cityNameTxt = ui::Label(rt, "CityName", bottom, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "", 40, P::Cyan, true,
-                                engine::TextAnchor::MiddleLeft);
-    ui->dayTxt = ui::Label(rt, "Day", bottom, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "", 40, P::White, true,
-                           engine::TextAnchor::MiddleRight);
+    ui->cityNameTxt =
+        ui::Label(rt, "CityName", bottom, {0, 0}, {ui::kEdge + 280, 70}, {560, 70}, "",
+                  {.size = 40, .color = P::Cyan, .bold = true, .alignment = engine::TextAnchor::MiddleLeft});
+    ui->dayTxt = ui::Label(rt, "Day", bottom, {1, 0}, {-ui::kEdge - 150, 70}, {300, 70}, "",
+                           ui::kBold.WithSize(40).WithAlignment(engine::TextAnchor::MiddleRight));
     return group;
 }
 
@@ -251,10 +257,10 @@ engine::CanvasGroup* BuildDayPanel(engine::Runtime& rt, engine::Transform* canva
     auto* dayGroup = dayPanel->gameObject().AddComponent<engine::CanvasGroup>();
     dayGroup->SetAlpha(0);
     dayGroup->blocksRaycasts = false;
-    ui->cityNameMiddle =
-        ui::Label(rt, "CityNameMiddle", dayPanel, {0.5f, 0.5f}, {0, 70}, {1000, 120}, "", 72, P::Cyan, true);
+    ui->cityNameMiddle = ui::Label(rt, "CityNameMiddle", dayPanel, {0.5f, 0.5f}, {0, 70}, {1000, 120}, "",
+                                   ui::kBold.WithSize(72).WithColor(P::Cyan));
     ui->dayTextMiddle =
-        ui::Label(rt, "DayMiddle", dayPanel, {0.5f, 0.5f}, {0, -60}, {1000, 120}, "", 96, P::White, true);
+        ui::Label(rt, "DayMiddle", dayPanel, {0.5f, 0.5f}, {0, -60}, {1000, 120}, "", ui::kBold.WithSize(96));
     ui->cityNameMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>()->maxSpacing = 30;
     ui->dayTextMiddle->gameObject().AddComponent<Helpers::CharacterSpacingEffect>();
     return dayGroup;
@@ -264,8 +270,8 @@ engine::CanvasGroup* BuildDayPanel(engine::Runtime& rt, engine::Transform* canva
 void BuildBossWarning(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::UiManager* ui) {
     engine::Image* boss = ui::Panel(rt, "BossWarning", canvas, {0.5f, 0.5f}, {0, 500}, {960, 130}, "ui_pill", P::Red);
     boss->raycastTarget = false;
-    ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {900, 110}, "WARNING: BOSS APPROACHING", 50,
-              P::White, true);
+    ui::Label(rt, "Text", &boss->transform(), {0.5f, 0.5f}, {0, 0}, {900, 110}, "WARNING: BOSS APPROACHING",
+              ui::kBold.WithSize(50));
     boss->gameObject().AddComponent<Ui_Systems::BossWarningPanel>();
     boss->gameObject().SetActive(false);
     ui->bossWarningPanel = &boss->gameObject();
@@ -282,15 +288,13 @@ void BuildUpgrades(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::
 void PlayNextDay() { References::WaveSpawner->ReloadSameScene(); }
 void GoHome() { References::UiManager->GoToHomeScene(); }
 
-void AddNextDayButtons(engine::Runtime& rt, engine::GameObject* popup) {
-    engine::Transform* panel = popup->transform().Find("Panel");
+void AddNextDayButtons(engine::Runtime& rt, engine::Transform* panel) {
     ui::Pill(ui::TextButton(rt, "NextButton", panel, {0.5f, 0}, {0, 250}, {560, 130}, "NEXT DAY",
                             P::Cyan.WithAlpha(0.9f), PlayNextDay));
     ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {560, 110}, "HOME", P::Slate, GoHome));
 }
 
-void AddGameOverButtons(engine::Runtime& rt, engine::GameObject* popup) {
-    engine::Transform* panel = popup->transform().Find("Panel");
+void AddGameOverButtons(engine::Runtime& rt, engine::Transform* panel) {
     ui::Pill(ui::TextButton(rt, "RestoreButton", panel, {0.5f, 0}, {0, 390}, {640, 130}, "RESTORE SHIELDS",
                             P::Lime.WithAlpha(0.9f),
                             [] { References::WaveSpawner->ReloadSameSceneWithFullShieldsRestored(); }));
@@ -299,9 +303,8 @@ void AddGameOverButtons(engine::Runtime& rt, engine::GameObject* popup) {
     ui::Pill(ui::TextButton(rt, "HomeButton", panel, {0.5f, 0}, {0, 100}, {640, 110}, "HOME", P::Slate, GoHome));
 }
 
-void AddNoCashButton(engine::Runtime& rt, engine::GameObject* popup) {
-    engine::Transform* panel = popup->transform().Find("Panel");
-    ui::Label(rt, kNoCashReason, panel, {0.5f, 0.5f}, {0, 80}, {780, 260}, "", 54, P::White, true);
+void AddNoCashButton(engine::Runtime& rt, engine::Transform* panel) {
+    ui::Label(rt, kNoCashReason, panel, {0.5f, 0.5f}, {0, 80}, {780, 260}, "", ui::kBold.WithSize(54));
     ui::Pill(ui::TextButton(rt, "OkButton", panel, {0.5f, 0}, {0, 140}, {480, 130}, "OK", P::Amber.WithAlpha(0.9f),
                             [] { References::UiManager->ShowNoCashPopup(false); }));
 }
@@ -309,28 +312,28 @@ void AddNoCashButton(engine::Runtime& rt, engine::GameObject* popup) {
 // The level-up, level-cleared, game-over and no-cash popups. The level-cleared and game-over
 // popups show one shared number.
 void BuildPopups(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::UiManager* ui) {
-    engine::Text* sharedNumber =
-        ui::Label(rt, "CurrLevel", canvas.root, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 10, engine::Color::Clear());
+    engine::Text* sharedNumber = ui::Label(rt, "CurrLevel", canvas.root, {0.5f, 0.5f}, {0, 0}, {10, 10}, "",
+                                           {.size = 10, .color = engine::Color::Clear()});
     ui->currLevelTxt = sharedNumber;
 
-    engine::GameObject* levelUp = Popup(rt, canvas.popupLayer, "LevelUpPopup", "CITY SECURED", P::Lime);
-    ui->unlockedLevelTxt = PopupNumber(rt, levelUp, "LEVEL");
-    engine::GameObject* cleared = Popup(rt, canvas.popupLayer, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
-    engine::GameObject* gameOver = Popup(rt, canvas.popupLayer, "GameOverPopup", "SHIELDS DOWN", P::Red);
-    engine::GameObject* noCash = Popup(rt, canvas.popupLayer, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
+    const BattlePopup levelUp = Popup(rt, canvas.popupLayer, "LevelUpPopup", "CITY SECURED", P::Lime);
+    ui->unlockedLevelTxt = PopupNumber(rt, levelUp.panel, "LEVEL");
+    const BattlePopup cleared = Popup(rt, canvas.popupLayer, "LevelClearedPopup", "DAY CLEARED", P::Cyan);
+    const BattlePopup gameOver = Popup(rt, canvas.popupLayer, "GameOverPopup", "SHIELDS DOWN", P::Red);
+    const BattlePopup noCash = Popup(rt, canvas.popupLayer, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
     for (auto [popup, caption] : {std::pair{cleared, "DAY"}, std::pair{gameOver, "DAYS SURVIVED"}}) {
-        auto* mirror = popup->AddComponent<MirrorText>();
+        auto* mirror = popup.root->AddComponent<MirrorText>();
         mirror->source = sharedNumber;
-        mirror->target = PopupNumber(rt, popup, caption);
+        mirror->target = PopupNumber(rt, popup.panel, caption);
     }
-    AddNextDayButtons(rt, levelUp);
-    AddNextDayButtons(rt, cleared);
-    AddGameOverButtons(rt, gameOver);
-    AddNoCashButton(rt, noCash);
-    ui->levelUpPopup = levelUp;
-    ui->levelClearedPopup = cleared;
-    ui->gameOverPopup = gameOver;
-    ui->noCashPopup = noCash;
+    AddNextDayButtons(rt, levelUp.panel);
+    AddNextDayButtons(rt, cleared.panel);
+    AddGameOverButtons(rt, gameOver.panel);
+    AddNoCashButton(rt, noCash.panel);
+    ui->levelUpPopup = levelUp.root;
+    ui->levelClearedPopup = cleared.root;
+    ui->gameOverPopup = gameOver.root;
+    ui->noCashPopup = noCash.root;
 }
 
 // The fire-rate upgrade drives the ship's main guns.
@@ -390,7 +393,11 @@ void BuildMainGameplay(engine::Runtime& rt) {
     BuildPopups(rt, canvas, ui);
     BuildTutorialHint(rt, canvas.root);
     // The booster popup and its jumping icon sit on the popup layer.
-    BuildBoosters(rt, {managers.root, canvas.root, canvas.popupLayer, &stage.ship->transform(), stage.shieldRow});
+    BuildBoosters(rt, {.managers = managers.root,
+                       .canvas = canvas.root,
+                       .popups = canvas.popupLayer,
+                       .ship = &stage.ship->transform(),
+                       .shieldRow = stage.shieldRow});
 
     WireFireRateUpgrade(rt);
     BuildIntro(rt, managers.root, stage, dayGroup, bottomTexts);

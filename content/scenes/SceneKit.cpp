@@ -46,8 +46,7 @@ engine::Canvas* BuildCanvas(engine::Runtime& rt) {
 engine::Image* BuildFilledBar(engine::Runtime& rt, const std::string& name, engine::Transform* parent,
                               engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 frameSize,
                               engine::Vector2 fillSize, engine::Color fillColor) {
-    engine::Image* frame =
-        ui::Panel(rt, name, parent, anchor, offset, frameSize, "ui_bar_frame", engine::Color::White());
+    engine::Image* frame = ui::Panel(rt, name, parent, anchor, offset, frameSize, "ui_bar_frame");
     engine::Image* fill =
         ui::Panel(rt, "Fill", &frame->transform(), {0.5f, 0.5f}, {0, 0}, fillSize, "ui_bar_fill", fillColor);
     fill->type = engine::ImageType::Filled;

@@ -42,13 +42,12 @@ struct WalletBarLook {
 // The amount is blank until the wallet has loaded: a 0 there would read as a lost balance.
 template <class Bar>
 Bar* BuildWalletBar(engine::Runtime& rt, engine::Transform* parent, const WalletBarLook& look, engine::Text*& amount) {
-    engine::Image* frame =
-        ui::Panel(rt, look.name, parent, look.anchor, look.offset, {280, 80}, "ui_bar_frame", engine::Color::White());
-    ui::Panel(rt, look.iconName, &frame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, look.iconSprite,
-              engine::Color::White());
+    engine::Image* frame = ui::Panel(rt, look.name, parent, look.anchor, look.offset, {280, 80}, "ui_bar_frame");
+    ui::Panel(rt, look.iconName, &frame->transform(), {0, 0.5f}, {40, 0}, {64, 64}, look.iconSprite);
     auto* bar = frame->gameObject().AddComponent<Bar>();
-    amount = ui::Label(rt, "Amount", &frame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "", 48, look.amountColor,
-                       true, engine::TextAnchor::MiddleRight);
+    amount =
+        ui::Label(rt, "Amount", &frame->transform(), {0.5f, 0.5f}, {30, 0}, {190, 70}, "",
+                  {.size = 48, .color = look.amountColor, .bold = true, .alignment = engine::TextAnchor::MiddleRight});
     engine::Image* flash = ui::Panel(rt, "Flash", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, "ui_bar_frame",
                                      engine::Palette::White.WithAlpha(0.0f));
     flash->raycastTarget = false;

@@ -89,13 +89,13 @@ void BuildFloor(engine::Runtime& rt) {
 engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
     engine::RectTransform* root = ui::Fill(rt, "NoGemsWarning", canvas);
     root->gameObject().AddComponent<engine::Image>()->SetColor(P::Void.WithAlpha(0.75f));
-    engine::Image* panel =
-        ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel", engine::Color::White());
+    engine::Image* panel = ui::Panel(rt, "Panel", root, {0.5f, 0.5f}, {0, 60}, {860, 720}, "ui_panel");
     engine::Transform* p = &panel->transform();
-    ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", 64, P::Amber, true);
-    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 110}, {150, 150}, "ui_gem", engine::Color::White());
+    ui::Label(rt, "Title", p, {0.5f, 1}, {0, -120}, {820, 120}, "NOT ENOUGH GEMS", ui::kPopupTitle);
+    ui::Panel(rt, "Gem", p, {0.5f, 0.5f}, {0, 110}, {150, 150}, "ui_gem");
     ui::Label(rt, "Body", p, {0.5f, 0.5f}, {0, -45}, {760, 150},
-              "Gems come from the DAILY CHALLENGES on the home screen: claim a new day every 24 hours.", 40, P::White);
+              "Gems come from the DAILY CHALLENGES on the home screen: claim a new day every 24 hours.",
+              ui::kBody.WithSize(40));
     ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
                    [manager] { manager->PopNoCoinsWarningPanel(false); });
     root->gameObject().SetActive(false);
@@ -116,16 +116,17 @@ void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
 
 // The power level: the number, its bar and the sectors cleared.
 void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager) {
-    ui::Label(rt, "Title", canvas, {0.5f, 1}, {0, -205}, {900, 80}, "SHIP MODEL", 60, P::Cyan, true);
-    ui::Label(rt, "PowerCaption", canvas, {0.5f, 1}, {0, -290}, {600, 60}, "POWER LEVEL", 40, P::Mist, true);
+    ui::Label(rt, "Title", canvas, {0.5f, 1}, {0, -205}, {900, 80}, "SHIP MODEL", ui::kTitle.WithSize(60));
+    ui::Label(rt, "PowerCaption", canvas, {0.5f, 1}, {0, -290}, {600, 60}, "POWER LEVEL", ui::kCaption.WithSize(40));
     manager->currentLevelTexts.emplace_back(
-        ui::Label(rt, "PowerLevel", canvas, {0.5f, 1}, {0, -370}, {400, 110}, "1", 100, P::White, true));
+        ui::Label(rt, "PowerLevel", canvas, {0.5f, 1}, {0, -370}, {400, 110}, "1", ui::kBold.WithSize(100)));
     manager->upgradeSliders.emplace_back(
         BuildFilledBar(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, {744, 30}, P::Violet));
-    ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED", 36, P::Mist, true,
-              engine::TextAnchor::MiddleRight);
-    manager->sectorsClearedTxt = ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50", 40,
-                                           P::Lime, true, engine::TextAnchor::MiddleLeft);
+    ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED",
+              ui::kCaption.WithSize(36).WithAlignment(engine::TextAnchor::MiddleRight));
+    manager->sectorsClearedTxt =
+        ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50",
+                  {.size = 40, .color = P::Lime, .bold = true, .alignment = engine::TextAnchor::MiddleLeft});
 }
 
 // The view arrows, either side of the ship.
@@ -143,17 +144,18 @@ void BuildBuyRow(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
     manager->upgradeSliders.emplace_back(
         BuildFilledBar(rt, "LevelBar", canvas, {0.5f, 0}, {0, 360}, {760, 36}, {744, 22}, P::Cyan));
     manager->currentLevelTexts.emplace_back(
-        ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", 44, P::White, true));
-    ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", 44, P::Mist, true);
+        ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", ui::kBold));
+    ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", ui::kBold.WithColor(P::Mist));
 
     engine::Button* buy = ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "",
                                          P::Lime.WithAlpha(0.9f), [manager] { manager->TryUpgrade(); });
     engine::Transform* b = &buy->transform();
     const engine::Color ink = ui::InkOn(P::Lime);
-    ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", 60, ink, true);
-    ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "ui_gem", engine::Color::White());
-    manager->costText = ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500", 48, ink, true,
-                                  engine::TextAnchor::MiddleLeft);
+    ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", ui::kBold.WithSize(60).WithColor(ink));
+    ui::Panel(rt, "GemIcon", b, {0.5f, 0.5f}, {-70, -42}, {56, 56}, "ui_gem");
+    manager->costText =
+        ui::Label(rt, "Cost", b, {0.5f, 0.5f}, {50, -42}, {200, 60}, "500",
+                  {.size = 48, .color = ink, .bold = true, .alignment = engine::TextAnchor::MiddleLeft});
     manager->upgradeButton = buy;
 }
 

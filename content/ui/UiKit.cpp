@@ -57,15 +57,14 @@ void Slice(engine::Image* image) {
 }
 
 engine::Text* Label(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
-                    Vector2 offset, Vector2 size, const std::string& text, float fontSize, engine::Color color,
-                    bool bold, engine::TextAnchor alignment) {
+                    Vector2 offset, Vector2 size, const std::string& text, const TextStyle& style) {
     engine::RectTransform* r = Rect(rt, name, parent, anchor, offset, size);
     auto* t = r->gameObject().AddComponent<engine::Text>();
     t->SetText(text);
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->alignment = alignment;
-    t->SetColor(color);
+    t->fontSize = style.size;
+    t->bold = style.bold;
+    t->alignment = style.alignment;
+    t->SetColor(style.color);
     t->raycastTarget = false;
     return t;
 }
@@ -88,12 +87,14 @@ engine::Color InkOn(engine::Color face) {
 
 engine::Button* TextButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
                            Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
-                           std::function<void()> onClick) {
+                           std::function<void()> onClick, std::optional<float> labelSize) {
     // Opaque: the stars stay behind buttons.
     const engine::Color face = color.WithAlpha(1.0f);
     engine::Image* image = Panel(rt, name, parent, anchor, offset, size, "ui_button", face);
     auto* button = image->gameObject().AddComponent<engine::Button>();
-    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.38f, InkOn(face), true);
+    // The label grows with the button unless told its size.
+    const TextStyle ink{.size = labelSize.value_or(size.y * 0.38f), .color = InkOn(face), .bold = true};
+    Label(rt, "Label", &image->transform(), {0.5f, 0.5f}, {0, 0}, size, label, ink);
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     return button;
 }
@@ -108,8 +109,8 @@ engine::Button* Pill(engine::Button* button) {
 
 engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
                             Vector2 offset, Vector2 size, const std::string& label, engine::Color color,
-                            std::function<void()> onClick) {
-    engine::Button* button = TextButton(rt, name, parent, anchor, offset, size, label, color, nullptr);
+                            std::function<void()> onClick, std::optional<float> labelSize) {
+    engine::Button* button = TextButton(rt, name, parent, anchor, offset, size, label, color, nullptr, labelSize);
     auto* clicker = button->gameObject().AddComponent<Ui_Systems::UIButtonClicker>();
     if (onClick) clicker->onClick.AddPersistentListener(std::move(onClick));
     return button;
@@ -157,20 +158,20 @@ engine::RectTransform* ScreenShade(engine::Runtime& rt, const std::string& name,
 }
 
 Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transform* parent, const std::string& title,
-                   const std::string& text, const std::string& okName, std::function<void()> onOk) {
+                   const std::string& text, const std::string& okName, std::function<void()> onOk,
+                   const std::string& okLabel) {
     namespace P = engine::Palette;
     engine::RectTransform* root = ScreenShade(rt, name, parent);
-    engine::Image* window =
-        Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 640}, "ui_panel", engine::Color::White());
+    engine::Image* window = Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {860, 640}, "ui_panel");
     engine::Text* heading =
-        Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {820, 100}, title, 50, P::Amber, true);
-    engine::Text* body = Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 30}, {760, 200}, text, 44, P::White);
+        Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -100}, {820, 100}, title, kPopupTitle.WithSize(50));
+    engine::Text* body = Label(rt, "Text", &window->transform(), {0.5f, 0.5f}, {0, 30}, {760, 200}, text, kBody);
     if (!onOk) {
         onOk = [self = engine::Ref<engine::GameObject>(&root->gameObject())] {
             if (engine::GameObject* g = self.Get()) g->SetActive(false);
         };
     }
-    PressButton(rt, okName, &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, "OK", P::Amber.WithAlpha(0.9f),
+    PressButton(rt, okName, &window->transform(), {0.5f, 0}, {0, 110}, {420, 120}, okLabel, P::Amber.WithAlpha(0.9f),
                 std::move(onOk));
     root->gameObject().SetActive(false);
     return {&root->gameObject(), &window->transform(), heading, body};
@@ -178,7 +179,7 @@ Notice NoticePopup(engine::Runtime& rt, const std::string& name, engine::Transfo
 
 engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine::Transform* parent, Vector2 anchor,
                            Vector2 offset, Vector2 size, engine::Color color) {
-    engine::Image* track = Panel(rt, name, parent, anchor, offset, size, "ui_bar_frame", engine::Color::White());
+    engine::Image* track = Panel(rt, name, parent, anchor, offset, size, "ui_bar_frame");
     auto* slider = track->gameObject().AddComponent<engine::Slider>();
     engine::RectTransform* fillArea = Fill(rt, "FillArea", &track->transform());
     fillArea->SetOffsetMin({8, 8});
@@ -188,7 +189,7 @@ engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine:
     fill->raycastTarget = false;
     slider->fillRect = fill->rectTransform();
     engine::RectTransform* handleArea = Fill(rt, "HandleArea", &track->transform());
-    engine::Image* handle = Panel(rt, "Handle", handleArea, {0, 0}, {0, 0}, {0, 0}, "ui_knob", engine::Color::White());
+    engine::Image* handle = Panel(rt, "Handle", handleArea, {0, 0}, {0, 0}, {0, 0}, "ui_knob");
     handle->rectTransform()->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {size.y * 1.5f, size.y * 0.5f});
     slider->handleRect = handle->rectTransform();
     slider->targetGraphic = handle;
@@ -196,18 +197,17 @@ engine::Slider* MakeSlider(engine::Runtime& rt, const std::string& name, engine:
     return slider;
 }
 
-engine::GameObject* MenuPanel(engine::Runtime& rt, const std::string& name, engine::Transform* canvas,
-                              const std::string& title) {
+MenuWindow MenuPanel(engine::Runtime& rt, const std::string& name, engine::Transform* canvas,
+                     const std::string& title) {
     // Between the top bars and the bottom menu, so both stay usable while it shows.
     engine::RectTransform* root = Fill(rt, name, canvas);
     root->SetOffsetMin({0, 250});
     root->SetOffsetMax({0, -200});
-    engine::Image* window =
-        Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {1020, 1440}, "ui_panel", engine::Color::White());
-    Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -90}, {960, 100}, title, 64, engine::Palette::Cyan, true);
+    engine::Image* window = Panel(rt, "Window", root, {0.5f, 0.5f}, {0, 0}, {1020, 1440}, "ui_panel");
+    Label(rt, "Title", &window->transform(), {0.5f, 1}, {0, -90}, {960, 100}, title, kTitle);
     AddFlyIn(root->gameObject(), {{window->rectTransform(), {0, -1400}}});
     root->gameObject().SetActive(false);
-    return &root->gameObject();
+    return {&root->gameObject(), &window->transform()};
 }
 
 Ui_Systems::UITweenManager* AddFlyIn(engine::GameObject& panel, const std::vector<FlyInRow>& rows, float rowDelay,

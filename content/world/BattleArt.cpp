@@ -152,7 +152,7 @@ engine::Image* BuildHudShade(engine::Runtime& rt, engine::Transform* canvas) {
                                     {1080, kHudShadeSolid}, "", kHudShade);
     band->raycastTarget = false;
     engine::Image* fade = ui::Panel(rt, "Fade", &band->transform(), {0.5f, 0}, {0, -kHudShadeFade * 0.5f},
-                                    {1080, kHudShadeFade}, "hud_shade_fade", Color::White());
+                                    {1080, kHudShadeFade}, "hud_shade_fade");
     fade->raycastTarget = false;
     return band;
 }
