@@ -5,7 +5,6 @@
 #include "content/BattleParts.h"
 #include "content/defense/Defense.h"
 #include "content/home/HomeParts.h"
-#include "content/rewards/RewardPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ship_model/ShipModel.h"
 #include "content/tables/Tables.h"
@@ -24,8 +23,9 @@ void Register(const std::string& assetsDir) {
     if (!assetsDir.empty()) search.push_back(assetsDir);
     search.push_back(BuiltInDataDir());
     engine::DataFile::SetSearchPath(search);
-    // Every sprite is registered here, before a window's renderer starts rasterising them on the
-    // other cores; registering again later would throw that work away.
+    // The sprites a scene shows at once are registered here, before a window's renderer starts
+    // rasterising them on the other cores; registering them again later would throw that work
+    // away. The reward panels' art is left to their builders: it shows when a panel opens.
     engine::SpriteGroup::ForgetAll();
     RegisterSounds();
     ui::RegisterUiSprites();
@@ -36,7 +36,6 @@ void Register(const std::string& assetsDir) {
     RegisterBoosterTemplates();
     RegisterDefense();
     RegisterHomeArt();
-    RegisterRewardArt();
     LoadTables();
     LoadShipModel();
     RegisterScenes();
