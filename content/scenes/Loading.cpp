@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/Helpers/LoadingScreen.h"
+#include "game/Management_Systems/SceneNames.h"
 
 namespace content {
 
@@ -53,7 +54,7 @@ void BuildLoading(engine::Runtime& rt) {
         ui::Label(rt, "LoadingText", canvas, {0.5f, 0.5f}, {0, -400}, {800, 80}, "LOADING...0%", 48, P::White, true);
     screen->minLoadingDuration = 1.5f;
     screen->maxLoadingDuration = 2.5f;
-    screen->sceneIndexToLoad = 2;
+    screen->sceneIndexToLoad = Management_Systems::SceneNames::HomeIndex;
     canvasObject->AddComponent<LoadWhenFull>()->screen = screen;
     BuildLogOverlay(rt);
 }
