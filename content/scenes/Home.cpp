@@ -21,6 +21,7 @@
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
+#include "game/Sectors_System/SectorManager.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Treasury_Systems/GemsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
@@ -143,8 +144,8 @@ void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const Ho
         ui::Label(rt, "PowerLevel", canvas, {0, 1}, {kCaptionX, -240}, {360, 70}, "1", 60, P::Cyan, true);
     ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-kCaptionX, -185}, {360, 50}, "SECTORS CLEARED", 34, P::Mist,
               true);
-    m.home->clearedSectorsText =
-        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70}, "0/50", 60, P::Lime, true);
+    m.home->clearedSectorsText = ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70},
+                                           Sectors_System::SectorManager::SectorsText(0), 60, P::Lime, true);
 }
 
 void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {
