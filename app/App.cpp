@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Prefs.h"
@@ -327,7 +328,7 @@ std::optional<int> OpenDataDir(Options& o, engine::files::FolderLock& lock) {
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec) return Refuse("cannot use data folder '" + o.dataDir + "': " + ec.message());
     bool busy = false;
-    if (std::string error = lock.Take(o.dataDir, kLockFile, busy); !error.empty()) {
+    if (engine::files::Outcome locked = lock.Take(o.dataDir, kLockFile, busy); !locked.ok()) {
         if (busy) {
             return Refuse("the data folder '" + o.dataDir +
                           "' is in use by another running game; close that one, or give this one another "
@@ -338,7 +339,7 @@ std::optional<int> OpenDataDir(Options& o, engine::files::FolderLock& lock) {
         engine::Log::Warning(
             "The data folder '{0}' cannot be locked ({1}: {2}); a second game on it would not be "
             "noticed",
-            o.dataDir, kLockFile, error);
+            o.dataDir, kLockFile, *locked.error);
     }
     engine::Prefs::UseFileStore(o.dataDir);
     return std::nullopt;
@@ -454,7 +455,10 @@ int Play(const Options& o, engine::InputScript& script) {
     CatchQuitSignals();  // after the window's library, which would take them for itself
     Morrowgate::MGManager::CreateInstance(
         runtime, std::make_shared<Morrowgate::FileAnalyticsBackend>(o.dataDir + "/reports.jsonl"));
-    if (!o.input.empty()) script.Start(*parts.input, 1);
+    if (!o.input.empty()) {
+        script.Start(*parts.input, 1,
+                     [&runtime](const std::string& name) { return engine::ClickByName(runtime, name); });
+    }
     runtime.LoadSceneNow(o.scene);
     Screenshot shot(o, *parts.renderer);
     RunFrames(o, runtime, parts, shot);

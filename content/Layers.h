@@ -16,13 +16,6 @@ struct Layers {
     static unsigned Mask(int layer) { return 1u << layer; }
 };
 
-// Drawing order of the battle canvas's layers: the battle's own interface at 0, then the
-// upgrades panel, the balance, the first-run hint and the popups.
-inline constexpr int kPanelOrder = 5;
-inline constexpr int kBalanceOrder = 6;
-inline constexpr int kHintOrder = 10;
-inline constexpr int kPopupOrder = 20;
-
 // Names the layers and sets which pairs meet.
 void SetUpLayers();
 

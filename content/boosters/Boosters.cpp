@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "content/player/PlayerShip.h"
 #include "content/ui/UiKit.h"
@@ -54,9 +55,6 @@ constexpr const char* kBomber = "bomber_ship";
 constexpr const char* kLaserHead = "laser_head";
 constexpr const char* kHealGlow = "heal_glow";
 constexpr const char* kSpark = "booster_spark";
-
-// Above the ship's side (10..13) and the enemies, so every effect reads on top.
-constexpr int kEffectOrder = 30;
 
 // The healing glow flares up when the shield booster comes on, then fades: the heal itself
 // happens at the switch-on.
@@ -215,7 +213,7 @@ engine::ParticleSystem* AddSpray(engine::GameObject* g, Color tint, float rate, 
     ps->colorOverLifetime.color = engine::Gradient(Color::White(), Color::White().WithAlpha(0.0f));
     ps->renderer.texture = engine::Sprites::Get(kSpark)->texture;
     ps->renderer.blend = engine::BlendMode::Additive;
-    ps->renderer.sortingOrder = kEffectOrder + 1;
+    ps->renderer.sortingOrder = DrawOrder::BoosterParticles;
     return ps;
 }
 
@@ -223,7 +221,7 @@ engine::GameObject* BuildBomb(engine::Runtime& rt) {
     RegisterBoosterTemplates();
     engine::GameObject* g = rt.CreateGameObject(kNeutronBombTemplate);
     g->SetLayer(Layers::Bomb);
-    AddSprite(g, kBomb, kEffectOrder)->transform().SetLocalScale({0.7f, 0.7f, 1});
+    AddSprite(g, kBomb, DrawOrder::BoosterEffect)->transform().SetLocalScale({0.7f, 0.7f, 1});
     auto* bomb = g->AddComponent<Mech::Bomb>();
     bomb->enemyLayer = Layers::Mask(Layers::Enemy);
     // The ship sits low on the screen: bombs climb a little above it before they home.
@@ -307,7 +305,7 @@ engine::GameObject* BuildLaser(engine::Runtime& rt, engine::Transform* ship) {
     engine::GameObject* g = rt.CreateGameObject("LaserStrike", ship);
     g->SetLayer(Layers::Player);
     g->transform().SetLocalPosition({0, 0.75f, 0});
-    AddSprite(g, kLaserHead, kEffectOrder)->transform().SetLocalScale({0.8f, 0.8f, 1});
+    AddSprite(g, kLaserHead, DrawOrder::BoosterEffect)->transform().SetLocalScale({0.8f, 0.8f, 1});
     auto* laser = g->AddComponent<Mech::LaserStrike>();
     laser->enemyLayer = Layers::Mask(Layers::Enemy);
     laser->targetingRadius = 12.0f;  // from low on the screen up to where the groups fly
@@ -321,7 +319,7 @@ engine::GameObject* BuildLaser(engine::Runtime& rt, engine::Transform* ship) {
     line->endColor = P::White;
     line->glowWidth = 4.0f;
     line->glowColor = P::Red.WithAlpha(0.55f);
-    line->sortingOrder = kEffectOrder;
+    line->sortingOrder = DrawOrder::BoosterEffect;
     line->SetSharedMaterial(engine::Materials::Register("Laser-Beam", "Line-Additive"));
     line->SetEnabled(false);
     laser->laserLine = line;
@@ -348,7 +346,7 @@ engine::GameObject* BuildLightning(engine::Runtime& rt) {
         engine::GameObject* b = rt.CreateGameObject("Bolt", &g->transform());
         b->transform().SetPosition({x, 9.6f, 0});
         auto* bolt = b->AddComponent<engine::LightningBolt>();
-        bolt->sortingOrder = kEffectOrder + 2;
+        bolt->sortingOrder = DrawOrder::BoosterBolt;
         bolt->duration = 0.35f;
         strike->lightningBolts.emplace_back(bolt);
     }
@@ -359,7 +357,7 @@ engine::GameObject* BuildBomber(engine::Runtime& rt, engine::Transform* ship) {
     engine::GameObject* g = rt.CreateGameObject("NeutronBombs", ship);
     g->SetLayer(Layers::Player);
     g->transform().SetLocalPosition({-0.9f, 0.55f, 0});
-    AddSprite(g, kBomber, kEffectOrder)->transform().SetLocalScale({0.7f, 0.7f, 1});
+    AddSprite(g, kBomber, DrawOrder::BoosterEffect)->transform().SetLocalScale({0.7f, 0.7f, 1});
     auto* bomber = g->AddComponent<Mech::BomberShip>();
     bomber->bombPrefab = kNeutronBombTemplate;
     bomber->enemyLayer = Layers::Mask(Layers::Enemy);
@@ -377,7 +375,7 @@ engine::GameObject* BuildRestore(engine::Runtime& rt, engine::Transform* shieldR
     // The healing glow over the row, with sparks rising from it while the booster is on.
     engine::GameObject* glow = rt.CreateGameObject("HealGlow", &g->transform());
     glow->transform().SetLocalScale({9.0f, 1.6f, 1});
-    AddSprite(glow, kHealGlow, kEffectOrder);
+    AddSprite(glow, kHealGlow, DrawOrder::BoosterEffect);
     glow->AddComponent<FlareOnEnable>();
     engine::GameObject* sparks = rt.CreateGameObject("HealSparks", &g->transform());
     auto* ps = AddSpray(sparks, P::Lime, 0, 1.6f, 0.22f, 1.0f);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/BattleParts.h"
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "content/defense/Defense.h"
 #include "content/ui/UiKit.h"
@@ -94,7 +95,7 @@ Player_Systems::Shield* BuildSegment(engine::Runtime& rt, engine::Transform* row
     g->SetLayer(Layers::Shield);
     g->transform().SetLocalPosition({(index - (kSegments - 1) * 0.5f) * kSpacing, kRowY, 0});
     auto* renderer = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("shield_intact"));
-    renderer->sortingOrder = -10;
+    renderer->sortingOrder = DrawOrder::Shield;
     auto* collider =
         g->AddComponent<engine::BoxCollider2D>(engine::Vector2(kSpriteW / kPixelsPerUnit, kSpriteH / kPixelsPerUnit));
     collider->SetIsTrigger(true);
@@ -106,7 +107,7 @@ Player_Systems::Shield* BuildSegment(engine::Runtime& rt, engine::Transform* row
     text->fontSize = 0.26f;
     text->bold = true;
     text->SetColor(P::White);
-    text->sortingOrder = -9;
+    text->sortingOrder = DrawOrder::ShieldHealth;
 
     auto* shield = g->AddComponent<Player_Systems::Shield>();
     shield->uniqueShieldId = kIds[index];
@@ -129,7 +130,7 @@ void BuildShields(engine::Runtime& rt, engine::Transform* parent) {
     // until the shields load: a 0% at the start would read as a lost battle.
     engine::GameObject* hud = rt.CreateGameObjectWith<engine::RectTransform>("ShieldsHud");
     auto* canvas = hud->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = -1;
+    canvas->sortingOrder = CanvasOrder::ShieldsHud;
     engine::Text* total =
         ui::Label(rt, "ShieldsTotal", &hud->transform(), {1, 0}, {-ui::kEdge - 280, 170}, {560, 70}, "",
                   {.size = 40, .color = P::Cyan, .bold = true, .alignment = engine::TextAnchor::MiddleRight});

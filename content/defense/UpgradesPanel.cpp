@@ -2,7 +2,7 @@
 #include <string>
 
 #include "content/BattleParts.h"
-#include "content/Layers.h"
+#include "content/DrawOrders.h"
 #include "content/defense/Defense.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Format.h"
@@ -239,7 +239,7 @@ engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* ca
     // Its own sorting puts the icon over the upgrades panel and under the popups.
     auto* sorting = hint->gameObject().AddComponent<engine::Canvas>();
     sorting->overrideSorting = true;
-    sorting->sortingOrder = kHintOrder;
+    sorting->sortingOrder = CanvasOrder::Hint;
     auto* group = hint->gameObject().AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     group->interactable = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/BattleParts.h"
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "content/enemies/EnemyParts.h"
 #include "content/enemies/EnemyTuning.h"
@@ -312,13 +313,13 @@ engine::ParticleSystem* AddBurst(GameObject* g, const BurstLook& look) {
     ps->sizeOverLifetime.to = 0.2f;
     ps->renderer.texture = engine::Sprites::Get("fx_glow")->texture;  // round, glowing sparks
     ps->renderer.blend = engine::BlendMode::Additive;
-    ps->renderer.sortingOrder = 20;
+    ps->renderer.sortingOrder = DrawOrder::Burst;
     return ps;
 }
 
 GameObject* MakeAsteroid(engine::Runtime& rt, const char* name, const char* sprite, int layer, float health,
                          float radius, float minGravity, float maxGravity, bool breaks) {
-    GameObject* g = SpriteObject(rt, name, sprite, layer, 5);
+    GameObject* g = SpriteObject(rt, name, sprite, layer, DrawOrder::Asteroid);
     auto* rb = g->AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
     rb->SetAngularDrag(0.0f);
     auto* col = g->AddComponent<engine::CircleCollider2D>(radius);
@@ -347,7 +348,7 @@ void RegisterTemplates() {
         // The city's first look; GridShipLook gives the row's once the formation has counted the ship.
         const int city = CurrentCity();
         const engine::SpriteRef look = GridSprites().look[city % kGridSchemeCount][city % kGridHullCount][0];
-        GameObject* g = SpriteObject(rt, T::GridSpaceship, look, Layers::Enemy, 6);
+        GameObject* g = SpriteObject(rt, T::GridSpaceship, look, Layers::Enemy, DrawOrder::Enemy);
         auto* col = g->AddComponent<engine::CircleCollider2D>(0.38f);
         col->SetIsTrigger(true);
         AddHitFlash(g);
@@ -375,12 +376,14 @@ void RegisterTemplates() {
         AddBurst(embers, {12, 0.5f, 2.0f, 0.12f, 0.25f, 0.5f, 1.0f, P::Amber, P::Red});
         return g;
     });
-    engine::Templates::Register(
-        T::Spark, [](Runtime& rt) { return SpriteObject(rt, T::Spark, "fx_spark", Layers::Default, 15); });
-    engine::Templates::Register(
-        T::SparkBolt, [](Runtime& rt) { return SpriteObject(rt, T::SparkBolt, "fx_spark_bolt", Layers::Default, 15); });
+    engine::Templates::Register(T::Spark, [](Runtime& rt) {
+        return SpriteObject(rt, T::Spark, "fx_spark", Layers::Default, DrawOrder::Spark);
+    });
+    engine::Templates::Register(T::SparkBolt, [](Runtime& rt) {
+        return SpriteObject(rt, T::SparkBolt, "fx_spark_bolt", Layers::Default, DrawOrder::Spark);
+    });
     engine::Templates::Register(T::HugeExplosion, [](Runtime& rt) {
-        GameObject* g = SpriteObject(rt, T::HugeExplosion, "fx_explosion", Layers::Default, 25);
+        GameObject* g = SpriteObject(rt, T::HugeExplosion, "fx_explosion", Layers::Default, DrawOrder::HugeExplosion);
         auto* sr = g->GetComponent<engine::SpriteRenderer>();
         g->transform().SetLocalScale({0.3f, 0.3f, 1});
         engine::Tweens::Scale(g->transform(), 2.5f, 0.45f).SetEase(engine::Ease::OutCubic);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "content/enemies/EnemyParts.h"
 #include "content/enemies/EnemyTuning.h"
@@ -151,7 +152,7 @@ GameObject* SnakeTemplate(engine::Runtime& rt) {
 }
 
 GameObject* SnakeSegmentTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::SnakeSegment, "enemy_snake_cube", Layers::Enemy, 6);
+    GameObject* g = SpriteObject(rt, T::SnakeSegment, "enemy_snake_cube", Layers::Enemy, DrawOrder::Enemy);
     AddHitCircle(g, 0.28f);
     AddHitFlash(g);
     g->AddComponent<ES::Snake_Systems::SnakePart>();
@@ -160,7 +161,7 @@ GameObject* SnakeSegmentTemplate(engine::Runtime& rt) {
 
 GameObject* MothershipTemplate(engine::Runtime& rt) {
     // Over the other enemies (6), so the boss reads in a crowd; its ships leave from under it.
-    GameObject* g = SpriteObject(rt, T::Mothership, "enemy_mothership", Layers::Enemy, 8);
+    GameObject* g = SpriteObject(rt, T::Mothership, "enemy_mothership", Layers::Enemy, DrawOrder::Mothership);
     g->AddComponent<engine::BoxCollider2D>(Vector2(2.6f, 0.9f))->SetIsTrigger(true);
     AddHitFlash(g);
     auto* m = g->AddComponent<ES::Mothership_Systems::Mothership>();
@@ -172,7 +173,7 @@ GameObject* MothershipTemplate(engine::Runtime& rt) {
 }
 
 GameObject* SmallShipTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::SmallShip, "enemy_smallship", Layers::Enemy, 7);
+    GameObject* g = SpriteObject(rt, T::SmallShip, "enemy_smallship", Layers::Enemy, DrawOrder::SmallShip);
     AddHitCircle(g, 0.22f);
     AddHitFlash(g);
     g->AddComponent<ES::Mothership_Systems::SmallSpaceship>()->maxHealth = SmallShipHealth;
@@ -194,7 +195,7 @@ GameObject* HolderTemplate(engine::Runtime& rt, const char* name, const std::vec
     GameObject* spinner = rt.CreateGameObject("Spin", &g->transform());
     holder->rotatingTransform = &spinner->transform();
     for (const Spot& spot : spots) {
-        GameObject* s = SpriteObject(rt, "Shape", spot.sprite, Layers::Enemy, 6, &spinner->transform());
+        GameObject* s = SpriteObject(rt, "Shape", spot.sprite, Layers::Enemy, DrawOrder::Enemy, &spinner->transform());
         s->transform().SetLocalPosition({spot.at.x, spot.at.y, 0});
         AddHitCircle(s, 0.26f);
         AddHitFlash(s);
@@ -251,7 +252,7 @@ GameObject* ArcWaveTemplate(engine::Runtime& rt) {
 }
 
 GameObject* ArcEnemyTemplate(engine::Runtime& rt) {
-    GameObject* g = SpriteObject(rt, T::ArcEnemy, "enemy_arc_orb", Layers::Enemy, 6);
+    GameObject* g = SpriteObject(rt, T::ArcEnemy, "enemy_arc_orb", Layers::Enemy, DrawOrder::Enemy);
     AddHitCircle(g, 0.17f);
     g->AddComponent<ES::Enemy_Grid_Wave_Systems::ArcEnemy>()->health = ArcEnemyHealth;
     return g;

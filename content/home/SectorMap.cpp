@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/DrawOrders.h"
 #include "content/home/HomeParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/render/Palette.h"
@@ -22,8 +23,6 @@ constexpr int kColumns = 5;
 constexpr float kSpacingX = 1.85f;  // world units
 constexpr float kSpacingY = 1.08f;
 constexpr float kTopRowY = 5.0f;
-// Drawing order: cells, the marker's glow over them, then the labels and the skull on top.
-constexpr int kCellOrder = 10, kMarkerOrder = 13, kLabelOrder = 14;
 // Where the map waits while its panel is closed: well beside the camera's view.
 const Vector3 kHiddenPlace{60, 0, 0};
 
@@ -50,7 +49,7 @@ engine::TextMesh* WorldLabel(engine::Runtime& rt, const std::string& name, engin
     t->fontSize = size;
     t->bold = true;
     t->SetColor(color);
-    t->sortingOrder = kLabelOrder;
+    t->sortingOrder = DrawOrder::SectorLabel;
     return t;
 }
 
@@ -60,7 +59,7 @@ Sectors_System::Sector* BuildSector(engine::Runtime& rt, engine::Transform* map,
     const int row = number / kColumns;
     g->transform().SetLocalPosition({(column - (kColumns - 1) * 0.5f) * kSpacingX, kTopRowY - row * kSpacingY, 0});
     auto* area = g->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_cell"));
-    area->sortingOrder = kCellOrder;
+    area->sortingOrder = DrawOrder::SectorCell;
     g->AddComponent<Effects_Systems::HitEffect>();
     auto* sector = g->AddComponent<Sectors_System::Sector>();
     sector->sectorNumber = number;
@@ -68,7 +67,7 @@ Sectors_System::Sector* BuildSector(engine::Runtime& rt, engine::Transform* map,
     engine::GameObject* skull = rt.CreateGameObject("Skull", &g->transform());
     skull->transform().SetLocalPosition({0.62f, -0.2f, -0.05f});
     auto* skullRenderer = skull->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_skull"));
-    skullRenderer->sortingOrder = kLabelOrder;
+    skullRenderer->sortingOrder = DrawOrder::SectorLabel;
     skullRenderer->color = P::White.WithAlpha(0);
     sector->skull = skullRenderer;
     sector->sectorText = WorldLabel(rt, "Label", &g->transform(), {0, 0.2f, -0.05f}, 0.19f, P::White);
@@ -89,7 +88,8 @@ engine::GameObject* BuildSectorMap(engine::Runtime& rt, engine::Transform* manag
     for (int i = 0; i < kSectors; ++i) manager->sectors.emplace_back(BuildSector(rt, &map->transform(), i));
     engine::GameObject* marker = rt.CreateGameObject("Marker", &map->transform());
     marker->transform().SetLocalPosition({0, kTopRowY, -0.1f});
-    marker->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_marker"))->sortingOrder = kMarkerOrder;
+    marker->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("sector_marker"))->sortingOrder =
+        DrawOrder::SectorMarker;
     manager->targetVisual = &marker->transform();
     return map;
 }

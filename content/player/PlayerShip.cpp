@@ -1,6 +1,7 @@
 #include "content/player/PlayerShip.h"
 
 #include "content/BattleParts.h"
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/Palette.h"
@@ -29,9 +30,6 @@ constexpr const char* kMount = "player_gun_mount";
 constexpr const char* kBullet = "player_bullet";
 constexpr const char* kHiredGun = "hired_gun";
 constexpr const char* kHelper = "helper_ship";
-
-// Sorting orders of the ship's side: halo under the hull, mounts on it, bullets on top.
-constexpr int kHaloOrder = 10, kHullOrder = 11, kMountOrder = 12, kBulletOrder = 13;
 
 SpriteDef Sized(int width, int height) {
     SpriteDef d;
@@ -164,7 +162,7 @@ engine::ParticleSystem* AddBulletEmitter(engine::Runtime& rt, engine::Transform*
     ps->collision.radiusScale = 0.5f;
     ps->renderer.texture = engine::Sprites::Get(kBullet)->texture;
     ps->renderer.blend = engine::BlendMode::Additive;
-    ps->renderer.sortingOrder = kBulletOrder;
+    ps->renderer.sortingOrder = DrawOrder::ShipBullet;
     return ps;
 }
 
@@ -174,7 +172,7 @@ engine::GameObject* BoosterRoot(engine::Runtime& rt, const char* name, const cha
     engine::GameObject* g = rt.CreateGameObject(name);
     g->SetLayer(Layers::Player);
     g->transform().SetLocalScale({0.8f, 0.8f, 1});
-    AddSprite(g, sprite, kMountOrder);
+    AddSprite(g, sprite, DrawOrder::ShipMount);
     return g;
 }
 
@@ -224,12 +222,12 @@ engine::GameObject* BuildPlayerShip(engine::Runtime& rt, engine::Transform* pare
     // The dragged carrier: its halo is the ship's width for the screen-edge clamp.
     engine::GameObject* ship = rt.CreateGameObject("PlayerShip", parent);
     ship->SetLayer(Layers::Player);
-    AddSprite(ship, kHalo, kHaloOrder);
+    AddSprite(ship, kHalo, DrawOrder::ShipHalo);
 
     // The model that tilts; the gun mounts ride on it.
     engine::GameObject* model = rt.CreateGameObject("ShipModel", &ship->transform());
     model->SetLayer(Layers::Player);
-    AddSprite(model, kHull, kHullOrder);
+    AddSprite(model, kHull, DrawOrder::ShipHull);
 
     engine::GameObject* rayPoint = rt.CreateGameObject("RayPoint", &ship->transform());
     rayPoint->transform().SetLocalPosition({0, 0.3f, 0});
@@ -251,7 +249,7 @@ engine::GameObject* BuildPlayerShip(engine::Runtime& rt, engine::Transform* pare
         engine::GameObject* mount = rt.CreateGameObject(m.name, &model->transform());
         mount->SetLayer(Layers::Player);
         mount->transform().SetLocalPosition(m.at);
-        AddSprite(mount, kMount, kMountOrder);
+        AddSprite(mount, kMount, DrawOrder::ShipMount);
         guns->shipAnchors.emplace_back(&mount->transform());
         guns->allFiringParticles.emplace_back(
             AddBulletEmitter(rt, &mount->transform(), {0, 0.42f, 0}, {m.rate, Palette::Cyan, false}));

@@ -21,6 +21,7 @@
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
+#include "game/Sectors_System/SectorManager.h"
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Treasury_Systems/GemsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
@@ -143,8 +144,9 @@ void BuildProgressTexts(engine::Runtime& rt, engine::Transform* canvas, const Ho
                                                 ui::kBold.WithSize(60).WithColor(P::Cyan));
     ui::Label(rt, "SectorsCaption", canvas, {1, 1}, {-kCaptionX, -185}, {360, 50}, "SECTORS CLEARED",
               ui::kCaption.WithSize(34));
-    m.home->clearedSectorsText = ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70}, "0/50",
-                                           ui::kBold.WithSize(60).WithColor(P::Lime));
+    m.home->clearedSectorsText =
+        ui::Label(rt, "ClearedSectors", canvas, {1, 1}, {-kCaptionX, -240}, {360, 70},
+                  Sectors_System::SectorManager::SectorsText(0), ui::kBold.WithSize(60).WithColor(P::Lime));
 }
 
 void BuildCityView(engine::Runtime& rt, engine::Transform* canvas, Ui_Systems::HomePanel* home) {

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/Helpers/LoadingScreen.h"
+#include "game/Management_Systems/SceneNames.h"
 
 namespace content {
 
@@ -54,7 +55,7 @@ void BuildLoading(engine::Runtime& rt) {
                                     ui::kBold.WithSize(48));
     screen->minLoadingDuration = 1.5f;
     screen->maxLoadingDuration = 2.5f;
-    screen->sceneIndexToLoad = 2;
+    screen->sceneIndexToLoad = Management_Systems::SceneNames::HomeIndex;
     canvasObject->AddComponent<LoadWhenFull>()->screen = screen;
     BuildLogOverlay(rt);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/BattleParts.h"
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "content/audio/AudioRig.h"
 #include "content/boosters/Boosters.h"
@@ -178,7 +179,7 @@ BattleStage BuildStage(engine::Runtime& rt) {
     city->transform().SetPosition({0, -3.0f, 2});
     city->transform().SetLocalScale({1.6f, 1.6f, 1});
     auto* cityRenderer = city->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("city_0"));
-    cityRenderer->sortingOrder = -50;
+    cityRenderer->sortingOrder = DrawOrder::City;
     city->AddComponent<CitySkyline>()->skyline = cityRenderer;
     engine::GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
     shieldRow->transform().SetPosition({0, -12.0f, 0});
@@ -215,8 +216,9 @@ BattleCanvas BuildBattleCanvas(engine::Runtime& rt) {
     engine::Transform* canvas = &canvasComponent->transform();
     // Battle interface at 0, the upgrades panel over it, the coins over the panel (the balance
     // shows while shopping), the hint over both, and the popups over everything.
-    BattleCanvas layers{canvas, Layer(rt, canvas, "PanelLayer", kPanelOrder),
-                        Layer(rt, canvas, "BalanceLayer", kBalanceOrder), Layer(rt, canvas, "PopupLayer", kPopupOrder)};
+    BattleCanvas layers{canvas, Layer(rt, canvas, "PanelLayer", CanvasOrder::Panel),
+                        Layer(rt, canvas, "BalanceLayer", CanvasOrder::Balance),
+                        Layer(rt, canvas, "PopupLayer", CanvasOrder::Popup)};
     if (auto* effects = rt.FindFirstObjectByType<Effects_Systems::EffectsManager>(true)) {
         effects->mainCanvas = canvasComponent;
     }

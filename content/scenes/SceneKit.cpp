@@ -1,5 +1,6 @@
 #include "content/scenes/SceneKit.h"
 
+#include "content/DrawOrders.h"
 #include "content/tables/Tables.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -19,7 +20,8 @@ void BuildCameraAndSky(engine::Runtime& rt) {
     camera->backgroundColor = engine::Palette::Space;
     engine::GameObject* background = rt.CreateGameObject("Background");
     background->transform().SetPosition({0, 0, 5});
-    background->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("bg_space"))->sortingOrder = -100;
+    background->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("bg_space"))->sortingOrder =
+        DrawOrder::Backdrop;
 }
 
 engine::Transform* BuildManagersRoot(engine::Runtime& rt) {

@@ -4,15 +4,17 @@
 #include "content/scenes/MainGameplay.h"
 #include "content/scenes/ShipModelUpgrades.h"
 #include "engine/core/Runtime.h"
+#include "game/Management_Systems/SceneNames.h"
 
 namespace content {
 
 void RegisterScenes() {
-    engine::Scenes::Register("Loading", BuildLoading);
-    engine::Scenes::Register("Main Gameplay", BuildMainGameplay);
-    engine::Scenes::Register("Home", BuildHome);
-    engine::Scenes::Register("Ship Model Upgrades", BuildShipModelUpgrades);
-    engine::Scenes::SetBuildList({"Loading", "Main Gameplay", "Home", "Ship Model Upgrades"});
+    using S = Management_Systems::SceneNames;
+    engine::Scenes::Register(S::Loading, BuildLoading);
+    engine::Scenes::Register(S::MainGameplay, BuildMainGameplay);
+    engine::Scenes::Register(S::Home, BuildHome);
+    engine::Scenes::Register(S::ShipModelUpgrades, BuildShipModelUpgrades);
+    engine::Scenes::SetBuildList({S::Loading, S::MainGameplay, S::Home, S::ShipModelUpgrades});
 }
 
 }  // namespace content

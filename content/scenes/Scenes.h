@@ -2,7 +2,7 @@
 
 namespace content {
 
-// The build list: 0 "Loading", 1 "Main Gameplay", 2 "Home", 3 "Ship Model Upgrades".
+// Registers the four scenes and their build list, in the order of Management_Systems::SceneNames.
 void RegisterScenes();
 
 }  // namespace content

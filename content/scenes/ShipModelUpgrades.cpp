@@ -1,5 +1,6 @@
 #include "content/scenes/ShipModelUpgrades.h"
 
+#include "content/DrawOrders.h"
 #include "content/audio/AudioRig.h"
 #include "content/scenes/SceneKit.h"
 #include "content/ship_model/ShipModel.h"
@@ -13,6 +14,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Sectors_System/SectorManager.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradeManagerSounds.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 #include "game/Treasury_Systems/GemsBar.h"
@@ -81,7 +83,7 @@ void BuildFloor(engine::Runtime& rt) {
             }
             line->startWidth = line->endWidth = 0.04f;
             line->startColor = line->endColor = P::Blue.WithAlpha(i == 0 ? 0.5f : 0.25f);
-            line->sortingOrder = -10;
+            line->sortingOrder = DrawOrder::ModelFloor;
         }
     }
 }
@@ -124,9 +126,9 @@ void BuildPowerLevel(engine::Runtime& rt, engine::Transform* canvas, ShipModelUp
         BuildFilledBar(rt, "PowerBar", canvas, {0.5f, 1}, {0, -460}, {760, 44}, {744, 30}, P::Violet));
     ui::Label(rt, "SectorsCaption", canvas, {0.5f, 1}, {-150, -530}, {500, 60}, "SECTORS CLEARED",
               ui::kCaption.WithSize(36).WithAlignment(engine::TextAnchor::MiddleRight));
-    manager->sectorsClearedTxt =
-        ui::Label(rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, "0/50",
-                  {.size = 40, .color = P::Lime, .bold = true, .alignment = engine::TextAnchor::MiddleLeft});
+    manager->sectorsClearedTxt = ui::Label(
+        rt, "SectorsCleared", canvas, {0.5f, 1}, {230, -530}, {220, 60}, Sectors_System::SectorManager::SectorsText(0),
+        {.size = 40, .color = P::Lime, .bold = true, .alignment = engine::TextAnchor::MiddleLeft});
 }
 
 // The view arrows, either side of the ship.

@@ -49,6 +49,7 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     void Run(FramePhase phase, float dt) override;
+    const char* subsystemName() const override { return "Audio"; }
 
     // What the log line named, e.g. "none (headless)".
     const std::string& outputDescription() const { return description_; }

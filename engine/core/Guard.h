@@ -25,6 +25,8 @@ struct GuardWording {
     static const GuardWording kNamed;   // "<step> '<name>' failed: <error>"
     static const GuardWording kWithin;  // "<error> (in <step>)"
     static const GuardWording kBare;    // "<error>"
+    // "<error> (in <name>, <step> phase)", "<name> failed in the <step> phase: <error>"
+    static const GuardWording kSubsystem;
 };
 
 inline constexpr GuardWording GuardWording::kStep{"{0} (in {1})", "{1} failed: {0}"};
@@ -32,6 +34,7 @@ inline constexpr GuardWording GuardWording::kStepOn{"{0} (in {1} of '{2}')", "{1
 inline constexpr GuardWording GuardWording::kNamed{"{1} '{2}' failed: {0}", "{1} '{2}' failed: {0}"};
 inline constexpr GuardWording GuardWording::kWithin{"{0} (in {1})", "{0} (in {1})"};
 inline constexpr GuardWording GuardWording::kBare{"{0}", "{0}"};
+inline constexpr GuardWording GuardWording::kSubsystem{"{0} (in {2}, {1} phase)", "{2} failed in the {1} phase: {0}"};
 
 // The one catch block. Runs `fn()`; an error it throws goes to `onError(error, isMissingReference)`.
 // Returns whether `fn` returned normally.

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ErrnoText(int error) { return std::error_code(error, std::system_category()).message(); }
+Outcome FailedWith(int error) { return Outcome::Failed(ErrnoText(error)); }
 
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -72,28 +73,28 @@ ReadResult ReadSmallFile(const std::string& path, std::size_t maxBytes, std::str
     return {ReadResult::Kind::Read, {}, 0};
 }
 
-std::string WriteNewFile(const std::string& dir, const std::string& prefix, const std::string& text, std::string& path,
-                         bool& created) {
+Outcome WriteNewFile(const std::string& dir, const std::string& prefix, const std::string& text, std::string& path,
+                     bool& created) {
     // mkostemp creates exclusively: a name taken by anything, a link too, is never opened.
     path = dir + "/" + prefix + "XXXXXX";
     int fd = ::mkostemp(path.data(), O_CLOEXEC);
     created = fd >= 0;
-    if (!created) return ErrnoText(errno);
+    if (!created) return FailedWith(errno);
     bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && written) {
         written = false;
         error = errno;
     }
-    if (written) return {};
+    if (written) return Outcome::Done();
     ::unlink(path.c_str());
-    return ErrnoText(error);
+    return FailedWith(error);
 }
 
-std::string AppendWhole(const std::string& path, const std::string& text) {
+Outcome AppendWhole(const std::string& path, const std::string& text) {
     // Non-blocking, so a pipe put in its place fails instead of hanging the game.
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText(errno);
+    if (fd < 0) return FailedWith(errno);
     struct stat info {};
     const bool statted = ::fstat(fd, &info) == 0;
     ssize_t n;
@@ -106,40 +107,40 @@ std::string AppendWhole(const std::string& path, const std::string& text) {
         // Nobody else appends (the folder is locked), so the size before is where the line began.
         if (::ftruncate(fd, info.st_size) != 0) error = errno;
     }
-    if (::close(fd) != 0 && whole) return ErrnoText(errno);
-    return whole ? std::string() : ErrnoText(error);
+    if (::close(fd) != 0 && whole) return FailedWith(errno);
+    return whole ? Outcome::Done() : FailedWith(error);
 }
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-std::string RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return ErrnoText(errno);
-    return {};
+Outcome RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FailedWith(errno);
+    return Outcome::Done();
 }
 
-std::string LinkOrMove(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) != 0 && ::rename(from.c_str(), to.c_str()) != 0) return ErrnoText(errno);
-    return {};
+Outcome LinkOrMove(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0 && ::rename(from.c_str(), to.c_str()) != 0) return FailedWith(errno);
+    return Outcome::Done();
 }
 
-std::string Rename(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) != 0 ? ErrnoText(errno) : std::string();
+Outcome Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) != 0 ? FailedWith(errno) : Outcome::Done();
 }
 
-std::string SyncFolder(const std::string& dir, bool& opened) {
+Outcome SyncFolder(const std::string& dir, bool& opened) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     opened = fd >= 0;
-    if (!opened) return ErrnoText(errno);
+    if (!opened) return FailedWith(errno);
     const bool synced = ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
-    return synced ? std::string() : ErrnoText(error);
+    return synced ? Outcome::Done() : FailedWith(error);
 }
 
-std::string CreateFolders(const std::string& dir) {
+Outcome CreateFolders(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return ec ? ec.message() : std::string();
+    return ec ? Outcome::Failed(ec.message()) : Outcome::Done();
 }
 
 std::vector<std::string> FolderNames(const std::string& dir) {
@@ -169,20 +170,20 @@ FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
 }
 
-std::string FolderLock::Take(const std::string& dir, const std::string& name, bool& busy) {
+Outcome FolderLock::Take(const std::string& dir, const std::string& name, bool& busy) {
     busy = false;
     const std::string path = dir + "/" + name;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText(errno);
+    if (fd < 0) return FailedWith(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         busy = error == EWOULDBLOCK;
-        return ErrnoText(error);
+        return FailedWith(error);
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
-    return {};
+    return Outcome::Done();
 }
 
 }  // namespace engine::files

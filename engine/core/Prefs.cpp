@@ -327,8 +327,8 @@ std::string ParseStore(const std::string& original, Snapshot& out, std::vector<s
 constexpr const char* kTempPrefix = "prefs.json.tmp-";
 
 // Temporary file, fsync, previous file kept as .bak, rename into place, fsync the folder:
-// at every instant prefs.json or prefs.json.bak is a complete file. Returns "" or the failure.
-std::string WriteDurably(const std::string& dir, const std::string& text) {
+// at every instant prefs.json or prefs.json.bak is a complete file. A failure says which step.
+files::Outcome WriteDurably(const std::string& dir, const std::string& text) {
     const std::string target = dir + "/" + kFileName;
     const std::string backup = target + ".bak";
 
@@ -336,27 +336,28 @@ std::string WriteDurably(const std::string& dir, const std::string& text) {
     const std::string shown = dir + "/" + kTempPrefix + "XXXXXX";
     std::string temp;
     bool created = false;
-    if (std::string error = files::WriteNewFile(dir, kTempPrefix, text, temp, created); !error.empty())
-        return (created ? "cannot write " : "cannot create ") + shown + ": " + error;
+    if (files::Outcome r = files::WriteNewFile(dir, kTempPrefix, text, temp, created); !r.ok())
+        return files::Outcome::Failed((created ? "cannot write " : "cannot create ") + shown + ": " + *r.error);
     auto failed = [&](std::string why) {
-        files::RemoveFile(temp);
-        return why;
+        // The step that failed is the news; a temporary left behind goes at the next start.
+        (void)files::RemoveFile(temp);
+        return files::Outcome::Failed(std::move(why));
     };
 
     if (files::Exists(target)) {
-        if (std::string error = files::RemoveFile(backup); !error.empty())
-            return failed("cannot replace " + backup + ": " + error);
+        if (files::Outcome r = files::RemoveFile(backup); !r.ok())
+            return failed("cannot replace " + backup + ": " + *r.error);
         // A hard link keeps prefs.json in place; without links, the move leaves the backup alone sound.
-        if (std::string error = files::LinkOrMove(target, backup); !error.empty())
-            return failed("cannot keep " + target + " as " + backup + ": " + error);
+        if (files::Outcome r = files::LinkOrMove(target, backup); !r.ok())
+            return failed("cannot keep " + target + " as " + backup + ": " + *r.error);
     }
-    if (std::string error = files::Rename(temp, target); !error.empty())
-        return failed("cannot rename " + shown + ": " + error);
+    if (files::Outcome r = files::Rename(temp, target); !r.ok())
+        return failed("cannot rename " + shown + ": " + *r.error);
 
     bool opened = false;
-    if (std::string error = files::SyncFolder(dir, opened); !error.empty())
-        return (opened ? "cannot sync " : "cannot open ") + dir + ": " + error;
-    return "";
+    if (files::Outcome r = files::SyncFolder(dir, opened); !r.ok())
+        return files::Outcome::Failed((opened ? "cannot sync " : "cannot open ") + dir + ": " + *r.error);
+    return files::Outcome::Done();
 }
 
 enum class FileState { Missing, Sound, Bad, Unreadable };
@@ -414,7 +415,7 @@ void PruneMovedAside(const std::string& path) {
 // Temporary files a run that was stopped mid-write left behind.
 void RemoveLeftTemporaries(const std::string& dir) {
     for (const std::string& name : files::FolderNames(dir))
-        if (name.rfind(kTempPrefix, 0) == 0) files::RemoveFile(dir + "/" + name);
+        if (name.rfind(kTempPrefix, 0) == 0) (void)files::RemoveFile(dir + "/" + name);  // else: the next start
 }
 
 // Renames a bad file out of the way (never deletes it) and says so once.
@@ -425,8 +426,8 @@ void MoveAside(const std::string& path, const std::string& problem) {
         if (c != '-' && c != ':') stamp += c;
     std::string aside = path + ".corrupt-" + stamp;
     for (int n = 2; files::Exists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    if (std::string error = files::Rename(path, aside); !error.empty()) {
-        Log::Error("Prefs: {0} is unusable ({1}) and could not be moved aside: {2}", path, problem, error);
+    if (files::Outcome r = files::Rename(path, aside); !r.ok()) {
+        Log::Error("Prefs: {0} is unusable ({1}) and could not be moved aside: {2}", path, problem, *r.error);
         return;
     }
     Log::Error("Prefs: {0} is unusable ({1}); moved it to {2}", path, problem, aside);
@@ -512,7 +513,7 @@ private:
                     error = "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
                             std::to_string(kPrefsMaxBytes) + " a store may hold; the file on disk is kept";
                 } else {
-                    error = WriteDurably(dir_, text);
+                    if (files::Outcome written = WriteDurably(dir_, text); !written.ok()) error = *written.error;
                 }
             } catch (const std::exception& e) {
                 error = std::string("cannot save: ") + e.what();
@@ -714,8 +715,8 @@ PrefsLoad Prefs::UseFileStore(const std::string& dataDir) {
     s.Reset({});
     s.dir = dataDir.empty() ? "." : dataDir;
     s.saving = true;
-    if (std::string error = files::CreateFolders(s.dir); !error.empty())
-        Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, error);
+    if (files::Outcome r = files::CreateFolders(s.dir); !r.ok())
+        Log::Error("Prefs: cannot create the data folder {0}: {1}", s.dir, *r.error);
     RemoveLeftTemporaries(s.dir);
 
     const std::string main = FilePath();

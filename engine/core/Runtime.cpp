@@ -423,12 +423,24 @@ void Runtime::RemoveSubsystem(Subsystem* system) {
         subsystems_.end());
 }
 
+const char* PhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "Input";
+        case FramePhase::FixedStep: return "FixedStep";
+        case FramePhase::Tweens: return "Tweens";
+        case FramePhase::Render: return "Render";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+    }
+    return "unknown";
+}
+
 void Runtime::RunSubsystems(FramePhase phase, float dt) {
     for (std::size_t i = 0; i < subsystems_.size(); ++i) {
         const auto& phases = subsystems_[i].second;
         if (std::find(phases.begin(), phases.end(), phase) == phases.end()) continue;
         Subsystem* system = subsystems_[i].first;  // not a structured binding: clang 14 cannot capture one
-        Guarded(GuardWording::kBare, "", {}, [&] { system->Run(phase, dt); });
+        auto name = [system] { return std::string_view(system->subsystemName()); };
+        Guarded(GuardWording::kSubsystem, PhaseName(phase), name, [&] { system->Run(phase, dt); });
     }
 }
 

@@ -35,12 +35,16 @@ inline constexpr double kTimeTolerance = 1e-5;
 
 // Frame phases a subsystem (physics, rendering, input, audio, tweens) can take part in.
 enum class FramePhase { Input, FixedStep, Tweens, Render, EndOfFrame };
+// The phase's name as the log writes it ("FixedStep").
+const char* PhaseName(FramePhase phase);
 
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
     // FixedStep passes the step's length; the others pass the frame's scaled delta time.
     virtual void Run(FramePhase phase, float dt) = 0;
+    // What the log calls it when a run fails ("Physics").
+    virtual const char* subsystemName() const = 0;
     // Called when the runtime clears its objects (scene load or shutdown).
     virtual void OnSceneUnloaded() {}
 };

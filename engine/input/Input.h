@@ -49,6 +49,7 @@ public:
     // Registers for the Input phase of `rt`.
     void Attach(Runtime& rt);
     void Run(FramePhase phase, float dt) override;
+    const char* subsystemName() const override { return "Input"; }
 
     // Window pixels -> logical pixels: logical = (window - offset) / scale, y flipped. Until
     // this is called the renderer's mapping is used (when there is a renderer).

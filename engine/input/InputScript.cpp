@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -195,9 +195,10 @@ bool InputScript::LoadFile(const std::string& path, float frameStep, std::string
     return true;
 }
 
-void InputScript::Start(InputSystem& input, std::uint64_t startFrame) {
+void InputScript::Start(InputSystem& input, std::uint64_t startFrame, ScriptClicker clicker) {
     Stop();
     input_ = &input;
+    clicker_ = std::move(clicker);
     startFrame_ = startFrame;
     next_ = 0;
     input.AddFeed(this);
@@ -206,6 +207,7 @@ void InputScript::Start(InputSystem& input, std::uint64_t startFrame) {
 void InputScript::Stop() {
     if (input_) input_->RemoveFeed(this);
     input_ = nullptr;
+    clicker_ = {};
 }
 
 InputScript::~InputScript() { Stop(); }
@@ -217,18 +219,22 @@ void InputScript::Feed(InputSystem& input, std::uint64_t frame) {
             input.InjectTouch(e.finger, e.phase, e.position);
             continue;
         }
-        Runtime* rt = Runtime::CurrentOrNull();
-        GameObject* target = rt ? rt->Find(e.name) : nullptr;
-        if (!target) {
-            Log::Error("Input script line {0}: no active object named \"{1}\" to click", e.line, e.name);
+        if (!clicker_) {
+            Log::Error("Input script line {0}: nothing here takes the click on \"{1}\"", e.line, e.name);
             continue;
         }
-        EventSystem* es = EventSystem::current();
-        if (!es) {
-            Log::Error("Input script line {0}: no event system is on to click \"{1}\"", e.line, e.name);
-            continue;
+        switch (clicker_(e.name)) {
+            case ScriptClick::Landed: break;
+            case ScriptClick::NoObject:
+                Log::Error("Input script line {0}: no active object named \"{1}\" to click", e.line, e.name);
+                break;
+            case ScriptClick::NoEventSystem:
+                Log::Error("Input script line {0}: no event system is on to click \"{1}\"", e.line, e.name);
+                break;
+            case ScriptClick::Missed:
+                Log::Error("Input script line {0}: the click on \"{1}\" did not land", e.line, e.name);
+                break;
         }
-        if (!es->Click(*target)) Log::Error("Input script line {0}: the click on \"{1}\" did not land", e.line, e.name);
     }
 }
 

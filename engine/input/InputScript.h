@@ -10,8 +10,10 @@
 //   at 3s click "Play Button"  press and release the active object of that name at its centre
 //
 // Frames count from the script's start: frame 1 is the first frame it sees; "0s" is frame 1.
-// Times never go back.
+// Times never go back. Clicks go through the clicker the program gives Start, since what an
+// object is and how it is pressed belong to the interface, not to input.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ struct InputScriptEvent {
     int line = 0;
 };
 
+// How a click line ended.
+enum class ScriptClick { Landed, NoObject, NoEventSystem, Missed };
+// Presses and releases the active object of that name.
+using ScriptClicker = std::function<ScriptClick(const std::string& name)>;
+
 class InputScript : public InputFeed {
 public:
     // Parses `text`; on a fault returns false with "line N: ..." in `error`.
@@ -39,8 +46,9 @@ public:
     bool LoadFile(const std::string& path, float frameStep, std::string& error);
     const std::vector<InputScriptEvent>& events() const { return events_; }
 
-    // Plays from the frame after `startFrame` (Time::frameCount now) through `input`.
-    void Start(InputSystem& input, std::uint64_t startFrame);
+    // Plays from the frame after `startFrame` (Time::frameCount now) through `input`, clicks
+    // through `clicker` (kept until Stop; without one a click line is logged and skipped).
+    void Start(InputSystem& input, std::uint64_t startFrame, ScriptClicker clicker = {});
     void Stop();
     bool finished() const { return next_ >= events_.size(); }
     void Feed(InputSystem& input, std::uint64_t frame) override;
@@ -52,6 +60,7 @@ private:
     std::size_t next_ = 0;
     std::uint64_t startFrame_ = 0;
     InputSystem* input_ = nullptr;
+    ScriptClicker clicker_;
 };
 
 }  // namespace engine

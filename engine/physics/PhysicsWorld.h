@@ -89,6 +89,7 @@ public:
     ~PhysicsWorld() override;
 
     void Run(FramePhase phase, float dt) override;
+    const char* subsystemName() const override { return "Physics"; }
     void OnSceneUnloaded() override;
 
     // Brings pending components and moved transforms into the world.

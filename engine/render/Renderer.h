@@ -49,6 +49,7 @@ public:
     static Renderer* Current();
 
     void Run(FramePhase phase, float dt) override;
+    const char* subsystemName() const override { return "Rendering"; }
     void OnSceneUnloaded() override { reported_.clear(); }
 
     // Sources are asked for their triangles each frame, in the order they were added.

@@ -12,6 +12,7 @@ namespace {
 // One runtime's screen; a single with no frame phase of its own.
 struct ScreenState final : Subsystem {
     void Run(FramePhase, float) override {}
+    const char* subsystemName() const override { return "Screen"; }
     int width = 540;
     int height = 960;
     float dpi = 96.0f;

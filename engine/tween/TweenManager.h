@@ -92,6 +92,7 @@ public:
 
     const std::string& name() const override;
     void Run(FramePhase phase, float dt) override;
+    const char* subsystemName() const override { return "Tweens"; }
     // Kills the tweens whose targets are gone; a load that leaves no object at all (also the
     // runtime's end) kills every tween, quietly.
     void OnSceneUnloaded() override;

@@ -197,6 +197,14 @@ void EventSystem::Update() {
     }
 }
 
+ScriptClick ClickByName(Runtime& rt, const std::string& name) {
+    GameObject* target = rt.Find(name);
+    if (!target) return ScriptClick::NoObject;
+    EventSystem* es = EventSystem::current();
+    if (!es) return ScriptClick::NoEventSystem;
+    return es->Click(*target) ? ScriptClick::Landed : ScriptClick::Missed;
+}
+
 bool EventSystem::Click(GameObject& target) {
     if (!isActiveAndEnabled()) {
         Log::Warning("Click on '{0}': the event system is switched off", target.name());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 
@@ -132,5 +133,9 @@ private:
     bool touchActive_ = false;
     Vector2 lastMouse_{-1e9f, -1e9f};
 };
+
+// A scripted click: the active object named `name` in `rt`, pressed through the current event
+// system (what the program gives InputScript::Start).
+ScriptClick ClickByName(Runtime& rt, const std::string& name);
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace {
 // One runtime's font files; a single with no frame phase of its own.
 struct FontFiles final : Subsystem {
     void Run(FramePhase, float) override {}
+    const char* subsystemName() const override { return "Font files"; }
     std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };

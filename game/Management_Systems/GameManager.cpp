@@ -2,6 +2,7 @@
 
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/SceneNames.h"
 #include "game/Player_Systems/PlayerController.h"
 
 namespace Management_Systems {
@@ -25,6 +26,6 @@ void GameManager::ResumeGame() {
 
 void GameManager::StopTouch(bool stopTouch) { cannotFire = stopTouch; }
 
-void GameManager::GoToHomeScene() { gameObject().runtime().LoadScene("Home"); }
+void GameManager::GoToHomeScene() { gameObject().runtime().LoadScene(SceneNames::Home); }
 
 }  // namespace Management_Systems

@@ -18,6 +18,7 @@ namespace {
 class WarnedStoredValues : public engine::Subsystem {
 public:
     void Run(engine::FramePhase, float) override {}
+    const char* subsystemName() const override { return "Stored value warnings"; }
     // True the first time this key holds this value in the run.
     bool First(const char* key, int stored) { return seen_.emplace(key, stored).second; }
 

@@ -14,14 +14,15 @@ namespace Morrowgate {
 
 void FileAnalyticsBackend::Append(const std::string& line) {
     // One write of the whole line, cut back on a short one: a reader never meets half a line.
-    const std::string error = engine::files::AppendWhole(path_, line + "\n");
-    if (error.empty()) {
+    const engine::files::Outcome appended = engine::files::AppendWhole(path_, line + "\n");
+    if (appended.ok()) {
         failing_ = false;
         return;
     }
     if (failing_) return;
     failing_ = true;
-    engine::Log::Warning("Reports could not be written to '{0}' ({1}); the game goes on without them", path_, error);
+    engine::Log::Warning("Reports could not be written to '{0}' ({1}); the game goes on without them", path_,
+                         *appended.error);
 }
 
 void FileAnalyticsBackend::GameStarted(int level) {

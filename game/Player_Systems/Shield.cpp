@@ -1,6 +1,7 @@
 #include "game/Player_Systems/Shield.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -139,8 +140,9 @@ void Shield::StopHealthRestoration() {
 float Shield::HealFactor() { return References::ShipUpgradeImplementer->currentHealFactor; }
 
 int Shield::CeilHeal(float heal) {
-    // Heals round up; a factor gone wild must not overflow the cast.
-    if (heal != heal) return 0;
+    // Heals round up; a factor gone wild must not overflow the cast. A NaN factor (a broken
+    // upgrade value) heals nothing, said here rather than left to how the rounding treats it.
+    if (std::isnan(heal)) return 0;
     return engine::CeilToInt(std::clamp(heal, -2.0e9f, 2.0e9f));
 }
 

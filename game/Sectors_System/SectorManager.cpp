@@ -91,7 +91,9 @@ int SectorManager::StoredSector() {
     return Management_Systems::ReadStoredInt(GameDataKeys::CurrentSectorDataKey, 0, 0, SectorCount - 1, "sector");
 }
 
-std::string SectorManager::ClearedSectorsText() { return engine::Format("{0}/{1}", StoredSector(), SectorCount); }
+std::string SectorManager::SectorsText(int cleared) { return engine::Format("{0}/{1}", cleared, SectorCount); }
+
+std::string SectorManager::ClearedSectorsText() { return SectorsText(StoredSector()); }
 
 void SectorManager::LoadData() {
     if (!engine::Prefs::HasKey(GameDataKeys::CurrentSectorDataKey)) {

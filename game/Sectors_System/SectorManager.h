@@ -59,7 +59,9 @@ public:
     // The stored sector (the index of the last won wave, 0 when absent) held on the map. The
     // home screen and the ship model scene read it here too, so they show what the map shows.
     static int StoredSector();
-    // "{0}/50" with the stored sector.
+    // "{cleared}/50", as the home screen and the ship model scene show it.
+    static std::string SectorsText(int cleared);
+    // SectorsText of the stored sector.
     static std::string ClearedSectorsText();
 
     engine::Color clearedColor = engine::Color::White();

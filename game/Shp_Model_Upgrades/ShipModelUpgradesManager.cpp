@@ -11,6 +11,7 @@
 #include "game/Audio_Systems/BgMusicManager.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/SceneNames.h"
 #include "game/Management_Systems/StoredValue.h"
 #include "game/Sectors_System/SectorManager.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradeManagerSounds.h"
@@ -20,6 +21,7 @@ namespace Shp_Model_Upgrades {
 
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
+using Management_Systems::SceneNames;
 
 namespace {
 
@@ -219,6 +221,6 @@ engine::Routine ShipModelUpgradesManager::ResetProcessing() {
 
 void ShipModelUpgradesManager::PopNoCoinsWarningPanel(bool open) { noCoinsWarning->SetActive(open); }
 
-void ShipModelUpgradesManager::GoToHomeScene() { engine::Runtime::Current().LoadScene("Home"); }
+void ShipModelUpgradesManager::GoToHomeScene() { engine::Runtime::Current().LoadScene(SceneNames::Home); }
 
 }  // namespace Shp_Model_Upgrades

@@ -15,6 +15,7 @@
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/SceneNames.h"
 #include "game/Sectors_System/SectorManager.h"
 #include "game/Shp_Model_Upgrades/ShipModelUpgradesManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
@@ -23,6 +24,7 @@ namespace Ui_Systems {
 
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
+using Management_Systems::SceneNames;
 
 namespace {
 int StoredLevel() { return engine::Prefs::GetInt(GameDataKeys::LevelKey, 0); }
@@ -140,11 +142,11 @@ void HomePanel::SyncShipModelPowerLevel() {
     shipModelPowerLevelText->SetText(std::to_string(Shp_Model_Upgrades::ShipModelUpgradesManager::StoredPowerLevel()));
 }
 
-void HomePanel::LoadGamePlayScene() { gameObject().runtime().LoadScene("Main Gameplay"); }
+void HomePanel::LoadGamePlayScene() { gameObject().runtime().LoadScene(SceneNames::MainGameplay); }
 
 void HomePanel::GoToShipModelUpgradesScene() {
     References::BottomMenuButtonsManager->HighlightButtons(BottomMenuButtonType::SpaceshipModelUpgrades, true);
-    gameObject().runtime().LoadScene("Ship Model Upgrades");
+    gameObject().runtime().LoadScene(SceneNames::ShipModelUpgrades);
 }
 
 void HomePanel::TweenCitiesScreen() {
@@ -175,7 +177,7 @@ void HomePanel::ResetGameData() {
     if (auto* settings = References::GameSettings.Get()) settings->DiscardForReset();
     engine::Prefs::DeleteAll();
     engine::Prefs::Save();
-    gameObject().runtime().LoadScene(0);
+    gameObject().runtime().LoadScene(SceneNames::Loading);
 }
 
 }  // namespace Ui_Systems

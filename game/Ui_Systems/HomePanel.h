@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "game/Sectors_System/SectorManager.h"
 
 namespace engine {
 class Image;
@@ -44,8 +45,9 @@ public:
 
 class HomePanel : public engine::Component {
 public:
-    static constexpr float InitDelay = 0.5f;   // seconds of game time after each enabling
-    static constexpr int StripLastLevel = 50;  // the strip and the sector text end here
+    static constexpr float InitDelay = 0.5f;  // seconds of game time after each enabling
+    // The strip ends with the last sector.
+    static constexpr int StripLastLevel = Sectors_System::SectorManager::SectorCount;
     static constexpr const char* CurrentZoneText = "CURRENT BATTLE ZONE";
     static constexpr const char* DefendedText = "CITY IS DEFENDED";
     static constexpr const char* NotDefendedText = "CITY NOT DEFENDED";

@@ -6,10 +6,12 @@
 #include "game/Audio_Systems/BgMusicManager.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
+#include "game/Management_Systems/SceneNames.h"
 
 namespace Ui_Systems {
 
 using Management_Systems::References;
+using Management_Systems::SceneNames;
 
 void UiManager::ShowNoCashPopup(bool show) {
     noCashPopup->SetActive(show);
@@ -57,7 +59,7 @@ void UiManager::CloseUpgradesPopup() { upgradePanel->SetActive(false); }
 void UiManager::GoToHomeScene() {
     // The time scale outlives a load, and the home screen waits in game time.
     if (auto* gm = References::GameManager.Get()) gm->ResumeGame();
-    gameObject().runtime().LoadScene(2);
+    gameObject().runtime().LoadScene(SceneNames::Home);
 }
 
 bool UiManager::PausingPopupShown() const {

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "engine/core/Prefs.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/Program.h"
 
 namespace {
@@ -299,10 +300,7 @@ int EntryPixels(const std::string& png) {
     for (int y = s->h * 30 / 100; y < s->h * 75 / 100; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const int r = (row[x] >> 24) & 0xff, g = (row[x] >> 16) & 0xff, b = (row[x] >> 8) & 0xff;
-            count += r > 190 && g > 120 && g < 210 && b < 100;
-        }
+        for (int x = 0; x < s->w; ++x) count += kdtest::EntryAmber(row[x]);
     }
     SDL_FreeSurface(s);
     return count;

@@ -12,6 +12,7 @@
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/LightningBolt.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterImplementer.h"
@@ -65,7 +66,8 @@ TEST(BoosterRun, AScriptedPickDuringTheWaveTurnsOnABoosterThatKillsEnemies) {
     ASSERT_TRUE(script.LoadText("at 0.5s click \"BoosterButton" + std::to_string(number) + "\"\n",
                                 static_cast<float>(h.step()), error))
         << error;
-    script.Start(h.input(), engine::Time::frameCount());
+    script.Start(h.input(), engine::Time::frameCount(),
+                 [&h](const std::string& name) { return engine::ClickByName(h.rt(), name); });
     const int coins = References::CoinsManager->GetCoins();
     h.Seconds(2.5);
     EXPECT_FALSE(manager->isShowingPanel);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DrawOrders.h"
 #include "content/Layers.h"
 #include "content/enemies/EnemyParts.h"
 #include "content/enemies/Enemies.h"
@@ -41,6 +42,7 @@ namespace {
 using Management_Systems::GameDataKeys;
 using Management_Systems::References;
 
+using kdtest::AroundWorld;
 using kdtest::Box;
 using kdtest::Channel;
 using kdtest::Difference;
@@ -228,18 +230,11 @@ TEST(BattleScreens, EachCityShowsItsOwnSkyline) {
 
 namespace GF = Enemy_Systems::Enemy_Grid_Formation_Systems;
 
-// A box of `half` world units around a world point, on the screen.
-Box AroundWorld(kdtest::Harness& h, engine::Vector3 at, float half) {
-    const engine::RenderContext& c = h.renderer().context();
-    const engine::Vector3 lo = c.Project(at + engine::Vector3(-half, half, 0));
-    const engine::Vector3 hi = c.Project(at + engine::Vector3(half, -half, 0));
-    auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::lround(v)), 0, n); };
-    return {clampTo(lo.x, c.width), clampTo(lo.y, c.height), clampTo(hi.x, c.width), clampTo(hi.y, c.height)};
-}
-
 // One still enemy sprite of day 50's shape holders.
 void Crowd(kdtest::Harness& h, engine::Vector3 at) {
-    content::SpriteObject(h.rt(), "Crowd", "enemy_shape_hex", content::Layers::Enemy, 6)->transform().SetPosition(at);
+    content::SpriteObject(h.rt(), "Crowd", "enemy_shape_hex", content::Layers::Enemy, content::DrawOrder::Enemy)
+        ->transform()
+        .SetPosition(at);
 }
 
 TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
@@ -260,7 +255,7 @@ TEST(BattleScreens, TopInterfaceStaysReadableOverACrowdOfEnemies) {
     const int inset = (bar.y1 - bar.y0) / 3;  // inside the rim and the round end
     const Box track{(bar.x0 + bar.x1) / 2, bar.y0 + inset, bar.x1 - 2 * inset, bar.y1 - inset};  // still to fill
     EXPECT_LT(Difference(crowded, clear, track), 30) << "the wave bar's empty track stays dark over the enemies";
-    EXPECT_GT(Difference(crowded, clear, AroundWorld(h, {0, 3.5f, 0}, 0.3f)), 100)
+    EXPECT_GT(Difference(crowded, clear, AroundWorld(h.renderer().context(), {0, 3.5f, 0}, 0.3f)), 100)
         << "the crowd shows in full below the interface";
     EXPECT_GE(TextContrast(crowded, crowded.Of(*TextNamed("Amount"))), 4.5);
     // The booster slots' labels have no plate of their own: the shade keeps the crowd behind them faint.
@@ -331,7 +326,7 @@ TEST(BattleScreens, FormationRowsFlyTheirOwnShipsAndTheBossItsOwnLook) {
     };
     auto look = [&](const engine::Vector3& at) {
         Seen seen;
-        const Box b = AroundWorld(h, at, 0.9f);
+        const Box b = AroundWorld(h.renderer().context(), at, 0.9f);
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) {
                 if (Difference(after, before, {x, y, x + 1, y + 1}) < 40) continue;
@@ -361,7 +356,7 @@ TEST(BattleScreens, TheMothershipShowsOverACrowd) {
     h.rt().Instantiate(content::EnemyTemplates::Mothership, at, engine::Identity());
     const Screen boss = Take(h);
     // The hull's upper deck beside the dome, where its red is brightest: red over the violet and blue hexes.
-    const Box hull = AroundWorld(h, at + engine::Vector3(0.7f, 0.15f, 0), 0.06f);
+    const Box hull = AroundWorld(h.renderer().context(), at + engine::Vector3(0.7f, 0.15f, 0), 0.06f);
     double redness = 0;
     for (int y = hull.y0; y < hull.y1; ++y)
         for (int x = hull.x0; x < hull.x1; ++x)

@@ -48,6 +48,17 @@ public:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
+// Fails in each phase it runs in: a throw in the fixed step, a missing reference at the frame's end.
+class FailingSystem : public Subsystem {
+public:
+    Ref<Probe> missing{"missing"};
+    void Run(FramePhase phase, float) override {
+        if (phase == FramePhase::FixedStep) throw std::runtime_error("boom");
+        missing->Update();
+    }
+    const char* subsystemName() const override { return "Failing"; }
+};
+
 struct Fixture : ::testing::Test {
     void SetUp() override {
         g_calls.clear();
@@ -272,6 +283,24 @@ TEST_F(Lifecycle, GuardedFailuresNameTheirStepAndWhatTheyRanOn) {
         EXPECT_TRUE(capture->Contains(LogLevel::Error, text)) << text;
     }
     EXPECT_EQ(capture->Count(LogLevel::Error), 5);
+}
+
+// A failing subsystem is named with the phase it failed in, and the frame goes on.
+TEST_F(Lifecycle, ASubsystemFailureNamesTheSubsystemAndItsPhase) {
+    FailingSystem failing;
+    rt.AddSubsystem(&failing, {FramePhase::FixedStep, FramePhase::EndOfFrame});
+    Probe* p;
+    {
+        Runtime::BuildScope build(rt);
+        p = rt.CreateGameObject("other")->AddComponent<Probe>("o");
+    }
+    rt.Frame(rt.fixedDeltaTime());  // one fixed step
+    rt.RemoveSubsystem(&failing);
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_TRUE(capture->Contains(LogLevel::Error, "Failing failed in the FixedStep phase: boom"));
+    EXPECT_TRUE(
+        capture->Contains(LogLevel::Error, "is not set or its object was destroyed (in Failing, EndOfFrame phase)"));
+    EXPECT_EQ(capture->Count(LogLevel::Error), 2);
 }
 
 TEST_F(Lifecycle, StaleRefNeverReachesAReusedSlot) {

@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 
 using namespace engine;
@@ -132,7 +133,7 @@ TEST(InputScriptPlay, EventsLandOnTheirFramesAndClicksReachButtons) {
                         "at 5f click \"Nobody\"\n"
                         "at 6f tap 540 960\n",
                         1.0f / 60, error));
-    script.Start(input, rt.frameCount());
+    script.Start(input, rt.frameCount(), [&rt](const std::string& name) { return ClickByName(rt, name); });
     std::vector<TouchPhase> phases;
     for (int i = 0; i < 8; ++i) {
         rt.Frame(1.0 / 60);
@@ -145,6 +146,26 @@ TEST(InputScriptPlay, EventsLandOnTheirFramesAndClicksReachButtons) {
     EXPECT_TRUE(script.finished());
     Log::RemoveSink(capture);
     Screen::SetSize(540, 960);
+}
+
+// A click line with nothing to press it (a script started without a clicker) is reported and
+// skipped; the touches after it still play.
+TEST(InputScriptPlay, AClickWithoutAClickerIsReportedAndTheScriptGoesOn) {
+    Runtime rt;
+    InputSystem input;
+    input.Attach(rt);
+    auto capture = std::make_shared<CaptureSink>();
+    Log::AddSink(capture);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.LoadText("at 1f click \"Play Button\"\nat 2f down 0 10 10\n", 1.0f / 60, error));
+    script.Start(input, rt.frameCount());
+    rt.Frame(1.0 / 60);
+    rt.Frame(1.0 / 60);
+    EXPECT_TRUE(capture->Contains(LogLevel::Error, "line 1: nothing here takes the click on \"Play Button\""));
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(script.finished());
+    Log::RemoveSink(capture);
 }
 
 }  // namespace

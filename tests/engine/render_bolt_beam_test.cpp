@@ -9,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "support/Pixels.h"
 
 using namespace engine;
 
@@ -26,26 +27,10 @@ struct Scene {
         c->orthographicSize = 9;
         c->backgroundColor = Color(0, 0, 0, 1);
     }
-    std::vector<std::uint32_t> Pixels() {
-        renderer.BuildFrame();
-        std::vector<std::uint32_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer.ReadPixels(px, w, h));
-        return px;
-    }
+    kdtest::Screen Pixels() { return kdtest::Take(renderer); }
     // Brightest channel sum near a world point, within `radius` pixels.
-    static int Brightness(const std::vector<std::uint32_t>& px, Vector2 world, int radius = 3) {
-        const int cx = static_cast<int>(270 + world.x * 960.0f / 18.0f);
-        const int cy = static_cast<int>(480 - world.y * 960.0f / 18.0f);
-        int best = 0;
-        for (int y = cy - radius; y <= cy + radius; ++y) {
-            for (int x = cx - radius; x <= cx + radius; ++x) {
-                if (x < 0 || y < 0 || x >= 540 || y >= 960) continue;
-                const std::uint32_t p = px[static_cast<std::size_t>(y) * 540 + static_cast<std::size_t>(x)];
-                best = std::max(best, static_cast<int>((p >> 24) + ((p >> 16) & 255) + ((p >> 8) & 255)));
-            }
-        }
-        return best;
+    int Brightness(const kdtest::Screen& px, Vector2 world, int radius = 3) {
+        return px.BrightestNear(renderer.context(), Vector3(world.x, world.y, 0), radius);
     }
 };
 
@@ -56,22 +41,22 @@ TEST(LightningBolt, AStrikeRunsFromItsStartToItsEndAndFadesOut) {
     auto* bolt = s.rt.CreateGameObject("Bolt")->AddComponent<LightningBolt>();
     bolt->startPoint = &sky->transform();
     EXPECT_FALSE(bolt->isStriking());
-    EXPECT_EQ(Scene::Brightness(s.Pixels(), {0, 0}, 40), 0) << "nothing drawn before a strike";
+    EXPECT_EQ(s.Brightness(s.Pixels(), {0, 0}, 40), 0) << "nothing drawn before a strike";
     bolt->Trigger(Vector3(2, -3, 0));
     ASSERT_GE(bolt->path().size(), 33u);
     EXPECT_EQ(bolt->path().front(), Vector3(-2, 7, 0));
     EXPECT_EQ(bolt->path().back(), Vector3(2, -3, 0));
     auto px = s.Pixels();
-    EXPECT_GT(Scene::Brightness(px, {2, -3}), 300) << "bright at its end";
-    EXPECT_GT(Scene::Brightness(px, {-2, 7}), 300) << "and at its start";
-    EXPECT_EQ(Scene::Brightness(px, {-6, -6}), 0);
+    EXPECT_GT(s.Brightness(px, {2, -3}), 300) << "bright at its end";
+    EXPECT_GT(s.Brightness(px, {-2, 7}), 300) << "and at its start";
+    EXPECT_EQ(s.Brightness(px, {-6, -6}), 0);
     // A new shape now and then while it shows; gone after its duration.
     const std::vector<Vector3> first = bolt->path();
     for (int i = 0; i < 4; ++i) s.rt.Frame(1.0 / 60);
     EXPECT_NE(bolt->path(), first) << "it flickers";
     for (int i = 0; i < 30; ++i) s.rt.Frame(1.0 / 60);
     EXPECT_FALSE(bolt->isStriking());
-    EXPECT_EQ(Scene::Brightness(s.Pixels(), {2, -3}), 0);
+    EXPECT_EQ(s.Brightness(s.Pixels(), {2, -3}), 0);
 }
 
 TEST(LightningBolt, TheSameSeedGivesTheSameBoltAndTakesOneDraw) {
@@ -112,11 +97,11 @@ TEST(LineGlow, ABeamDrawsAWideGlowUnderItsLine) {
     line->glowWidth = 6.0f;
     line->glowColor = Color(1, 0, 0, 0.8f);
     auto wide = s.Pixels();
-    EXPECT_EQ(Scene::Brightness(narrow, {0, 0.2f}, 0), 0) << "the plain line is thin";
-    const std::uint32_t glow = wide[static_cast<std::size_t>(480 - 10) * 540 + 270];
-    EXPECT_GT(glow >> 24, 100u) << "red glow beside the line";
-    EXPECT_LT((glow >> 8) & 255, 60u);
-    EXPECT_GT(Scene::Brightness(wide, {0, 0}, 0), 600) << "the white core stays on top";
+    EXPECT_EQ(s.Brightness(narrow, {0, 0.2f}, 0), 0) << "the plain line is thin";
+    const std::uint32_t glow = wide.At(270, 480 - 10);
+    EXPECT_GT(kdtest::Red(glow), 100) << "red glow beside the line";
+    EXPECT_LT(kdtest::Blue(glow), 60);
+    EXPECT_GT(s.Brightness(wide, {0, 0}, 0), 600) << "the white core stays on top";
     EXPECT_GE(line->bounds().extents.y, 0.3f);
 }
 

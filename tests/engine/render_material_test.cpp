@@ -12,6 +12,7 @@
 #include "engine/render/MaterialEffects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/Pixels.h"
 
 using namespace engine;
 
@@ -136,13 +137,7 @@ TEST(RenderMaterialFlicker, RepeatsForTheSameTimeAndStaysInRange) {
 
 // ---------------------------------------------------------------- effects on the screen
 
-struct Frame {
-    std::vector<std::uint32_t> px;
-    int w = 0, h = 0;
-    std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
-};
-
-int Brightness(std::uint32_t p) { return static_cast<int>((p >> 24) + ((p >> 16) & 0xff) + ((p >> 8) & 0xff)); }
+using Frame = kdtest::Screen;
 
 // A 64 x 64 headless frame of one grey-magenta disc sprite with one property set.
 Frame Draw(const char* property, float value, double time = 1.0 / 60) {
@@ -181,7 +176,7 @@ Stats Measure(const Frame& f) {
     for (int y = 0; y < f.h; ++y) {
         for (int x = 0; x < f.w; ++x) {
             std::uint32_t p = f.At(x, y);
-            int b = Brightness(p);
+            int b = kdtest::ChannelSum(p);
             s.brightness += b;
             if (b < 12) continue;
             ++s.lit;

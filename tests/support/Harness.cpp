@@ -12,6 +12,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "game/Management_Systems/References.h"
 
 namespace kdtest {
 
@@ -71,6 +72,11 @@ void Harness::Frames(int count) {
 void Harness::Seconds(double seconds) {
     // Whole frames of real time, so it also steps while the game is paused.
     Frames(static_cast<int>(std::llround(seconds / step_)));
+}
+
+void Harness::PastStartUp() {
+    Seconds(Management_Systems::References::StartUpDelay);
+    Frames(1);
 }
 
 }  // namespace kdtest

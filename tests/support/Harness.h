@@ -31,6 +31,9 @@ public:
     void Frames(int count = 1);
     // Steps the whole frames that make `seconds` (real time: it also steps while paused).
     void Seconds(double seconds);
+    // Steps past the start-up delay (the frames of References::StartUpDelay and one more), by
+    // when the wallets, the wave progress and the shields have read the store.
+    void PastStartUp();
     double step() const { return step_; }
     engine::Renderer& renderer() { return *parts_.renderer; }
     engine::InputSystem& input() { return *parts_.input; }

@@ -102,8 +102,25 @@ int Screen::ChangeAt(const Screen& before, const engine::RenderContext& ctx, eng
     int best = 0;
     for (int y = static_cast<int>(p.y) - 4; y <= static_cast<int>(p.y) + 4; ++y)
         for (int x = static_cast<int>(p.x) - 4; x <= static_cast<int>(p.x) + 4; ++x)
-            if (x >= 0 && y >= 0 && x < w && y < h) best = std::max(best, ChannelSumDifference(At(x, y), before.At(x, y)));
+            if (x >= 0 && y >= 0 && x < w && y < h)
+                best = std::max(best, ChannelSumDifference(At(x, y), before.At(x, y)));
     return best;
+}
+
+int Screen::BrightestNear(const engine::RenderContext& ctx, engine::Vector3 world, int radius) const {
+    const engine::Vector3 p = ctx.Project(world);
+    int best = 0;
+    for (int y = static_cast<int>(p.y) - radius; y <= static_cast<int>(p.y) + radius; ++y)
+        for (int x = static_cast<int>(p.x) - radius; x <= static_cast<int>(p.x) + radius; ++x)
+            if (x >= 0 && y >= 0 && x < w && y < h) best = std::max(best, ChannelSum(At(x, y)));
+    return best;
+}
+
+Box AroundWorld(const engine::RenderContext& ctx, engine::Vector3 world, float half) {
+    const engine::Vector3 lo = ctx.Project(world + engine::Vector3(-half, half, 0));
+    const engine::Vector3 hi = ctx.Project(world + engine::Vector3(half, -half, 0));
+    auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::lround(v)), 0, n); };
+    return {clampTo(lo.x, ctx.width), clampTo(lo.y, ctx.height), clampTo(hi.x, ctx.width), clampTo(hi.y, ctx.height)};
 }
 
 Screen Take(engine::Renderer& renderer) {
@@ -188,8 +205,8 @@ std::vector<TextOnScreen> MeasureEveryText(engine::Renderer& renderer) {
         if (!t->isActiveAndEnabled() || t->text().empty() || t->color().a <= 0.0f) continue;
         const TextReading reading = MeasureText(renderer, *t);
         if (reading.covered == 0) continue;  // hidden under something, faded out or off the screen
-        const bool fits = t->text().find('\n') != std::string::npos ||
-                          t->preferredWidth() <= t->rectTransform()->rect().width + 0.5f;
+        const bool fits =
+            t->text().find('\n') != std::string::npos || t->preferredWidth() <= t->rectTransform()->rect().width + 0.5f;
         out.push_back({PathOf(t->gameObject()), t->text(), reading, fits});
     }
     for (engine::TextMesh* t : engine::FindObjectsByType<engine::TextMesh>()) {

@@ -27,7 +27,12 @@ struct Screen {
     Box Of(const engine::Component& c) const;
     // The largest colour change within 4 px of a world point against another screen.
     int ChangeAt(const Screen& before, const engine::RenderContext& ctx, engine::Vector3 world) const;
+    // The brightest ChannelSum within `radius` px of a world point.
+    int BrightestNear(const engine::RenderContext& ctx, engine::Vector3 world, int radius) const;
 };
+
+// A box of `half` world units around a world point, on the screen (cut to it).
+Box AroundWorld(const engine::RenderContext& ctx, engine::Vector3 world, float half);
 
 // Builds the current frame and reads it back.
 Screen Take(engine::Renderer& renderer);
@@ -36,6 +41,18 @@ Screen Take(Harness& h);
 void SaveIfAsked(engine::Renderer& renderer, const std::string& name);
 void SaveIfAsked(Harness& h, const std::string& name);
 
+// A pixel's channels, 0..255.
+inline int Red(std::uint32_t rgba) { return static_cast<int>((rgba >> 24) & 0xff); }
+inline int Green(std::uint32_t rgba) { return static_cast<int>((rgba >> 16) & 0xff); }
+inline int Blue(std::uint32_t rgba) { return static_cast<int>((rgba >> 8) & 0xff); }
+// Red, green and blue added up, 0..765: how bright a glow or a flash drew.
+inline int ChannelSum(std::uint32_t rgba) { return Red(rgba) + Green(rgba) + Blue(rgba); }
+// The ship model's two looks: the amber of a part still flying in, the cyan of a landed
+// part's wire.
+inline bool EntryAmber(std::uint32_t rgba) {
+    return Red(rgba) > 190 && Green(rgba) > 120 && Green(rgba) < 210 && Blue(rgba) < 100;
+}
+inline bool WireCyan(std::uint32_t rgba) { return Red(rgba) < 120 && Green(rgba) > 190 && Blue(rgba) > 190; }
 // One colour channel (shift 24 red, 16 green, 8 blue) in linear light.
 double Channel(std::uint32_t rgba, int shift);
 // Relative luminance of a pixel (sRGB), 0..1.

@@ -66,7 +66,7 @@ protected:
 TEST_F(SaveFlush, AWonWaveIsWrittenAtOnceAndAPlainSaveWaits) {
     battletest::Battle b;
     b.Build({battletest::Wave(1, 1000, {})});  // a wave with no enemies: won when its second is up
-    b.h.Seconds(0.52);
+    b.h.PastStartUp();
     UseFiles(b.h);
     EXPECT_FALSE(WritesAtOnce([&] { b.h.Seconds(0.2); }));
     EXPECT_TRUE(WritesAtOnce([&] {

@@ -48,7 +48,7 @@ TEST(WaveLoopAlone, LoadingTable) {
         b.Build(Waves(10));
         EXPECT_FALSE(kdtest::ChangesWhilePaused(b.h, 1, [&] { return b.spawner->currentLevel; }))
             << "the progress is read 0.5 s of game time after the start";
-        b.h.Seconds(0.52);
+        b.h.PastStartUp();
         EXPECT_EQ(b.spawner->currentLevel, c.plays) << "stored " << c.stored;
         if (c.written >= 0) {  // written back
             EXPECT_EQ(Prefs::GetInt(GameDataKeys::LevelKey, -99), c.written) << "stored " << c.stored;
@@ -63,7 +63,7 @@ TEST(WaveLoopAlone, LoadingTable) {
 
 TEST_F(WaveLoop, FirstGroupAQuarterSecondAfterStartWaveThenTheCadence) {
     Build(Waves(1, 20, 2));
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.2);
     EXPECT_FALSE(spawner->isWaveActive);
@@ -90,7 +90,7 @@ TEST_F(WaveLoop, FirstGroupAQuarterSecondAfterStartWaveThenTheCadence) {
 
 TEST_F(WaveLoop, EachGroupIsDrawnFromTheWavesList) {
     Build({Wave(20, 0.5f, {"test-group", "test-group-b"})});
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(5);
     std::set<std::string> kinds;
@@ -100,7 +100,7 @@ TEST_F(WaveLoop, EachGroupIsDrawnFromTheWavesList) {
 
 TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverTwo) {
     Build({Wave(200, 1000, {}, {"test-loner"})});
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.25);
     double lastGone = h.rt().frameTime();  // none alive at the start
@@ -136,7 +136,7 @@ TEST_F(WaveLoop, OneAtATimeEnemiesComeTwoAndAHalfToSixAndAHalfSecondsApartNeverT
     // A loner that is only switched off still holds the next one back.
     Battle b;
     b.Build({Wave(200, 1000, {}, {"test-loner"})});
-    b.h.Seconds(0.52);
+    b.h.PastStartUp();
     b.spawner->StartWave();
     b.h.Seconds(0.25 + 6.6);
     engine::GameObject* idle = b.spawner->currentOneAtATimeEnemy.Get();
@@ -154,7 +154,7 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
     {
         Battle b;
         b.Build({Wave(20, 1000, {}, {}, "test-boss")});
-        b.h.Seconds(0.52);
+        b.h.PastStartUp();
         b.spawner->StartWave();
         b.h.Seconds(0.25 + 13.9);
         EXPECT_FALSE(b.spawner->hasBossSpawned);
@@ -176,7 +176,7 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         // when the loner goes while a group still holds the wave.
         Battle b;
         b.Build({Wave(10, 1000, {"test-group"}, {"test-loner"}, "test-boss")});
-        b.h.Seconds(0.52);
+        b.h.PastStartUp();
         b.spawner->StartWave();
         b.h.Seconds(0.25 + 7.1);
         ASSERT_TRUE(b.spawner->currentOneAtATimeEnemy) << "the first loner comes within 6.5 s";
@@ -196,7 +196,7 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
         // A loner alive at the threshold and gone before the end: one boss, however long it waited.
         Battle b;
         b.Build({Wave(20, 1000, {"test-group"}, {"test-loner"}, "test-boss")});
-        b.h.Seconds(0.52);
+        b.h.PastStartUp();
         b.spawner->StartWave();
         b.h.Seconds(0.25 + 14.5);
         ASSERT_TRUE(b.spawner->hasBossSpawned);
@@ -209,7 +209,7 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
     {
         Battle b;
         b.Build({Wave(10, 1000, {}, {}, "test-boss")}, {0}, {-1}, false);
-        b.h.Seconds(0.52);
+        b.h.PastStartUp();
         b.spawner->StartWave();
         b.h.Seconds(11);
         EXPECT_FALSE(b.spawner->hasBossSpawned) << "no slider, no boss";
@@ -218,7 +218,7 @@ TEST(WaveLoopAlone, BossAtSeventyPercentDelayedByALiveLonerOrNoneWhenTimeRunsOut
 
 TEST_F(WaveLoop, CompletionPollDestroysInactiveChildrenUpToTheHolder) {
     Build({Wave(2, 1000, {})});
-    h.Seconds(0.52);
+    h.PastStartUp();
     engine::Runtime& rt = h.rt();
     auto* inactiveBefore = rt.CreateGameObject("InactiveBefore", &spawner->transform());
     inactiveBefore->SetActive(false);
@@ -246,8 +246,8 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
     auto waves = Waves(10, 100, 1000);
     waves[4] = Wave(1, 1000, {"test-group"});  // only the stored wave is short
     Build(waves, {0}, {-1});
-    h.Seconds(0.52);
-    h.Seconds(0.52);  // the wallet has loaded
+    h.PastStartUp();
+    h.PastStartUp();  // the wallet has loaded
     std::vector<std::string> order;
     coins->OnCoinsChanged.AddListener([&] {
         order.push_back("coins");
@@ -277,7 +277,7 @@ TEST_F(WaveLoop, WinningIndexFourInOrder) {
 
 TEST_F(WaveLoop, StartingPastTheLastWaveStartsOver) {
     Build(Waves(1, 1, 1000));
-    h.Seconds(0.52);
+    h.PastStartUp();
     Prefs::SetInt(GameDataKeys::LevelKey, 1);
     spawner->currentLevel = 1;  // as after winning the last wave
     spawner->StartWave();
@@ -290,7 +290,7 @@ TEST_F(WaveLoop, StartingPastTheLastWaveStartsOver) {
 TEST_F(WaveLoop, LevelUpPopupShowsTheIndexAndPauses) {
     Build(Waves(10, 1, 1000), {0, 3}, {4, 4});
     Prefs::SetInt(GameDataKeys::LevelKey, 4);
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.3);
     for (auto* c : spawner->transform().children()) engine::Destroy(&c->gameObject());
@@ -306,7 +306,7 @@ TEST_F(WaveLoop, LevelUpPopupShowsTheIndexAndPauses) {
 
 TEST_F(WaveLoop, PauseFreezesSpawningTimerAndPoll) {
     Build(Waves(1, 5, 1));
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.25);
     gm->PauseGame(false);
@@ -323,7 +323,7 @@ TEST_F(WaveLoop, PauseFreezesSpawningTimerAndPoll) {
 
 TEST_F(WaveLoop, GameOverShowingKeepsALostBattleFromBeingWon) {
     Build(Waves(1, 1, 1000));
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.3);
     for (auto* c : spawner->transform().children()) engine::Destroy(&c->gameObject());
@@ -340,7 +340,7 @@ TEST_F(WaveLoop, GameOverShowingKeepsALostBattleFromBeingWon) {
 TEST_F(WaveLoop, PlainReloadResumesAndReportsNothing) {
     h.Load("Main Gameplay");
     Build(Waves(1));
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.3);
     gm->PauseGame(false);
@@ -355,7 +355,7 @@ TEST_F(WaveLoop, PlainReloadResumesAndReportsNothing) {
 TEST_F(WaveLoop, ShieldReloadReportsTheLossFirstThenResumes) {
     h.Load("Main Gameplay");  // its shield row and ship values join this fixture's registry
     Build(Waves(1));
-    h.Seconds(0.52);
+    h.PastStartUp();
     spawner->StartWave();
     h.Seconds(0.3);
     auto* row = Management_Systems::References::ShieldsManager.Get();
@@ -395,7 +395,7 @@ TEST(WaveLoopAlone, MisconfiguredSpawnerReportsOnceAndDoesNotStart) {
     {
         Battle a;
         a.Build({});
-        a.h.Seconds(0.52);
+        a.h.PastStartUp();
         a.spawner->StartWave();
         a.spawner->StartWave();
         a.h.Seconds(1);
@@ -405,7 +405,7 @@ TEST(WaveLoopAlone, MisconfiguredSpawnerReportsOnceAndDoesNotStart) {
     }
     Battle b;
     b.Build({nullptr});
-    b.h.Seconds(0.52);
+    b.h.PastStartUp();
     b.spawner->StartWave();
     b.h.Seconds(1);
     EXPECT_FALSE(b.spawner->isWaveActive);
@@ -417,7 +417,7 @@ TEST_F(WaveLoop, TestModeClampsItsLevelAndNeverWritesTheRealKey) {
     Build(Waves(3, 1, 1000));
     spawner->testMode = true;
     spawner->testLevel = 7;
-    h.Seconds(0.52);
+    h.PastStartUp();
     EXPECT_EQ(spawner->currentLevel, 2);
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Warning, "testLevel 7"));
     spawner->currentLevel = 0;

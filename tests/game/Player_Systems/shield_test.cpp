@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -236,9 +237,11 @@ TEST_P(ShieldHeal, ArithmeticInSinglePrecision) {
     EXPECT_EQ(segments[2]->GetCurrentHealth(), std::min(100, before + r.restore50));
 }
 // 1.2f * 25 and 1.2f * 50 land just above 30 and 60 in float, so they round up to 31 and 61.
+// A factor gone wild heals nothing when it is NaN and fills the segment when it is infinite.
 INSTANTIATE_TEST_SUITE_P(Factors, ShieldHeal,
-                         ::testing::Values(HealRow{1.5f, 8, 38, 75}, HealRow{1.2f, 6, 31, 61},
-                                           HealRow{1.0f, 5, 25, 50}));
+                         ::testing::Values(HealRow{1.5f, 8, 38, 75}, HealRow{1.2f, 6, 31, 61}, HealRow{1.0f, 5, 25, 50},
+                                           HealRow{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
+                                           HealRow{std::numeric_limits<float>::infinity(), 90, 0, 0}));
 
 TEST_F(Shields, ATickHealsAShareOfTheMaximumAndATextlessSegmentStillShowsItsBreak) {
     Prefs::SetInt("Shield_Health_A", 20);
@@ -302,7 +305,7 @@ TEST_F(Shields, JoinOnceAfterHalfASecondAndShowTheMean) {
     // Enabled again, a segment asks to join again and is still listed once.
     segments[1]->gameObject().SetActive(false);
     segments[1]->gameObject().SetActive(true);
-    h().Seconds(0.6);
+    h().PastStartUp();
     EXPECT_EQ(manager->shields.size(), 3u);
 }
 
@@ -311,7 +314,7 @@ TEST_F(Shields, JoiningAndRegenerationStandStillWhilePaused) {
     Build({"A"});
     EXPECT_FALSE(kdtest::ChangesWhilePaused(h(), 2, [&] { return manager->shields.size(); }))
         << "the 0.5 s join wait is game time";
-    h().Seconds(0.6);
+    h().PastStartUp();
     ASSERT_EQ(manager->shields.size(), 1u);
     h().Seconds(2.0);
     EXPECT_FALSE(kdtest::ChangesWhilePaused(h(), 6, [&] { return segments[0]->GetCurrentHealth(); }))

@@ -89,7 +89,7 @@ struct RewardScene : ::testing::Test {
         canvasRect = static_cast<RectTransform*>(&c->transform());
     }
     // The wallets load half a second after their start.
-    void LetWalletsLoad() { h.Seconds(0.55); }
+    void LetWalletsLoad() { h.PastStartUp(); }
 
     Harness h;
     engine::AudioSystem& sound = audio::Recording(h);

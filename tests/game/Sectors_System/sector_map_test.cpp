@@ -5,6 +5,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
+#include "content/tables/Tables.h"
 #include "engine/ui/Text.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
@@ -178,6 +179,15 @@ TEST_F(SectorMap, AStoredSectorOffTheMapIsClamped) {
         EXPECT_EQ(Prefs::GetInt(GameDataKeys::CurrentSectorDataKey, 0), c.stored)
             << "the stored value is left as it is";
     }
+}
+
+// The map, the waves table and the "/50" texts count the same sectors: a wave past the map's
+// end would have no sector to clear, a cell past the table's end no battle.
+TEST_F(SectorMap, TheMapAndTheWavesTableHaveOneEntryPerSector) {
+    Load();
+    EXPECT_EQ(map->sectors.size(), static_cast<std::size_t>(SectorManager::SectorCount));
+    EXPECT_EQ(content::GetTables().waves.size(), static_cast<std::size_t>(SectorManager::SectorCount));
+    EXPECT_EQ(SectorManager::SectorsText(7), "7/50");
 }
 
 }  // namespace

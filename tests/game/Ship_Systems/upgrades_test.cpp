@@ -142,7 +142,7 @@ struct Upgrades : ::testing::Test {
     }
     void WithCoins(int amount) {
         Prefs::SetInt(GameDataKeys::CoinsKey, amount);
-        h.Seconds(0.52);  // the wallet loads 0.5 s after its start
+        h.PastStartUp();  // the wallet loads 0.5 s after its start
     }
     static std::vector<UpgradeConfig> Six() {
         return {Config(ShipUpgradeType::AimSpeed, 100, 5, 20),       Config(ShipUpgradeType::PdcCount, 300, 1, 6),
@@ -241,7 +241,7 @@ TEST_F(Upgrades, TheHintPointsAtTheTutorialButtonOnlyOnceItCanBePaid) {
     Management_Systems::References::ButtonTutorial = hint;
     buttons[0]->isTutorialBtn = true;
     Prefs::SetInt(GameDataKeys::CoinsKey, 110);  // the hint's 135 is only for a lower stored balance
-    h.Seconds(0.52);
+    h.PastStartUp();
     ASSERT_EQ(coins->GetCoins(), 135) << "the hint shows: its balance";
     EXPECT_EQ(hint->upgradeBtn.Get(), buttons[0]->button.Get());
     coins->RemoveCoins(20);  // 115: only the other button can be paid

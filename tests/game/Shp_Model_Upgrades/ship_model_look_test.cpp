@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ Look Shot(kdtest::Harness& h) {
     for (int y = hgt * 30 / 100; y < hgt * 75 / 100; ++y) {
         for (int x = w * 15 / 100; x < w * 85 / 100; ++x) {
             const std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
-            const int r = (p >> 24) & 0xff, g = (p >> 16) & 0xff, b = (p >> 8) & 0xff;
-            look.wire += r < 120 && g > 190 && b > 190;
-            look.entry += r > 190 && g > 120 && g < 210 && b < 100;
+            look.wire += kdtest::WireCyan(p);
+            look.entry += kdtest::EntryAmber(p);
         }
     }
     return look;

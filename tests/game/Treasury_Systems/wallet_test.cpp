@@ -33,7 +33,7 @@ struct Wallets : ::testing::Test {
         gemsBar = h.rt().CreateGameObject("GemsBar")->AddComponent<GemsBar>();
         if (withTutorial) h.rt().CreateGameObject("Tutorial")->AddComponent<Tutorial_Systems::ButtonTutorial>();
     }
-    void Loaded() { h.Seconds(0.52); }  // Start runs in the first frame
+    void Loaded() { h.PastStartUp(); }  // Start runs in the first frame
     // Plays of the coins sound so far.
     int CoinSounds() {
         int n = 0;
