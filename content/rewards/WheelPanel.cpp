@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
@@ -70,9 +71,8 @@ void BuildResult(engine::Runtime& rt, engine::Transform* panel, Reward_Systems::
                                            "ui_coin", engine::Color::White());
     spinner->displayResultText =
         ui::Label(rt, "PrizeText", &card->transform(), {0.5f, 0.5f}, {0, -80}, {760, 110}, "", 80, P::White, true);
-    engine::Ref<Reward_Systems::Spinner> wheel(spinner);
     ui::PressButton(rt, "ClaimButton", &card->transform(), {0.5f, 0}, {0, 105}, {460, 130}, "CLAIM",
-                    P::Lime.WithAlpha(0.9f), [wheel] { wheel->HandleClaim(); });
+                    P::Lime.WithAlpha(0.9f), engine::WhileAlive(spinner, &Reward_Systems::Spinner::HandleClaim));
     root->gameObject().SetActive(false);
     spinner->resultHolderPanel = &root->gameObject();
 }
@@ -107,9 +107,8 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     head->raycastTarget = false;
     spinner->headRectTransform = head->rectTransform();
 
-    engine::Ref<Reward_Systems::Spinner> ref(spinner);
     engine::Button* spin = ui::PressButton(rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN", P::Amber,
-                                           [ref] { ref->StartSpin(); });
+                                           engine::WhileAlive(spinner, &Reward_Systems::Spinner::StartSpin));
     spin->gameObject().GetComponent<engine::Image>()->SetSprite(engine::Sprites::Get("ui_knob"));
     spin->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 60;
     spinner->spinButton = spin;
@@ -124,7 +123,7 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spinner->resultShow = WheelSound(rt, "ResultShow", "wheel_prize", sounds);
 
     spinner->usageController = &gate;
-    gate.onButtonClickWhenAvailable.AddPersistentListener([ref] { ref->OpenCloseSpinnerSystem(); }, spinner);
+    gate.onButtonClickWhenAvailable.AddPersistentListener([spinner] { spinner->OpenCloseSpinnerSystem(); }, spinner);
     return panel;
 }
 

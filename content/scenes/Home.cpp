@@ -9,6 +9,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Format.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
@@ -268,7 +269,7 @@ void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeMa
     dot->raycastTarget = false;
     dot->gameObject().AddComponent<Helpers::ImageFlicker>();
     gate->availabilityIndicator = &dot->gameObject();
-    press(0, [gate] { gate->OnButtonClick(); });
+    press(0, engine::WhileAlive(gate, &Ui_Systems::ButtonUsageController::OnButtonClick));
 
     rows[1].panelObject = BuildDailyRewardsPanel(rt, canvas, *buttons[1]);
 

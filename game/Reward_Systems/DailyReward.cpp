@@ -4,8 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/Tween.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/StoredValue.h"
 #include "game/Treasury_Systems/CoinsManager.h"
@@ -66,12 +68,9 @@ void DailyReward::Initialize() {
         }
     }
     LoadData();
-    engine::Ref<DailyReward> self(this);
     for (int i = 0; i < DayCount; ++i) {
         if (engine::Button* b = buttonComponents[i].Get()) {
-            b->onClick.AddListener([self, i] {
-                if (self) self->ClaimReward(i);
-            });
+            b->onClick.AddListener(engine::WhileAlive(this, [i](DailyReward& d) { d.ClaimReward(i); }));
         }
     }
     isInitialized = true;
@@ -239,13 +238,8 @@ void DailyReward::ClaimReward(int day) {
     lastRewardTime = Clock::Now();
     SaveData();
     UpdateButtons();
-    engine::Ref<DailyReward> self(this);
     engine::Tweens::DelayedCall(
-        CloseDelay,
-        [self] {
-            if (self) self->OpenDailyRewardPanel();
-        },
-        this, true);
+        CloseDelay, [this] { OpenDailyRewardPanel(); }, this, true);
 }
 
 void DailyReward::OpenDailyRewardPanel() {
@@ -253,7 +247,7 @@ void DailyReward::OpenDailyRewardPanel() {
     References::BottomMenuButtonsManager->HighlightButtons(Ui_Systems::BottomMenuButtonType::DailyRewards,
                                                            panelNotActive);
     if (!panelNotActive) {
-        References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::TweenIn);
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::TweenIn);
         UpdateNotificationIndicator();
     }
 }

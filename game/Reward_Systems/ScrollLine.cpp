@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
 #include "game/Treasury_Systems/CoinsManager.h"
@@ -52,7 +53,7 @@ bool ScrollLine::CanClaim() {
 void ScrollLine::OpenComeBackTomorrowPopup() {
     SetUp();
     rewardsManager->OpenComeBackTomorrowPop(true);
-    References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
 }
 
 void ScrollLine::SyncButtonsClaimClicks(ChallengeRewardType rewardType, int amount) {

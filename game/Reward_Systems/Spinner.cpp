@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Graphic.h"
@@ -157,16 +158,16 @@ float Spinner::SnapTarget(float angle) {
 
 void Spinner::Snap() {
     const float target = SnapTarget(WheelAngle());
-    engine::Ref<Spinner> self(this);
     snap_ = engine::Tweens::LocalRotate(*wheelTransform, {0, 0, target}, SnapDuration)
                 .SetEase(engine::Ease::OutBack)
-                .OnComplete([self] {
-                    if (!self) return;
-                    self->isSpinning = false;
-                    self->spin_ = engine::Coroutine{};
-                    self->fade_ = self->StartCoroutine(self->FadeLoop());
-                    self->detection_ = self->StartCoroutine(self->DetectWinner());
-                });
+                .OnComplete(engine::WhileAlive(this, &Spinner::EndSnap));
+}
+
+void Spinner::EndSnap() {
+    isSpinning = false;
+    spin_ = engine::Coroutine{};
+    fade_ = StartCoroutine(FadeLoop());
+    detection_ = StartCoroutine(DetectWinner());
 }
 
 engine::Routine Spinner::FadeLoop() {
@@ -198,11 +199,10 @@ engine::Routine Spinner::DetectWinner() {
     }
     found_ = item;
     foundAngle_ = WheelAngle();
-    engine::Ref<Spinner> self(this);
     prizeCall_ = engine::Tweens::DelayedCall(
         PrizeDelay,
-        [self] {
-            if (self && self->found_) self->ShowPrize(*self->found_, true);
+        [this] {
+            if (found_) ShowPrize(*found_, true);
         },
         this, true);
 }

@@ -84,6 +84,8 @@ private:
     engine::Routine FadeLoop();
     engine::Routine DetectWinner();
     void Snap();
+    // The snap has settled: the loop fades and the winner is looked for.
+    void EndSnap();
     SpinnerItem* FindWinner();
     void ShowPrize(SpinnerItem& item, bool announce);
     void ShowPendingPrize();
