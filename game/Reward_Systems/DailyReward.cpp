@@ -10,7 +10,6 @@
 #include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/StoredValue.h"
-#include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 
 namespace Reward_Systems {
@@ -214,18 +213,20 @@ void DailyReward::ClaimReward(int day) {
         Log::Error("There is no daily reward day {0}.", day);
         return;
     }
-    if (testMode && ignoreTimeRestriction) {
-        currentDay = day;
-    } else if (!IsClaimableNow() || day != currentDay) {
+    const bool anyDay = testMode && ignoreTimeRestriction;
+    if (!anyDay && (!IsClaimableNow() || day != currentDay)) {
         Log::Info("Cannot claim this reward yet!");
         return;
     }
-    DailyRewardButton* button = DayButton(currentDay);
+    DailyRewardButton* button = DayButton(day);
     if (!button) {
-        Log::Error("Daily reward button of day {0} is missing; that day cannot be claimed.", currentDay);
+        Log::Error("Daily reward button of day {0} is missing; that day cannot be claimed.", day);
         return;
     }
-    References::CoinsManager->AddCoins(button->rewardAmount);
+    // A refused claim leaves the ladder where it was, so the same day is offered again.
+    if (!payout_.CanPay(ChallengeRewardType::Coins)) return;
+    currentDay = day;
+    payout_.Pay(ChallengeRewardType::Coins, button->rewardAmount);
     button->MarkCollected();
     collectedDays[currentDay] = true;
     if (currentDay == DayCount - 1) {

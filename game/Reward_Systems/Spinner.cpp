@@ -11,7 +11,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Graphic.h"
 #include "game/Management_Systems/References.h"
-#include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
 
@@ -246,14 +245,16 @@ void Spinner::ShowPendingPrize() {
 }
 
 void Spinner::HandleClaim() {
-    // Forgotten before paying, so no second tap and no failure below can pay twice.
     SpinnerItem* item = found_.Get();
     if (!item || winningItem.Get() != item) {
         Log::Warning("There is no prize to claim.");
         return;
     }
+    // Without a wallet the prize stays on show for a later claim.
+    if (!payout_.CanPay(ChallengeRewardType::Coins)) return;
+    // Forgotten before paying, so no second tap and no failure below can pay twice.
     found_ = nullptr;
-    References::CoinsManager->AddCoins(item->coins);
+    payout_.Pay(ChallengeRewardType::Coins, item->coins);
     if (Ui_Systems::ButtonUsageController* gate = usageController.Get()) {
         gate->OnToolUsed();
     } else {
