@@ -8,6 +8,7 @@
 #include "content/Layers.h"
 #include "content/player/PlayerShip.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/LightningBolt.h"
@@ -15,8 +16,8 @@
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/Helpers/Removal.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
@@ -254,9 +255,7 @@ BM::BoosterSelectionButton* BuildSelectionButton(engine::Runtime& rt, engine::Tr
                                      P::White.WithAlpha(0.0f));
     flash->raycastTarget = false;
     select->flashImage = flash;
-    button->onClick.AddPersistentListener([ref = engine::Ref<BM::BoosterSelectionButton>(select)] {
-        if (auto* s = ref.Get()) s->OnClick();
-    });
+    button->onClick.AddPersistentListener(engine::WhileAlive(select, &BM::BoosterSelectionButton::OnClick));
     return select;
 }
 

@@ -1,5 +1,6 @@
 #include "content/home/HomeParts.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Selectable.h"
 #include "game/Helpers/PresentationHelpers.h"
@@ -87,7 +88,8 @@ engine::GameObject* BuildSettingsPanel(engine::Runtime& rt, engine::Transform* c
                     });
     engine::GameObject* confirm = BuildResetConfirmation(rt, &panel->transform());
     ui::PressButton(rt, "ResetButton", window, {0.5f, 0}, {0, 170}, {720, 120}, "RESET ALL PROGRESS",
-                    engine::Color::Hex(0xB3202F), [ref = engine::Ref<engine::GameObject>(confirm)] { ref->SetActive(true); });
+                    engine::Color::Hex(0xB3202F),
+                    engine::WhileAlive(confirm, [](engine::GameObject& g) { g.SetActive(true); }));
     return panel;
 }
 

@@ -8,6 +8,7 @@
 
 #include "content/ui/UiKit.h"
 #include "engine/core/Format.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
@@ -118,8 +119,7 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
         reward->rewardAmountText = ui::Label(rt, "Amount", &tile->transform(), {0.5f, 0}, {0, 45}, {200, 60}, "",
                                              ui::kBold.WithSize(48).WithColor(engine::Color::White()));
         reward->OnValidate();
-        engine::Ref<Reward_Systems::ChallengeRewardButton> ref(reward);
-        button->onClick.AddPersistentListener([ref] { ref->OnButtonClick(); }, reward);
+        button->onClick.AddPersistentListener([reward] { reward->OnButtonClick(); }, reward);
     }
     line->snappingPoint = ui::Rect(rt, "SnappingPoint", lineRect, {0.5f, 0.5f}, {0, 0}, {10, 10});
     return line;
@@ -140,9 +140,10 @@ public:
 // Over the whole screen, so the top bar and the menu under it wait for OK.
 engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* panel,
                                        Reward_Systems::DailyChallengeRewardsManager* manager) {
-    engine::Ref<Reward_Systems::DailyChallengeRewardsManager> ref(manager);
     ui::Notice popup = ui::NoticePopup(rt, "ComeBackTomorrowPopup", panel, "COME BACK TOMORROW", "", "ComeBackOkButton",
-                                       [ref] { ref->OpenComeBackTomorrowPop(false); });
+                                       engine::WhileAlive(manager, [](Reward_Systems::DailyChallengeRewardsManager& m) {
+                                           m.OpenComeBackTomorrowPop(false);
+                                       }));
     auto* wait = popup.root->AddComponent<NextDayWait>();
     wait->manager = manager;
     wait->text = popup.text;

@@ -8,9 +8,11 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Reward_Systems/DailyReward.h"
 #include "game/Ui_Systems/UIButtonClicker.h"
@@ -148,8 +150,7 @@ void AnswerLockedDay(Reward_Systems::DailyReward& daily, int day, const LockedDa
         notice.text->SetText(engine::Format("Day {0} opens in {1}.", day + 1, WaitText(hours)));
     }
     notice.root->SetActive(true);
-    if (auto* audio = Management_Systems::References::AudioManager.Get())
-        audio->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
 }
 
 }  // namespace
@@ -192,15 +193,15 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
     ui::Notice popup =
         ui::NoticePopup(rt, "DailyNotYetPopup", &panel->transform(), "NOT YET", "", "DailyNotYetOkButton", nullptr);
     const LockedDayNotice notice{popup.root, popup.title, popup.text};
-    engine::Ref<Reward_Systems::DailyReward> dailyRef(daily);
     for (int day = 0; day < Reward_Systems::DailyReward::DayCount; ++day) {
-        ui::AnswerTapsWhileDisabled(rt, *daily->rewardButtons[day]->button, [dailyRef, day, notice] {
-            if (Reward_Systems::DailyReward* d = dailyRef.Get()) AnswerLockedDay(*d, day, notice);
-        });
+        ui::AnswerTapsWhileDisabled(rt, *daily->rewardButtons[day]->button,
+                                    engine::WhileAlive(daily, [day, notice](Reward_Systems::DailyReward& d) {
+                                        AnswerLockedDay(d, day, notice);
+                                    }));
     }
 
     menuButton.gameObject().GetComponent<Ui_Systems::UIButtonClicker>()->onClick.AddPersistentListener(
-        [dailyRef] { dailyRef->OpenDailyRewardPanel(); }, daily);
+        [daily] { daily->OpenDailyRewardPanel(); }, daily);
     return panel;
 }
 

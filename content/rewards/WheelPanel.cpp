@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
@@ -70,9 +71,8 @@ void BuildResult(engine::Runtime& rt, engine::Transform* panel, Reward_Systems::
         ui::Panel(rt, "PrizeIcon", &card->transform(), {0.5f, 0.5f}, {0, 70}, {170, 170}, "ui_coin");
     spinner->displayResultText =
         ui::Label(rt, "PrizeText", &card->transform(), {0.5f, 0.5f}, {0, -80}, {760, 110}, "", ui::kBold.WithSize(80));
-    engine::Ref<Reward_Systems::Spinner> wheel(spinner);
     ui::PressButton(rt, "ClaimButton", &card->transform(), {0.5f, 0}, {0, 105}, {460, 130}, "CLAIM",
-                    P::Lime.WithAlpha(0.9f), [wheel] { wheel->HandleClaim(); });
+                    P::Lime.WithAlpha(0.9f), engine::WhileAlive(spinner, &Reward_Systems::Spinner::HandleClaim));
     root->gameObject().SetActive(false);
     spinner->resultHolderPanel = &root->gameObject();
 }
@@ -105,11 +105,10 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     head->raycastTarget = false;
     spinner->headRectTransform = head->rectTransform();
 
-    engine::Ref<Reward_Systems::Spinner> ref(spinner);
     constexpr float kSpinLabelSize = 60;  // a round knob: the usual 38 % of its height would crowd its edge
-    engine::Button* spin = ui::PressButton(
-        rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN", P::Amber, [ref] { ref->StartSpin(); },
-        kSpinLabelSize);
+    engine::Button* spin =
+        ui::PressButton(rt, "SpinButton", window, {0.5f, 0.5f}, centre, {230, 230}, "SPIN", P::Amber,
+                        engine::WhileAlive(spinner, &Reward_Systems::Spinner::StartSpin), kSpinLabelSize);
     spin->gameObject().GetComponent<engine::Image>()->SetSprite(engine::Sprites::Get("ui_knob"));
     spinner->spinButton = spin;
     ui::Label(rt, "Hint", window, {0.5f, 0}, {0, 130}, {960, 70}, "A FREE SPIN EVERY 5 DAYS WON", ui::kSubtitle);
@@ -123,7 +122,7 @@ engine::GameObject* BuildWheelPanel(engine::Runtime& rt, engine::Transform* canv
     spinner->resultShow = WheelSound(rt, "ResultShow", "wheel_prize", sounds);
 
     spinner->usageController = &gate;
-    gate.onButtonClickWhenAvailable.AddPersistentListener([ref] { ref->OpenCloseSpinnerSystem(); }, spinner);
+    gate.onButtonClickWhenAvailable.AddPersistentListener([spinner] { spinner->OpenCloseSpinnerSystem(); }, spinner);
     return panel;
 }
 

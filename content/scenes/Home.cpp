@@ -9,6 +9,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Format.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
@@ -281,7 +282,7 @@ void WireBottomMenu(engine::Runtime& rt, engine::Transform* canvas, const HomeMa
     dot->raycastTarget = false;
     dot->gameObject().AddComponent<Helpers::ImageFlicker>();
     gate->availabilityIndicator = &dot->gameObject();
-    press(buttons.wheel, [gate] { gate->OnButtonClick(); });
+    press(buttons.wheel, engine::WhileAlive(gate, &Ui_Systems::ButtonUsageController::OnButtonClick));
 
     shows(BottomMenuButtonType::DailyRewards, BuildDailyRewardsPanel(rt, canvas, *buttons.daily));
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Palette.h"
@@ -99,7 +100,7 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
               "Gems come from the DAILY CHALLENGES on the home screen: claim a new day every 24 hours.",
               ui::kBody.WithSize(40));
     ui::TextButton(rt, "OkButton", p, {0.5f, 0}, {0, 120}, {440, 130}, "OK", P::Amber.WithAlpha(0.9f),
-                   [manager] { manager->PopNoCoinsWarningPanel(false); });
+                   engine::WhileAlive(manager, [](ShipModelUpgradesManager& m) { m.PopNoCoinsWarningPanel(false); }));
     root->gameObject().SetActive(false);
     return &root->gameObject();
 }
@@ -108,7 +109,7 @@ engine::GameObject* BuildWarning(engine::Runtime& rt, engine::Transform* canvas,
 void BuildTopBar(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgradesManager* manager,
                  Treasury_Systems::GemsManager* gems) {
     ui::TextButton(rt, "HomeButton", canvas, {0, 1}, {150, -90}, {240, 100}, "HOME", P::Slate,
-                   [manager] { manager->GoToHomeScene(); });
+                   engine::WhileAlive(manager, &ShipModelUpgradesManager::GoToHomeScene));
     engine::Text* amount = nullptr;
     auto* gemsBar = BuildWalletBar<Treasury_Systems::GemsBar>(
         rt, canvas, {"GemsBar", {1, 1}, {-170, -90}, "GemIcon", "ui_gem", P::Violet}, amount);
@@ -136,9 +137,9 @@ void BuildViewArrows(engine::Runtime& rt, engine::Transform* canvas, ShipModelUp
     constexpr float kInset = ui::kEdge + 55;                        // the arrows are 110 wide
     constexpr engine::Color kArrow = engine::Color::Hex(0x2A55C8);  // the blue, deep enough under white
     ui::TextButton(rt, "PreviousViewButton", canvas, {0, 0.5f}, {kInset, -60}, {110, 180}, "<", kArrow,
-                   [manager] { manager->ShowPreviousCamera(); });
+                   engine::WhileAlive(manager, &ShipModelUpgradesManager::ShowPreviousCamera));
     ui::TextButton(rt, "NextViewButton", canvas, {1, 0.5f}, {-kInset, -60}, {110, 180}, ">", kArrow,
-                   [manager] { manager->ShowNextCamera(); });
+                   engine::WhileAlive(manager, &ShipModelUpgradesManager::ShowNextCamera));
 }
 
 // Bottom: the level bar again beside the buy button's price.
@@ -149,8 +150,9 @@ void BuildBuyRow(engine::Runtime& rt, engine::Transform* canvas, ShipModelUpgrad
         ui::Label(rt, "LevelFrom", canvas, {0.5f, 0}, {-440, 360}, {100, 60}, "1", ui::kBold));
     ui::Label(rt, "LevelTo", canvas, {0.5f, 0}, {440, 360}, {100, 60}, "10", ui::kBold.WithColor(P::Mist));
 
-    engine::Button* buy = ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "",
-                                         P::Lime.WithAlpha(0.9f), [manager] { manager->TryUpgrade(); });
+    engine::Button* buy =
+        ui::TextButton(rt, "UpgradeButton", canvas, {0.5f, 0}, {0, 190}, {640, 190}, "", P::Lime.WithAlpha(0.9f),
+                       engine::WhileAlive(manager, &ShipModelUpgradesManager::TryUpgrade));
     engine::Transform* b = &buy->transform();
     const engine::Color ink = ui::InkOn(P::Lime);
     ui::Label(rt, "Caption", b, {0.5f, 0.5f}, {0, 40}, {600, 80}, "UPGRADE", ui::kBold.WithSize(60).WithColor(ink));

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Helpers/CharacterSpacingEffect.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
@@ -27,7 +28,7 @@ void PlayerObjectsTweener::KillCurrentSequence() {
 
 void PlayerObjectsTweener::ZoomIn() {
     KillCurrentSequence();
-    References::AudioManager->PlayGameplaySound(SoundClipType::NewCityEntry);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayGameplaySound, SoundClipType::NewCityEntry);
     engine::Transform& city = *cityTransform;
     engine::Transform& shield = *shieldTransform;
     engine::Transform& ship = *shipTransform;
@@ -36,7 +37,7 @@ void PlayerObjectsTweener::ZoomIn() {
     currentSequence.Append(Tweens::LocalMove(city, endPosCity, duration).SetEase(ease))
         .Join(Tweens::Scale(city, endScaleCity, duration).SetEase(ease))
         .Join(Tweens::LocalMove(shield, endPosShield, duration).SetEase(ease).OnComplete([] {
-            References::AudioManager->PlayGameplaySound(SoundClipType::BattleshipEntry);
+            Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayGameplaySound, SoundClipType::BattleshipEntry);
         }))
         .Join(Tweens::Scale(shield, endScaleShield, duration).SetEase(ease))
         .Join(Tweens::Scale(ship, endScaleShip, duration).SetEase(ease))
@@ -54,7 +55,7 @@ void PlayerObjectsTweener::HardIn() {
     shieldTransform->SetLocalScale(endScaleShield);
     shipTransform->SetLocalPosition(endPosShip);
     shipTransform->SetLocalScale(endScaleShip);
-    References::AudioManager->PlayUiSound(SoundClipType::DayInfo);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, SoundClipType::DayInfo);
     StartCoroutine(HandleFadeSequence());
 }
 

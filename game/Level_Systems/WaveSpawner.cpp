@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 #include "game/Enemy_Systems/Mothership_Systems/Mothership.h"
 #include "game/Enemy_Systems/Shape_Enemies/ShapeHolder.h"
@@ -244,7 +245,7 @@ void WaveSpawner::CompleteWave() {
     if (!testMode) Prefs::SetInt(GameDataKeys::LevelKey, currentLevel);
     Prefs::Save();
     Step("AddCoins", [] { References::CoinsManager->AddCoins(50); });
-    Step("PlayUiSound", [] { References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::Win); });
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::Win);
     Step("OnGameFinished", [] { Morrowgate::MGManager::instance->OnGameFinished(true, 0); });
     // A won wave is on disk at the end of this frame, whatever kill pay is waiting for its pace.
     Prefs::SaveNow();

@@ -1,6 +1,7 @@
 #include "game/Management_Systems/GameManager.h"
 
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/SceneNames.h"
 #include "game/Player_Systems/PlayerController.h"
@@ -9,7 +10,7 @@ namespace Management_Systems {
 
 void GameManager::PauseGame(bool stopTouch) {
     // A scene without the audio manager or the ship skips that step.
-    if (auto* audio = References::AudioManager.Get()) audio->StopLaserLoop();
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::StopLaserLoop);
     if (auto* player = References::PlayerController.Get()) player->StopAllFiringParticles();
     cannotFire = true;
     engine::Time::SetTimeScale(0.0f);

@@ -7,6 +7,7 @@
 #include "engine/physics/ParticleSystem.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -100,7 +101,7 @@ void PlayerController::AimAtTarget() {
 void PlayerController::StartAutoFiring() {
     if (isAutoFiring || References::GameManager->cannotFire) return;
     isAutoFiring = true;
-    References::AudioManager->PlayShootingSound(true);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShootingSound, true);
     // A restart within a pending DelayedAutoFiring, or of systems that still play, keeps the
     // bullets already in flight.
     const bool keepBullets = lastDelayedStop_.IsRunning();
@@ -116,7 +117,7 @@ void PlayerController::StartAutoFiring() {
 void PlayerController::StopAutoFiring() {
     if (!isAutoFiring) return;
     isAutoFiring = false;
-    References::AudioManager->PlayShootingSound(false);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShootingSound, false);
     StopAllFiringParticles();
 }
 
@@ -126,7 +127,7 @@ void PlayerController::StopAllFiringParticles() {
         ParticleSystem* ps = ref.Get();
         if (ps && ps->IsPlaying()) ps->Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);
     }
-    References::AudioManager->PlayShootingSound(false);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShootingSound, false);
     // An inactive controller cannot start routines; its flag is clear already.
     if (isActiveAndEnabled()) lastDelayedStop_ = StartCoroutine(DelayedAutoFiring());
 }

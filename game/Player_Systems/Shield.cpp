@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Effects_Systems/HitEffect.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 #include "game/Management_Systems/References.h"
@@ -104,12 +105,11 @@ void Shield::OnTriggerEnter2D(engine::Collider2D& other) {
 void Shield::TakeDamage(int damage) {
     if (isDestroyed || !IsUsable()) return;
     currHealth = std::max(0, currHealth - std::clamp(damage, 0, maxHealth));
-    auto* audio = References::AudioManager.Get();
-    if (audio) audio->PlayShieldHitSound();
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShieldHitSound);
     UpdateHealthDisplay();
     if (currHealth <= 0) {
         DestroyShield();
-        if (audio) audio->PlayShieldHitSound();
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShieldHitSound);
     } else if (!isRestorationActive) {
         // A running regeneration keeps its tick timing.
         StartHealthRestoration();

@@ -21,6 +21,8 @@ void ChallengeRewardButton::OnButtonClick() {
         line->OpenComeBackTomorrowPopup();
         return;
     }
+    // Asked before the tap is taken: a refused tap leaves the button on offer.
+    if (!line->CanPay(rewardType)) return;
     button->SetInteractable(false);
     line->SyncButtonsClaimClicks(rewardType, rewardAmount);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
+#include "game/Reward_Systems/ClaimPayout.h"
 #include "game/Reward_Systems/RectTransformScroller.h"
 #include "game/Reward_Systems/ScrollLine.h"
 
@@ -47,6 +48,8 @@ public:
     // Stores the taps of `line` when it is the current one.
     void SaveTaps(const ScrollLine& line);
     int lineCount() const { return static_cast<int>(scrollLines.size()); }
+    // Every line's buttons pay through it.
+    ClaimPayout& payout() { return payout_; }
 
 private:
     // The stored claim time; empty when none reads back. A time ahead of the clock is
@@ -55,6 +58,8 @@ private:
     ScrollLine* LineAt(int index) const;
     void Focus(ScrollLine& line);
     void RestoreTaps(ScrollLine& line);
+
+    ClaimPayout payout_{"The challenge reward"};
 };
 
 }  // namespace Reward_Systems

@@ -4,11 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/Tween.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/StoredValue.h"
-#include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 
 namespace Reward_Systems {
@@ -66,12 +67,9 @@ void DailyReward::Initialize() {
         }
     }
     LoadData();
-    engine::Ref<DailyReward> self(this);
     for (int i = 0; i < DayCount; ++i) {
         if (engine::Button* b = buttonComponents[i].Get()) {
-            b->onClick.AddListener([self, i] {
-                if (self) self->ClaimReward(i);
-            });
+            b->onClick.AddListener(engine::WhileAlive(this, [i](DailyReward& d) { d.ClaimReward(i); }));
         }
     }
     isInitialized = true;
@@ -215,18 +213,20 @@ void DailyReward::ClaimReward(int day) {
         Log::Error("There is no daily reward day {0}.", day);
         return;
     }
-    if (testMode && ignoreTimeRestriction) {
-        currentDay = day;
-    } else if (!IsClaimableNow() || day != currentDay) {
+    const bool anyDay = testMode && ignoreTimeRestriction;
+    if (!anyDay && (!IsClaimableNow() || day != currentDay)) {
         Log::Info("Cannot claim this reward yet!");
         return;
     }
-    DailyRewardButton* button = DayButton(currentDay);
+    DailyRewardButton* button = DayButton(day);
     if (!button) {
-        Log::Error("Daily reward button of day {0} is missing; that day cannot be claimed.", currentDay);
+        Log::Error("Daily reward button of day {0} is missing; that day cannot be claimed.", day);
         return;
     }
-    References::CoinsManager->AddCoins(button->rewardAmount);
+    // A refused claim leaves the ladder where it was, so the same day is offered again.
+    if (!payout_.CanPay(ChallengeRewardType::Coins)) return;
+    currentDay = day;
+    payout_.Pay(ChallengeRewardType::Coins, button->rewardAmount);
     button->MarkCollected();
     collectedDays[currentDay] = true;
     if (currentDay == DayCount - 1) {
@@ -239,13 +239,8 @@ void DailyReward::ClaimReward(int day) {
     lastRewardTime = Clock::Now();
     SaveData();
     UpdateButtons();
-    engine::Ref<DailyReward> self(this);
     engine::Tweens::DelayedCall(
-        CloseDelay,
-        [self] {
-            if (self) self->OpenDailyRewardPanel();
-        },
-        this, true);
+        CloseDelay, [this] { OpenDailyRewardPanel(); }, this, true);
 }
 
 void DailyReward::OpenDailyRewardPanel() {
@@ -253,7 +248,7 @@ void DailyReward::OpenDailyRewardPanel() {
     References::BottomMenuButtonsManager->HighlightButtons(Ui_Systems::BottomMenuButtonType::DailyRewards,
                                                            panelNotActive);
     if (!panelNotActive) {
-        References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::TweenIn);
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::TweenIn);
         UpdateNotificationIndicator();
     }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
+#include "game/Reward_Systems/ClaimPayout.h"
 #include "game/Reward_Systems/DailyRewardButton.h"
 
 namespace Reward_Systems {
@@ -64,6 +65,8 @@ private:
     void HideAllCheckMarks();
     void TakeClockSetBack();
     DailyRewardButton* DayButton(int day) const;
+
+    ClaimPayout payout_{"The daily reward"};
 };
 
 }  // namespace Reward_Systems

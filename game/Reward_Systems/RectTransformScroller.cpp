@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/WhileAlive.h"
 #include "game/Management_Systems/References.h"
 #include "game/Reward_Systems/ScrollHandler.h"
 
@@ -51,13 +52,11 @@ void RectTransformScroller::SmoothMoveToCenter(engine::RectTransform* tempRect) 
     if (engine::GraphicRaycaster* ray = Raycaster()) ray->SetEnabled(false);
     const float endHeight = screenCenterRect->localPosition().y;
     const float distance = std::fabs(endHeight - tempRect->localPosition().y);
-    engine::Ref<RectTransformScroller> self(this);
     engine::Ref<engine::RectTransform> temp(tempRect);
     move_ = engine::Tweens::LocalMoveY(*tempRect, endHeight, MoveDuration(distance))
                 .SetEase(Management_Systems::References::GetTransformCurve())
-                .OnComplete([self, temp] {
-                    if (self) self->EndMove(temp.Get());
-                });
+                .OnComplete(engine::WhileAlive(
+                    this, [temp](RectTransformScroller& scroller) { scroller.EndMove(temp.Get()); }));
 }
 
 void RectTransformScroller::EndMove(engine::RectTransform* tempRect) {

@@ -2,10 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
-#include "game/Treasury_Systems/CoinsManager.h"
-#include "game/Treasury_Systems/GemsManager.h"
 
 namespace Reward_Systems {
 
@@ -49,10 +48,15 @@ bool ScrollLine::CanClaim() {
     return rewardsManager->CanClaimDailyReward();
 }
 
+bool ScrollLine::CanPay(ChallengeRewardType rewardType) {
+    SetUp();
+    return rewardsManager->payout().CanPay(rewardType);
+}
+
 void ScrollLine::OpenComeBackTomorrowPopup() {
     SetUp();
     rewardsManager->OpenComeBackTomorrowPop(true);
-    References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
 }
 
 void ScrollLine::SyncButtonsClaimClicks(ChallengeRewardType rewardType, int amount) {
@@ -61,6 +65,7 @@ void ScrollLine::SyncButtonsClaimClicks(ChallengeRewardType rewardType, int amou
         Log::Info("Cannot claim reward");
         return;
     }
+    if (!CanPay(rewardType)) return;
     ++buttonsClicked;
     if (buttonsClicked == static_cast<int>(rewardButtons.size())) {
         Log::Info("{0} has claimed all rewards", gameObject().name());
@@ -68,11 +73,7 @@ void ScrollLine::SyncButtonsClaimClicks(ChallengeRewardType rewardType, int amou
     } else {
         rewardsManager->SaveTaps(*this);
     }
-    if (rewardType == ChallengeRewardType::Gems) {
-        References::GemsManager->AddGems(amount);
-    } else {
-        References::CoinsManager->AddCoins(amount);
-    }
+    rewardsManager->payout().Pay(rewardType, amount);
 }
 
 void ScrollLine::SetRewardState(RewardState state) {

@@ -34,6 +34,8 @@ public:
     void SyncButtonsClaimClicks(ChallengeRewardType rewardType, int amount);
     void OpenComeBackTomorrowPopup();
     bool CanClaim();
+    // Whether the wallet of `rewardType` is there to pay a tap (the refusal is logged).
+    bool CanPay(ChallengeRewardType rewardType);
     void SetRewardState(RewardState state);
     void UpdateVisuals();
 

@@ -6,11 +6,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Graphic.h"
 #include "game/Management_Systems/References.h"
-#include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
 
@@ -157,16 +157,16 @@ float Spinner::SnapTarget(float angle) {
 
 void Spinner::Snap() {
     const float target = SnapTarget(WheelAngle());
-    engine::Ref<Spinner> self(this);
     snap_ = engine::Tweens::LocalRotate(*wheelTransform, {0, 0, target}, SnapDuration)
                 .SetEase(engine::Ease::OutBack)
-                .OnComplete([self] {
-                    if (!self) return;
-                    self->isSpinning = false;
-                    self->spin_ = engine::Coroutine{};
-                    self->fade_ = self->StartCoroutine(self->FadeLoop());
-                    self->detection_ = self->StartCoroutine(self->DetectWinner());
-                });
+                .OnComplete(engine::WhileAlive(this, &Spinner::EndSnap));
+}
+
+void Spinner::EndSnap() {
+    isSpinning = false;
+    spin_ = engine::Coroutine{};
+    fade_ = StartCoroutine(FadeLoop());
+    detection_ = StartCoroutine(DetectWinner());
 }
 
 engine::Routine Spinner::FadeLoop() {
@@ -198,11 +198,10 @@ engine::Routine Spinner::DetectWinner() {
     }
     found_ = item;
     foundAngle_ = WheelAngle();
-    engine::Ref<Spinner> self(this);
     prizeCall_ = engine::Tweens::DelayedCall(
         PrizeDelay,
-        [self] {
-            if (self && self->found_) self->ShowPrize(*self->found_, true);
+        [this] {
+            if (found_) ShowPrize(*found_, true);
         },
         this, true);
 }
@@ -246,14 +245,16 @@ void Spinner::ShowPendingPrize() {
 }
 
 void Spinner::HandleClaim() {
-    // Forgotten before paying, so no second tap and no failure below can pay twice.
     SpinnerItem* item = found_.Get();
     if (!item || winningItem.Get() != item) {
         Log::Warning("There is no prize to claim.");
         return;
     }
+    // Without a wallet the prize stays on show for a later claim.
+    if (!payout_.CanPay(ChallengeRewardType::Coins)) return;
+    // Forgotten before paying, so no second tap and no failure below can pay twice.
     found_ = nullptr;
-    References::CoinsManager->AddCoins(item->coins);
+    payout_.Pay(ChallengeRewardType::Coins, item->coins);
     if (Ui_Systems::ButtonUsageController* gate = usageController.Get()) {
         gate->OnToolUsed();
     } else {

@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/Reward_Systems/ClaimPayout.h"
 #include "game/Reward_Systems/SpinnerItem.h"
 
 namespace Ui_Systems {
@@ -84,6 +85,8 @@ private:
     engine::Routine FadeLoop();
     engine::Routine DetectWinner();
     void Snap();
+    // The snap has settled: the loop fades and the winner is looked for.
+    void EndSnap();
     SpinnerItem* FindWinner();
     void ShowPrize(SpinnerItem& item, bool announce);
     void ShowPendingPrize();
@@ -100,6 +103,7 @@ private:
     engine::Tween snap_;
     engine::Tween prizeCall_;
     engine::Ref<SpinnerItem> found_{"Spinner.found"};  // the winner under the head, until claimed
+    ClaimPayout payout_{"The reward wheel's prize"};
     float foundAngle_ = 0;
     float baseLoopVolume_ = -1;  // the scene's loop volume, the V0 of every spin
     bool usable_ = true;         // false when the wheel has no segments

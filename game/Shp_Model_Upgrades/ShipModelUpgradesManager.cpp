@@ -6,9 +6,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/Tween.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/SceneNames.h"
@@ -126,7 +128,8 @@ void ShipModelUpgradesManager::ShipEntry() {
         return;
     }
     cam->priority = 5;
-    engine::Tweens::Move(cam->transform(), point->position(), EntryDuration).OnComplete([this] { FinishEntry(); });
+    engine::Tweens::Move(cam->transform(), point->position(), EntryDuration)
+        .OnComplete(engine::WhileAlive(this, &ShipModelUpgradesManager::FinishEntry));
 }
 
 void ShipModelUpgradesManager::FinishEntry() {
@@ -191,8 +194,7 @@ void ShipModelUpgradesManager::TryUpgrade() {
     Treasury_Systems::GemsManager& gems = *References::GemsManager;
     if (gems.gems < cost) {
         if (auto* warning = noCoinsWarning.Get()) warning->SetActive(true);
-        if (auto* audio = References::AudioManager.Get())
-            audio->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
         engine::Log::Info("Not enough currency for upgrade!");
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Tutorial_Systems/ButtonTutorial.h"
 
@@ -83,9 +84,7 @@ protected:
 
     void Deliver(int startValue, int endValue) {
         if (startValue == endValue) return;
-        if (auto* audio = Management_Systems::References::AudioManager.Get()) {
-            audio->PlayUiSound(Audio_Systems::SoundClipType::Coins);
-        }
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::Coins);
         StopCounter();
         counter_ = StartCoroutine(AnimateTextValue(startValue, endValue));
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Prefs.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/StoredValue.h"
@@ -21,7 +22,7 @@ void ButtonUsageController::OnButtonClick() {
     Refresh();
     if (!canUse) {
         References::HomePanel->playMoreLevelsPanel->SetActive(true);
-        References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
         return;
     }
     onButtonClickWhenAvailable.Invoke();

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Effects_Systems/CityImageEffect.h"
 #include "game/Level_Systems/CitiesAndPopups.h"
 #include "game/Management_Systems/GameDataKeys.h"
@@ -89,7 +90,7 @@ void HomePanel::UpdateScrollerDisplay() {
     const auto& cities = Cities();
     const std::size_t index = static_cast<std::size_t>(currentCityIndex);
     const Level_Systems::CitiesAndPopupData& c = cities.at(index);
-    References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::CityInfoRefresh);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::CityInfoRefresh);
 
     const char* status = NotDefendedText;
     engine::Color color = NotDefendedColor;

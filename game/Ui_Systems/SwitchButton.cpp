@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/Text.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
-#include "game/Ui_Systems/UiSound.h"
 
 namespace Ui_Systems {
 
@@ -76,7 +76,7 @@ void SwitchButton::SwitchChange() {
     isSwitchOn = !isSwitchOn;
     SwitchCheck();
     UpdateSettings();
-    PlayUiSound(Audio_Systems::SoundClipType::ButtonClick);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::ButtonClick);
 }
 
 }  // namespace Ui_Systems

@@ -4,7 +4,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/Ui_Systems/UiSound.h"
+#include "game/Audio_Systems/Sfx.h"
 
 namespace Ui_Systems {
 
@@ -28,7 +28,7 @@ void UIButtonClicker::Click() {
     alreadyClicked = true;
     const Vector2 at = rectTransform->anchoredPosition();
     originalPosition = {at.x, at.y, 0};
-    PlayUiSound(Audio_Systems::SoundClipType::ButtonClick);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::ButtonClick);
     StopAnimation();
     pressRoutine_ = StartCoroutine(AnimateButton());
 }

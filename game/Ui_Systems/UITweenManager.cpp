@@ -2,11 +2,11 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Helpers/Removal.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Ui_Systems/UiManager.h"
-#include "game/Ui_Systems/UiSound.h"
 
 namespace Ui_Systems {
 
@@ -15,7 +15,7 @@ using Management_Systems::References;
 
 void UIFlyIn::OnEnable() {
     KillAllTweens();
-    PlayUiSound(SoundClipType::TweenIn);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, SoundClipType::TweenIn);
     if (auto* gm = References::GameManager.Get()) gm->PauseGame(false);
     for (int row = 0; row < RowCount(); ++row) {
         if (engine::RectTransform* element = RowElement(row)) PlaceRow(row, *element);
@@ -55,7 +55,7 @@ engine::Routine UIFlyIn::AnimateUIElements() {
         // The element may have gone during the wait.
         engine::RectTransform* element = RowElement(row);
         if (!element) continue;
-        PlayUiSound(SoundClipType::TweenInSmall);
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, SoundClipType::TweenInSmall);
         TweenRow(row, *element);
     }
 }

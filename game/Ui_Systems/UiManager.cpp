@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/BgMusicManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/SceneNames.h"
@@ -15,7 +16,7 @@ using Management_Systems::SceneNames;
 
 void UiManager::ShowNoCashPopup(bool show) {
     noCashPopup->SetActive(show);
-    if (show) References::AudioManager->PlayUiSound(Audio_Systems::SoundClipType::WarningPanel);
+    if (show) Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
 }
 
 void UiManager::ShowLevelUpPopup(bool show, int unlockedLevel) {

@@ -1,6 +1,8 @@
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
 
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
+#include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 
 namespace Enemy_Systems::Enemy_Grid_Formation_Systems {
@@ -23,7 +25,7 @@ void GridSpaceship::TakeDamage(float damage) {
     Hits::SpawnDeathFxAt("GridSpaceship.TakeDamage", *this);
     Hits::PayCoins("GridSpaceship.TakeDamage", 1);
     if (onDeathCallback) onDeathCallback(*this);
-    Hits::PlayEnemyDeadSound("GridSpaceship.TakeDamage");
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayEnemyDeadSound);
 }
 
 }  // namespace Enemy_Systems::Enemy_Grid_Formation_Systems

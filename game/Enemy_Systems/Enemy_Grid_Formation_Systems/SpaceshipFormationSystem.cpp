@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -222,9 +223,7 @@ engine::Routine SpaceshipFormationSystem::SpawnSpaceships() {
         ship = copy->GetComponent<GridSpaceship>();
         GridSpaceship& s = ship.Checked();
         s.formation = this;
-        s.onDeathCallback = [self = engine::Ref<SpaceshipFormationSystem>(this)](GridSpaceship& dead) {
-            if (SpaceshipFormationSystem* f = self.Get()) f->OnSpaceshipDestroyed(dead);
-        };
+        s.onDeathCallback = engine::WhileAlive(this, &SpaceshipFormationSystem::OnSpaceshipDestroyed);
         spaceships.push_back(ship);
         if (i == 0) {
             if (auto* sprite = copy->GetComponentInChildren<engine::SpriteRenderer>()) {

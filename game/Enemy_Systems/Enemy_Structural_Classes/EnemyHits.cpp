@@ -1,7 +1,6 @@
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 
 #include "engine/core/Prefs.h"
-#include "game/Audio_Systems/AudioManager.h"
 #include "game/Effects_Systems/EffectsManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -27,10 +26,6 @@ void PayCoins(const char* who, int coins) {
     // Kills pay many times a second; a won wave and a scene load write at once.
     engine::Prefs::PacedSaves paced;
     engine::Runtime::Guard(who, [coins] { References::CoinsManager->AddCoins(coins); });
-}
-
-void PlayEnemyDeadSound(const char* who) {
-    engine::Runtime::Guard(who, [] { References::AudioManager->PlayEnemyDeadSound(); });
 }
 
 }  // namespace Enemy_Systems::Enemy_Structural_Classes

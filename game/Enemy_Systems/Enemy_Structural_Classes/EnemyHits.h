@@ -14,6 +14,5 @@ void FlashHit(const engine::Component& enemy, engine::Ref<Effects_Systems::HitEf
 void SpawnDeathFxAt(const char* who, const engine::Component& enemy);
 // Pays a kill into the coin wallet; the save waits for the pace (Prefs::PacedSaves).
 void PayCoins(const char* who, int coins);
-void PlayEnemyDeadSound(const char* who);
 
 }  // namespace Enemy_Systems::Enemy_Structural_Classes

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Systems/PlayerController.h"
@@ -124,7 +125,7 @@ void Mothership::Die() {
     isDead = true;
     StopAllCoroutines();
     Hits::SpawnDeathFxAt("Mothership.Die", *this);
-    engine::Runtime::Guard("Mothership.Die", [] { References::AudioManager->PlayMotherShipDeath(); });
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayMotherShipDeath);
     Hits::PayCoins("Mothership.Die", Pay);
     engine::Destroy(&gameObject());
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 
 namespace Enemy_Systems::Mothership_Systems {
@@ -48,7 +50,7 @@ void SmallSpaceship::TakeDamage(float damage) {
 void SmallSpaceship::Die() {
     isDead = true;
     Hits::SpawnDeathFxAt("SmallSpaceship.Die", *this);
-    Hits::PlayEnemyDeadSound("SmallSpaceship.Die");
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayEnemyDeadSound);
     Hits::PayCoins("SmallSpaceship.Die", 1);
     engine::Destroy(&gameObject());
 }

@@ -1,6 +1,8 @@
 #include "game/Enemy_Systems/Shape_Enemies/ShapeEnemy.h"
 
 #include "engine/core/Log.h"
+#include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
 #include "game/Enemy_Systems/Shape_Enemies/ShapeHolder.h"
 
@@ -22,7 +24,7 @@ void ShapeEnemy::TakeDamage(float damage) {
     Hits::FlashHit(*this, hitEffect);
     if (health > 0) return;
     Hits::SpawnDeathFxAt("ShapeEnemy.TakeDamage", *this);
-    Hits::PlayEnemyDeadSound("ShapeEnemy.TakeDamage");
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayEnemyDeadSound);
     Hits::PayCoins("ShapeEnemy.TakeDamage", 1);
     if (ShapeHolder* holder = parentHolder.Get()) holder->OnChildDestroyed();
     engine::Destroy(&gameObject());

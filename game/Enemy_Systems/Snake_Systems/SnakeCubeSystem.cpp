@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/Enemy_Systems/Snake_Systems/SnakeParentTag.h"
@@ -84,9 +85,7 @@ void SnakeCubeSystem::InitializeSnake() {
             break;
         }
         part->owner = this;
-        part->Initialize(maxHealth, [self = engine::Ref<SnakeCubeSystem>(this)](SnakePart& dead) {
-            if (SnakeCubeSystem* s = self.Get()) s->OnCubeDeath(dead);
-        });
+        part->Initialize(maxHealth, engine::WhileAlive(this, &SnakeCubeSystem::OnCubeDeath));
         cubes.emplace_back(part);
     }
     if (cubes.empty()) GiveUp("no segment was made (initialCubeCount, or cubePrefab without a SnakePart)");

@@ -1,6 +1,8 @@
 #include "game/Enemy_Systems/Snake_Systems/SnakePart.h"
 
 #include "game/Enemy_Systems/Enemy_Structural_Classes/EnemyHits.h"
+#include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Snake_Systems/SnakeCubeSystem.h"
 
 namespace Enemy_Systems::Snake_Systems {
@@ -25,7 +27,7 @@ void SnakePart::TakeDamage(float damage) {
     health -= damage;
     Hits::FlashHit(*this, hitEffect);
     if (health > 0) return;
-    Hits::PlayEnemyDeadSound("SnakePart.TakeDamage");
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayEnemyDeadSound);
     Hits::SpawnDeathFxAt("SnakePart.TakeDamage", *this);
     Hits::PayCoins("SnakePart.TakeDamage", 1);
     if (onDeathCallback) onDeathCallback(*this);

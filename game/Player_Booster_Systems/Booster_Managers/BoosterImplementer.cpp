@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterManager.h"
 
@@ -80,8 +81,7 @@ engine::Routine BoosterImplementer::PowerActivator(engine::Ref<engine::GameObjec
         }
         if (!powerObject) co_return;
         powerObject->SetActive(true);
-        engine::Runtime::Guard("BoosterImplementer: activation sound",
-                               [] { References::AudioManager->PlayerBoosterActivateSound(); });
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayerBoosterActivateSound);
         co_await engine::WaitForSeconds(cycleDuration);
         // The effect may have been destroyed while it was on.
         if (!powerObject) co_return;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -125,7 +126,7 @@ void BoosterManager::RefreshSelectionButtons() {
         BoosterSelectionButton& button = *selectionButtons[j];
         if (j < offer.size()) {
             button.gameObject().SetActive(true);
-            button.Setup(offer[j], [this](BoosterType t) { OnBoosterSelected(t); });
+            button.Setup(offer[j], engine::WhileAlive(this, &BoosterManager::OnBoosterSelected));
         } else {
             button.gameObject().SetActive(false);
         }
@@ -140,8 +141,9 @@ void BoosterManager::OnBoosterSelected(BoosterType selectedType) {
     const Vector2 end = PointInContainer(SlotFor(selectedType));
     const Vector2 start = PointInContainer(ButtonFor(selectedType));
     buttonsGroup->interactable = false;
-    References::BoosterSpritesManager->JumpIconToSlot(selectedType, start, end,
-                                                      [this, selectedType] { AddStar(selectedType); });
+    References::BoosterSpritesManager->JumpIconToSlot(
+        selectedType, start, end,
+        engine::WhileAlive(this, [selectedType](BoosterManager& m) { m.AddStar(selectedType); }));
 }
 
 void BoosterManager::AddStar(BoosterType type) {

@@ -3,8 +3,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Effects_Systems/EffectsManager.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
+#include "game/Effects_Systems/EffectsManager.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterImplementer.h"
 #include "game/Player_Booster_Systems/Booster_Managers/BoosterManager.h"
@@ -46,8 +47,7 @@ void BoosterSpritesManager::Land(engine::Ref<engine::GameObject> icon, const std
     // Each outward call fails on its own: a missing effect or sound never loses the star.
     engine::Runtime::Guard("BoosterSpritesManager: landing effect",
                            [&] { References::EffectsManager->SpawnUIFx(Vector2(at.x, at.y)); });
-    engine::Runtime::Guard("BoosterSpritesManager: landing sound",
-                           [] { References::AudioManager->PlayerBoosterUpgradeButtonSound(); });
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayerBoosterUpgradeButtonSound);
     if (onComplete) onComplete();
     // Owned by the icon: a scene change inside the delay cancels the close with it.
     engine::Tweens::DelayedCall(

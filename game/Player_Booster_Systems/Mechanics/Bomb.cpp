@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Effects_Systems/EffectsManager.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 #include "game/Management_Systems/References.h"
@@ -131,7 +132,7 @@ void Bomb::Explode() {
     const int hits =
         engine::Physics2D::OverlapCircle(engine::ToVector2(here), explosionRadius, hitColliders_, enemyLayer);
     engine::Runtime::Guard("Bomb: explosion effect", [&] { References::EffectsManager->SpawnHugeExplosion(here); });
-    engine::Runtime::Guard("Bomb: explosion sound", [] { References::AudioManager->PlayShieldHitSound(); });
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShieldHitSound);
     const int valid = ProcessValidTargets(hits);
     engine::Runtime& rt = gameObject().runtime();
     if (valid == 0) {
@@ -165,7 +166,7 @@ engine::Routine Bomb::ApplyDamageSequentially(int validTargetCount) {
         const Vector3 at = hitPositions_[static_cast<std::size_t>(i)];
         d->TakeDamage(damage);
         engine::Runtime::Guard("Bomb: hit effect", [&] { References::EffectsManager->SpawnHugeExplosion(at); });
-        engine::Runtime::Guard("Bomb: hit sound", [] { References::AudioManager->PlayShieldHitSound(); });
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayShieldHitSound);
         co_await engine::WaitForSeconds(pause);
     }
     if (!destroyImmediately) gameObject().runtime().Destroy(&gameObject());

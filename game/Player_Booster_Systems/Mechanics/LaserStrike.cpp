@@ -4,6 +4,7 @@
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 #include "game/Helpers/Removal.h"
 #include "game/Management_Systems/References.h"
@@ -66,7 +67,7 @@ void LaserStrike::OnDisable() {
     StopCoroutine(sequence_);
     // A scene going away takes the sound sources with it: no end sound then.
     if (endSoundOwed_ && !Helpers::BeingRemoved(gameObject())) {
-        engine::Runtime::Guard("LaserStrike: end sound", [] { References::AudioManager->PlayerLaserEnd(); });
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayerLaserEnd);
     }
     endSoundOwed_ = false;
     SetLineShown(false);
@@ -77,7 +78,7 @@ void LaserStrike::OnDisable() {
 
 engine::Routine LaserStrike::FullLaserSequence() {
     for (int i = 0; i < numberOfBursts; ++i) {
-        engine::Runtime::Guard("LaserStrike: start sound", [] { References::AudioManager->PlayerLaserStart(); });
+        Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayerLaserStart);
         endSoundOwed_ = true;
         hasPlayedActiveSound = false;
         co_await engine::WaitForSeconds(warmupTime);
@@ -85,8 +86,7 @@ engine::Routine LaserStrike::FullLaserSequence() {
         // The sum of frame times drifts: without the tolerance a 2 s beam could take one frame more.
         while (active + kBeamTolerance < laserActiveTime) {
             if (!hasPlayedActiveSound) {
-                engine::Runtime::Guard("LaserStrike: beam sound",
-                                       [] { References::AudioManager->PlayerLaserMidLoop(); });
+                Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayerLaserMidLoop);
                 hasPlayedActiveSound = true;
             }
             UpdateTarget();
@@ -102,7 +102,7 @@ engine::Routine LaserStrike::FullLaserSequence() {
 
 void LaserStrike::EndBurst() {
     endSoundOwed_ = false;
-    engine::Runtime::Guard("LaserStrike: end sound", [] { References::AudioManager->PlayerLaserEnd(); });
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayerLaserEnd);
     SetLineShown(false);
     impactParticles->Stop();
     currentTarget = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LightningBolt.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Enemy_Systems/Enemy_Structural_Classes/IDamageable.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
@@ -69,7 +70,7 @@ void LightningStrike::StrikeLightning(Vector2 targetPosition, engine::LightningB
             d->TakeDamage(static_cast<float>(DamageMultiplier * References::ShipUpgradeImplementer->currentDamageRate));
         }
     }
-    if (auto* audio = References::AudioManager.Get()) audio->PlayLightningSound();
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayLightningSound);
 }
 
 }  // namespace Player_Booster_Systems::Mechanics

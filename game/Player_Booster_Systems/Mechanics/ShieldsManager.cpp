@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Systems/Shield.h"
@@ -83,7 +84,7 @@ void ShieldsManager::UpdateTotalHealthPercentage() {
     } else {
         engine::Log::Error("ShieldsManager: the game-over popup needs the scene's UiManager and WaveSpawner");
     }
-    if (auto* audio = References::AudioManager.Get()) audio->PlayUiSound(Audio_Systems::SoundClipType::Lose);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::Lose);
     // The shields' last state is on disk at the end of this frame, not at the pace of their hits.
     engine::Prefs::SaveNow();
     engine::Log::Info("Game Over");

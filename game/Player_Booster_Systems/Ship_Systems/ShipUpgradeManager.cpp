@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Prefs.h"
+#include "engine/core/WhileAlive.h"
 #include "game/Audio_Systems/AudioManager.h"
+#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Management_Systems/StoredValue.h"
 #include "game/Player_Booster_Systems/Ship_Systems/UpgradeButton.h"
@@ -82,7 +84,7 @@ void ShipUpgradeManager::InitializeButtons() {
         const UpgradeConfig* c = FindConfig(b->upgradeType);
         if (!c) continue;
         b->Initialize(c->currentLevel, c->displayMaxLevel, c->GetNextLevelCost(),
-                      [this](ShipUpgradeType type) { OnUpgradeButtonClicked(type); });
+                      engine::WhileAlive(this, &ShipUpgradeManager::OnUpgradeButtonClicked));
     }
 }
 
@@ -109,7 +111,7 @@ void ShipUpgradeManager::OnUpgradeButtonClicked(ShipUpgradeType type) {
     if (UpgradeButton* b = GetUpgradeButton(type)) {
         b->UpdateDisplay(c->currentLevel, c->displayMaxLevel, c->GetNextLevelCost());
     }
-    if (auto* audio = References::AudioManager.Get()) audio->PlayUiSound(Audio_Systems::SoundClipType::UpgradeSkill);
+    Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::UpgradeSkill);
     if (OnUpgradeApplied.HasListeners()) OnUpgradeApplied.Invoke(type, c->currentLevel);
     UpdateButtonStates();
 }
