@@ -1,0 +1,30 @@
+#pragma once
+// Shows the battle's bottom texts once the shield row stands in its battle place: the zoom
+// intro raises the row through them, and the two read over each other on the way. The groups
+// fade in over `FadeSeconds` of game time.
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace Helpers {
+
+class ShowWhenShieldsInPlace : public engine::Component {
+public:
+    static constexpr float FadeSeconds = 0.25f;  // game time, like the intro
+    engine::Ref<engine::Transform> shieldRow{"ShowWhenShieldsInPlace.shieldRow"};
+    engine::Vector3 place{0, 0, 0};
+    std::vector<engine::Ref<engine::CanvasGroup>> groups;
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Apply();
+    float shown_ = 0;
+};
+
+}  // namespace Helpers
