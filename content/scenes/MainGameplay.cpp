@@ -291,8 +291,7 @@ void BuildIntro(engine::Runtime& rt, engine::Transform* managers, const BattleSt
     intro->panelGroup = dayGroup;
 
     auto* show = intro->gameObject().AddComponent<Helpers::ShowWhenShieldsInPlace>();
-    show->shieldRow = stage.shieldRow;
-    show->place = intro->endPosShield;
+    show->intro = intro;
     show->groups.emplace_back(bottomTexts);
     // The shields' total sits on its own canvas beside the bottom texts.
     auto* shields = rt.FindFirstObjectByType<Player_Booster_Systems::Mechanics::ShieldsManager>(true);

@@ -5,10 +5,25 @@
 
 namespace Helpers {
 
-void LoadWhenFull::Start() { StartCoroutine(Wait()); }
+void LoadWhenFull::Start() {
+    engine::Slider* slider = screen ? screen->loadingSlider.Get() : nullptr;
+    if (!slider) return;
+    listener_ = slider->onValueChanged.AddListener([this](float value) { OnValue(value); });
+    OnValue(slider->value());
+}
 
-engine::Routine LoadWhenFull::Wait() {
-    co_await engine::WaitUntil([this] { return screen && screen->loadingSlider->value() >= 1.0f; });
+void LoadWhenFull::OnDestroy() {
+    engine::Slider* slider = screen ? screen->loadingSlider.Get() : nullptr;
+    if (slider && listener_) slider->onValueChanged.RemoveListener(listener_);
+}
+
+void LoadWhenFull::OnValue(float value) {
+    if (full_ || value < 1.0f) return;
+    full_ = true;
+    StartCoroutine(LoadAfterBeat());
+}
+
+engine::Routine LoadWhenFull::LoadAfterBeat() {
     co_await engine::WaitForSeconds(Beat);
     screen->LoadHomeScene();
 }

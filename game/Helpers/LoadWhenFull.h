@@ -1,6 +1,6 @@
 #pragma once
-// The end of the loading bar: a short beat on the full bar, then the loading screen's next
-// scene.
+// The end of the loading bar: a short beat once the bar is full, then the loading screen's
+// next scene.
 #include "engine/core/Runtime.h"
 
 namespace Helpers {
@@ -13,9 +13,13 @@ public:
     engine::Ref<LoadingScreen> screen{"screen"};
 
     void Start() override;
+    void OnDestroy() override;
 
 private:
-    engine::Routine Wait();
+    void OnValue(float value);
+    engine::Routine LoadAfterBeat();
+    int listener_ = 0;
+    bool full_ = false;
 };
 
 }  // namespace Helpers

@@ -35,9 +35,13 @@ void PlayerObjectsTweener::ZoomIn() {
     currentSequence = Tweens::NewSequence();
     currentSequence.Append(Tweens::LocalMove(city, endPosCity, duration).SetEase(ease))
         .Join(Tweens::Scale(city, endScaleCity, duration).SetEase(ease))
-        .Join(Tweens::LocalMove(shield, endPosShield, duration).SetEase(ease).OnComplete([] {
-            References::AudioManager->PlayGameplaySound(SoundClipType::BattleshipEntry);
-        }))
+        .Join(Tweens::LocalMove(shield, endPosShield, duration)
+                  .SetEase(ease)
+                  .OnUpdate([this, row = &shield] {
+                      // The eased move rounds onto the place a frame or so before the tween ends.
+                      if (engine::Distance(row->localPosition(), endPosShield) < 1e-3f) OnShieldsInPlace.Invoke();
+                  })
+                  .OnComplete([] { References::AudioManager->PlayGameplaySound(SoundClipType::BattleshipEntry); }))
         .Join(Tweens::Scale(shield, endScaleShield, duration).SetEase(ease))
         .Join(Tweens::Scale(ship, endScaleShip, duration).SetEase(ease))
         .AppendCallback([] {})
@@ -54,6 +58,7 @@ void PlayerObjectsTweener::HardIn() {
     shieldTransform->SetLocalScale(endScaleShield);
     shipTransform->SetLocalPosition(endPosShip);
     shipTransform->SetLocalScale(endScaleShip);
+    OnShieldsInPlace.Invoke();
     References::AudioManager->PlayUiSound(SoundClipType::DayInfo);
     StartCoroutine(HandleFadeSequence());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Shows the battle's bottom texts once the shield row stands in its battle place: the zoom
-// intro raises the row through them, and the two read over each other on the way. The groups
-// fade in over `FadeSeconds` of game time.
+// Shows the battle's bottom texts once the intro has brought the shield row to its battle
+// place: the zoom intro raises the row through them, and the two read over each other on the
+// way. The groups fade in over `FadeSeconds` of game time from that frame on; the component
+// runs per frame only while they fade.
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -12,11 +13,12 @@ class CanvasGroup;
 
 namespace Helpers {
 
+class PlayerObjectsTweener;
+
 class ShowWhenShieldsInPlace : public engine::Component {
 public:
     static constexpr float FadeSeconds = 0.25f;  // game time, like the intro
-    engine::Ref<engine::Transform> shieldRow{"ShowWhenShieldsInPlace.shieldRow"};
-    engine::Vector3 place{0, 0, 0};
+    engine::Ref<PlayerObjectsTweener> intro{"ShowWhenShieldsInPlace.intro"};
     std::vector<engine::Ref<engine::CanvasGroup>> groups;
 
     void Start() override;

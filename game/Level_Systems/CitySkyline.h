@@ -1,6 +1,6 @@
 #pragma once
-// The skyline of the city being defended: the stored day's city at once, so the intro flies in
-// the right one, then the wave loop's city whenever its wave changes.
+// The skyline of the city being defended: the city of the wave the loop will load at once, so
+// the intro flies in the right one, then the loop's city each time its level changes.
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -14,11 +14,9 @@ public:
     engine::Ref<engine::SpriteRenderer> skyline{"skyline"};
 
     void Start() override;
-    void LateUpdate() override;
 
 private:
     void Show(int level);
-    int seenLevel_ = 0;
 };
 
 }  // namespace Level_Systems

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the tutorial hint's icon hidden while the upgrades panel is closed: the hint attaches
-// to its button as soon as the balance covers the price, open panel or not.
+// to its button as soon as the balance covers the price, open panel or not. Follows the panel
+// the registry's UiManager holds when it starts.
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -13,7 +14,10 @@ class ShowWithUpgradesPanel : public engine::Component {
 public:
     engine::Ref<engine::CanvasGroup> group{"group"};
 
-    void LateUpdate() override;
+    void Start() override;
+
+private:
+    void Apply(bool panelShown);
 };
 
 }  // namespace Tutorial_Systems

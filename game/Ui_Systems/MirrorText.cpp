@@ -4,7 +4,7 @@
 
 namespace Ui_Systems {
 
-void MirrorText::LateUpdate() {
+void MirrorText::OnEnable() {
     if (source && target && target->text() != source->text()) target->SetText(source->text());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shows the battle's shared result number inside each popup that carries one: the popup's own
-// number follows `source`.
+// Shows the battle's shared result number inside a popup that carries one: each time the
+// popup shows, its own number takes `source`'s, which the popup's Show call has just set.
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::Text> source{"source"};
     engine::Ref<engine::Text> target{"target"};
 
-    void LateUpdate() override;
+    void OnEnable() override;
 };
 
 }  // namespace Ui_Systems

@@ -1,11 +1,9 @@
 #include "game/Ui_Systems/ShowStoredProgressAtOnce.h"
 
-#include "engine/core/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/Level_Systems/CitiesAndPopups.h"
-#include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
 #include "game/Ui_Systems/HomePanel.h"
 
@@ -20,8 +18,8 @@ void ShowStoredProgressAtOnce::Start() {
     home->SyncClearedSectors();
     home->SyncShipModelPowerLevel();
     auto* cities = References::CitiesAndPopups.Get();
-    const int level = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
-    const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
+    // The level the home panel has just read for its strip.
+    const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(home->currentLevel) : nullptr;
     if (!city) return;
     if (engine::Text* name = home->cityNameText.Get()) name->SetText(city->newCityName);
     engine::Image* image = home->cityImage.Get();
