@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "game/Effects_Systems/FlareOnEnable.h"
 #include "game/Helpers/Removal.h"
 #include "game/Management_Systems/GameManager.h"
 #include "game/Management_Systems/References.h"
@@ -56,22 +57,6 @@ constexpr const char* kBomber = "bomber_ship";
 constexpr const char* kLaserHead = "laser_head";
 constexpr const char* kHealGlow = "heal_glow";
 constexpr const char* kSpark = "booster_spark";
-
-// The healing glow flares up when the shield booster comes on, then fades: the heal itself
-// happens at the switch-on.
-class FlareOnEnable : public engine::Component {
-public:
-    float seconds = 1.6f;
-    void OnEnable() override {
-        auto* sprite = GetComponent<engine::SpriteRenderer>();
-        if (!sprite) return;
-        engine::Tweens::Kill(*sprite);
-        sprite->color.a = 1.0f;
-        engine::Tweens::Float(*sprite, 1.0f, 0.0f, seconds, [sprite](float a) {
-            sprite->color.a = a;
-        }).SetEase(engine::Ease::InQuad);
-    }
-};
 
 SpriteDef Square(int size) {
     SpriteDef d;
@@ -375,7 +360,7 @@ engine::GameObject* BuildRestore(engine::Runtime& rt, engine::Transform* shieldR
     engine::GameObject* glow = rt.CreateGameObject("HealGlow", &g->transform());
     glow->transform().SetLocalScale({9.0f, 1.6f, 1});
     AddSprite(glow, kHealGlow, DrawOrder::BoosterEffect);
-    glow->AddComponent<FlareOnEnable>();
+    glow->AddComponent<Effects_Systems::FlareOnEnable>();
     engine::GameObject* sparks = rt.CreateGameObject("HealSparks", &g->transform());
     auto* ps = AddSpray(sparks, P::Lime, 0, 1.6f, 0.22f, 1.0f);
     // One rising burst per switch-on.

@@ -19,6 +19,7 @@
 #include "game/Treasury_Systems/CoinsManager.h"
 #include "game/Treasury_Systems/Wallet.h"
 #include "game/Tutorial_Systems/ButtonTutorial.h"
+#include "game/Tutorial_Systems/ShowWithUpgradesPanel.h"
 #include "game/Ui_Systems/UiManager.h"
 
 namespace content {
@@ -35,20 +36,6 @@ std::optional<std::vector<UpgradeEntry>> g_table;
 
 // Muted text light enough to read on the cards and the dark price bar.
 constexpr engine::Color kMutedText = engine::Color::Hex(0xA9B4DC);
-
-// Keeps the hint's icon hidden while the upgrades panel is closed: the hint attaches to its
-// button as soon as the balance covers the price, open panel or not.
-class ShowWithUpgradesPanel : public engine::Component {
-public:
-    engine::Ref<engine::CanvasGroup> group{"group"};
-    void LateUpdate() override {
-        engine::CanvasGroup* g = group.Get();
-        if (!g) return;
-        auto* ui = References::UiManager.Get();
-        engine::GameObject* panel = ui ? ui->upgradePanel.Get() : nullptr;
-        g->SetAlpha(panel && panel->activeInHierarchy() ? 1.0f : 0.0f);
-    }
-};
 
 void RegisterSprites() {
     using engine::Paint;
@@ -244,7 +231,7 @@ engine::GameObject* BuildTutorialHint(engine::Runtime& rt, engine::Transform* ca
     group->blocksRaycasts = false;
     group->interactable = false;
     group->SetAlpha(0);
-    hint->gameObject().AddComponent<ShowWithUpgradesPanel>()->group = group;
+    hint->gameObject().AddComponent<Tutorial_Systems::ShowWithUpgradesPanel>()->group = group;
     auto* tutorial = hint->gameObject().AddComponent<Tutorial_Systems::ButtonTutorial>();
 
     engine::RectTransform* icon = ui::Rect(rt, "TouchIcon", hint, {0.5f, 0.5f}, {0, 0}, {180, 180});

@@ -10,6 +10,7 @@
 #include "content/Layers.h"
 #include "content/enemies/EnemyParts.h"
 #include "content/enemies/EnemyTuning.h"
+#include "content/enemies/GridShipLook.h"
 #include "engine/core/Format.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ParticleSystem.h"
@@ -27,7 +28,6 @@
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/GridSpaceship.h"
 #include "game/Enemy_Systems/Enemy_Grid_Formation_Systems/SpaceshipFormationSystem.h"
 #include "game/Helpers/OuterBounds.h"
-#include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/References.h"
 
 namespace content {
@@ -117,15 +117,7 @@ engine::SpriteDef GridShipDef(const std::vector<Vector2>& hull, Color body, Colo
     return d;
 }
 
-// The registered looks, kept so a ship picks its own without a name lookup.
-struct GridShipSprites {
-    engine::SpriteRef look[kGridSchemeCount][kGridHullCount][2];
-    engine::SpriteRef boss, bossHalo;
-};
-GridShipSprites& GridSprites() {
-    static GridShipSprites s;
-    return s;
-}
+static_assert(kGridSchemeCount == GridShipSprites::Schemes && kGridHullCount == GridShipSprites::Hulls);
 
 void RegisterGridShipSprites() {
     GridShipSprites& s = GridSprites();
@@ -167,45 +159,6 @@ void RegisterGridShipSprites() {
         s.bossHalo = engine::Sprites::Register("enemy_gridship_boss_halo", d);
     }
 }
-
-// The current city (a city holds five days).
-int CurrentCity() {
-    const auto* spawner = Management_Systems::References::WaveSpawner.Get();
-    return spawner ? std::max(0, spawner->currentLevel) / 5 : 0;
-}
-
-// Gives a grid ship its drawing once its formation has counted it: the row's hull and colour,
-// or the boss's look when the formation is the day's boss. Drawing only: the collider, the
-// health and the sprite's size (the formation spaces its rows by it) stay as they are.
-class GridShipLook : public engine::Component {
-public:
-    void Start() override {
-        using Enemy_Systems::Enemy_Grid_Formation_Systems::GridSpaceship;
-        auto* ship = GetComponent<GridSpaceship>();
-        auto* renderer = GetComponent<engine::SpriteRenderer>();
-        auto* formation = ship ? ship->formation.Get() : nullptr;
-        if (!renderer || !formation) return;
-        const auto* spawner = Management_Systems::References::WaveSpawner.Get();
-        if (spawner && spawner->currentBoss.Get() == &formation->gameObject()) {
-            renderer->SetSprite(GridSprites().boss);
-            AddHalo(*renderer);
-            return;
-        }
-        const auto& ships = formation->spaceships;
-        const auto at = std::find_if(ships.begin(), ships.end(), [ship](const auto& s) { return s.Get() == ship; });
-        const int row = static_cast<int>(at - ships.begin()) / std::max(1, formation->columns);
-        const int city = CurrentCity();
-        renderer->SetSprite(GridSprites().look[city % kGridSchemeCount][(city + row) % kGridHullCount][row % 2]);
-    }
-
-private:
-    void AddHalo(const engine::SpriteRenderer& ship) {
-        GameObject* halo = gameObject().runtime().CreateGameObject("Halo", &transform());
-        halo->SetLayer(gameObject().layer());
-        auto* sr = halo->AddComponent<engine::SpriteRenderer>(GridSprites().bossHalo);
-        sr->sortingOrder = ship.sortingOrder - 1;
-    }
-};
 
 void RegisterSprites() {
     RegisterGridShipSprites();

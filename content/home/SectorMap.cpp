@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/Effects_Systems/HitEffect.h"
 #include "game/Management_Systems/References.h"
+#include "game/Sectors_System/PlaceWhileShown.h"
 #include "game/Sectors_System/SectorManager.h"
 
 namespace content {
@@ -25,18 +26,6 @@ constexpr float kSpacingY = 1.08f;
 constexpr float kTopRowY = 5.0f;
 // Where the map waits while its panel is closed: well beside the camera's view.
 const Vector3 kHiddenPlace{60, 0, 0};
-
-// Brings an object into view while its own object shows, and sends it away again after.
-class PlaceWhileShown : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> target{"target"};
-    Vector3 shownPlace{0, 0, 0};
-    Vector3 hiddenPlace = kHiddenPlace;
-    void OnEnable() override { target->transform().SetPosition(shownPlace); }
-    void OnDisable() override {
-        if (engine::GameObject* t = target.Get()) t->transform().SetPosition(hiddenPlace);
-    }
-};
 
 // A made-up head count per sector, the same on every run.
 std::string PopulationOf(int number) { return "POP " + std::to_string(40 + (number * 37) % 900) + "K"; }
@@ -107,7 +96,9 @@ engine::GameObject* BuildWorldPanel(engine::Runtime& rt, engine::Transform* canv
     engine::Button* next = ui::PressButton(rt, "SectorNextButton", root, {0.5f, 0}, {300, 70}, {240, 110}, ">",
                                            P::Slate, [] { References::SectorManager->ScrollThroughSectors(true); });
     ui::AddFlyIn(root->gameObject(), {{ui::RectOf(*back), {-500, 0}}, {ui::RectOf(*next), {500, 0}}});
-    root->gameObject().AddComponent<PlaceWhileShown>()->target = map;
+    auto* place = root->gameObject().AddComponent<Sectors_System::PlaceWhileShown>();
+    place->target = map;
+    place->hiddenPlace = kHiddenPlace;
     root->gameObject().SetActive(false);
     return &root->gameObject();
 }

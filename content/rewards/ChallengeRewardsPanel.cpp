@@ -1,7 +1,5 @@
 #include "content/rewards/RewardPanels.h"
 
-#include <chrono>
-#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -12,6 +10,8 @@
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "game/Reward_Systems/DailyChallengeRewardsManager.h"
+#include "game/Reward_Systems/FadeOutsideViewport.h"
+#include "game/Reward_Systems/NextDayWait.h"
 #include "game/Reward_Systems/RectTransformScroller.h"
 #include "game/Reward_Systems/ScrollHandler.h"
 
@@ -56,33 +56,8 @@ std::vector<RewardSpec> DayRewards(int day) {
             {ChallengeRewardType::Gems, gems}};
 }
 
-// The interface has no clipping, so lines fade out towards the viewport's edges instead.
-class FadeOutsideViewport : public engine::Component {
-public:
-    engine::Ref<engine::RectTransform> viewport{"FadeOutsideViewport.viewport"};
-    std::vector<engine::Ref<engine::CanvasGroup>> cards;
-    float band = 60;  // world units over which a line fades: short, so a line at rest shows in full or not at all
-
-    void LateUpdate() override {
-        if (!viewport) return;
-        engine::Vector3 corners[4];
-        viewport->GetWorldCorners(corners);
-        const float mid = (corners[0].y + corners[1].y) * 0.5f;
-        const float half = (corners[1].y - corners[0].y) * 0.5f;
-        for (const auto& ref : cards) {
-            engine::CanvasGroup* card = ref.Get();
-            if (!card) continue;
-            auto* rect = dynamic_cast<engine::RectTransform*>(&card->transform());
-            const float distance = std::fabs(rect->WorldCenter().y - mid);
-            const float alpha = engine::Mathf::Clamp01((half - distance) / band);
-            card->SetAlpha(alpha);
-            card->blocksRaycasts = alpha > 0.5f;
-        }
-    }
-};
-
 Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform* content, int day,
-                                      FadeOutsideViewport& fade) {
+                                      Reward_Systems::FadeOutsideViewport& fade) {
     engine::RectTransform* lineRect = ui::Rect(rt, "Day" + std::to_string(day + 1), content, {0.5f, 0},
                                                {0, LineSpacing * static_cast<float>(day)}, {940, 300});
     auto* line = lineRect->gameObject().AddComponent<Reward_Systems::ScrollLine>();
@@ -125,18 +100,6 @@ Reward_Systems::ScrollLine* BuildLine(engine::Runtime& rt, engine::RectTransform
     return line;
 }
 
-// Says how long the wait for the next day still is, each time the popup shows.
-class NextDayWait : public engine::Component {
-public:
-    engine::Ref<Reward_Systems::DailyChallengeRewardsManager> manager{"NextDayWait.manager"};
-    engine::Ref<engine::Text> text{"NextDayWait.text"};
-    void OnEnable() override {
-        if (!manager || !text) return;
-        const double hours = std::chrono::duration<double, std::ratio<3600>>(manager->GetTimeUntilNextClaim()).count();
-        text->SetText(engine::Format("Day {0}'s rewards open\nin {1}.", manager->currDayIndex + 1, WaitText(hours)));
-    }
-};
-
 // Over the whole screen, so the top bar and the menu under it wait for OK.
 engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* panel,
                                        Reward_Systems::DailyChallengeRewardsManager* manager) {
@@ -144,7 +107,7 @@ engine::GameObject* BuildComeBackPopup(engine::Runtime& rt, engine::Transform* p
                                        engine::WhileAlive(manager, [](Reward_Systems::DailyChallengeRewardsManager& m) {
                                            m.OpenComeBackTomorrowPop(false);
                                        }));
-    auto* wait = popup.root->AddComponent<NextDayWait>();
+    auto* wait = popup.root->AddComponent<Reward_Systems::NextDayWait>();
     wait->manager = manager;
     wait->text = popup.text;
     return popup.root;
@@ -171,7 +134,7 @@ engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Tran
     engine::RectTransform* content = ui::Rect(rt, "Content", viewport, {0.5f, 0.5f}, {0, 0}, {960, 10});
     content->SetPivot({0.5f, 0});
     content->SetAnchoredPosition({0, -LineSpacing});
-    auto* fade = viewport->gameObject().AddComponent<FadeOutsideViewport>();
+    auto* fade = viewport->gameObject().AddComponent<Reward_Systems::FadeOutsideViewport>();
     fade->viewport = viewport;
     for (int day = 0; day < LineCount; ++day) {
         Reward_Systems::ScrollLine* line = BuildLine(rt, content, day, *fade);

@@ -1,12 +1,9 @@
 #include "content/rewards/RewardPanels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/ui/UiKit.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/WhileAlive.h"
 #include "engine/render/Palette.h"
@@ -15,6 +12,8 @@
 #include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 #include "game/Reward_Systems/DailyReward.h"
+#include "game/Reward_Systems/DayTileLooks.h"
+#include "game/Reward_Systems/WaitText.h"
 #include "game/Ui_Systems/UIButtonClicker.h"
 
 namespace content {
@@ -26,65 +25,11 @@ using engine::Vector2;
 
 constexpr int DayCoins[Reward_Systems::DailyReward::DayCount] = {100, 150, 200, 300, 400, 600, 1000};
 
-// A day's state tag on its lower edge.
-struct DayTag {
-    engine::Ref<engine::GameObject> root{"DayTag.root"};
-    engine::Ref<engine::Image> face{"DayTag.face"};
-    engine::Ref<engine::Text> label{"DayTag.label"};
-};
-
-// Gives each day of the ladder its own look besides the dimming every day but the claimable
-// one shares: "CLAIM NOW" on the day to take, the hours left on the day whose turn it is but
-// whose 24 hours have not passed, "CLAIMED" on the days taken in this round; nothing on the
-// days still to come. Runs only while the panel shows.
-class DayTileLooks : public engine::Component {
-public:
-    engine::Ref<Reward_Systems::DailyReward> daily{"DayTileLooks.daily"};
-    std::vector<DayTag> tags;
-
-    void LateUpdate() override {
-        Reward_Systems::DailyReward* d = daily.Get();
-        if (!d || d->collectedDays.size() < tags.size()) return;
-        const bool claimable = d->IsClaimableNow();
-        for (std::size_t i = 0; i < tags.size(); ++i) {
-            DayTag& tag = tags[i];
-            if (!tag.root || !tag.face || !tag.label) continue;
-            const int day = static_cast<int>(i);
-            if (d->collectedDays[i]) {
-                Show(tag, "CLAIMED", P::Void, engine::Color::White());
-            } else if (day == d->currentDay && claimable) {
-                Show(tag, "CLAIM NOW", P::Cyan, P::Void);
-            } else if (day == d->currentDay) {
-                Show(tag, WaitText(*d), P::Void, engine::Color::White());
-            } else {
-                tag.root->SetActive(false);
-            }
-        }
-    }
-
-private:
-    static std::string WaitText(const Reward_Systems::DailyReward& d) {
-        using engine::Clock;
-        using engine::DateTime;
-        const double passed =
-            Clock::HoursBetween(DateTime{d.lastRewardTime.Local(), {}}, DateTime{Clock::Now().Local(), {}});
-        const int left =
-            std::max(1, static_cast<int>(std::ceil(Reward_Systems::DailyReward::HoursBetweenClaims - passed)));
-        return "IN " + std::to_string(left) + " H";
-    }
-    static void Show(DayTag& tag, const std::string& text, engine::Color face, engine::Color ink) {
-        tag.root->SetActive(true);
-        if (tag.label->text() != text) tag.label->SetText(text);
-        tag.face->SetColor(face);
-        tag.label->SetColor(ink);
-    }
-};
-
 // One day's tile: its name, coins, amount, the check mark shown once collected and its tag.
 // Every day but the claimable one is drawn at half alpha, so the face is dark and the texts
 // white: they stay readable dimmed.
 Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transform* window, int day, Vector2 at,
-                                           Vector2 size, DayTileLooks& looks) {
+                                           Vector2 size, Reward_Systems::DayTileLooks& looks) {
     const bool last = day == Reward_Systems::DailyReward::DayCount - 1;
     // What a dimmed tile shows through: black, not the window's blue.
     ui::Panel(rt, "Socket" + std::to_string(day + 1), window, {0.5f, 1}, at, size, "ui_button", P::Void)
@@ -116,7 +61,7 @@ Reward_Systems::DailyRewardButton* DayTile(engine::Runtime& rt, engine::Transfor
     check->gameObject().SetActive(false);
     reward->checkMark = &check->gameObject();
 
-    DayTag tag;
+    Reward_Systems::DayTag tag;
     engine::Image* face = ui::Panel(rt, "Tag", t, {0.5f, 0}, {0, 38}, {230, 60}, "ui_pill", P::Void);
     face->raycastTarget = false;
     tag.root = &face->gameObject();
@@ -147,24 +92,13 @@ void AnswerLockedDay(Reward_Systems::DailyReward& daily, int day, const LockedDa
         const int daysAhead = (day - daily.currentDay + DailyReward::DayCount) % DailyReward::DayCount;
         const double hours = daily.HoursUntilClaimable() + DailyReward::HoursBetweenClaims * daysAhead;
         notice.title->SetText("NOT YET");
-        notice.text->SetText(engine::Format("Day {0} opens in {1}.", day + 1, WaitText(hours)));
+        notice.text->SetText(engine::Format("Day {0} opens in {1}.", day + 1, Reward_Systems::WaitText(hours)));
     }
     notice.root->SetActive(true);
     Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, Audio_Systems::SoundClipType::WarningPanel);
 }
 
 }  // namespace
-
-std::string WaitText(double hours) {
-    const long long minutes = std::max(1LL, static_cast<long long>(std::ceil(hours * 60.0 - 1e-6)));
-    const long long days = minutes / (24 * 60), h = minutes / 60 % 24, m = minutes % 60;
-    if (days > 0) {
-        std::string text = engine::Format("{0} {1}", days, days == 1 ? "day" : "days");
-        return h > 0 ? text + engine::Format(" {0} h", h) : text;
-    }
-    if (h > 0) return m > 0 ? engine::Format("{0} h {1} min", h, m) : engine::Format("{0} h", h);
-    return engine::Format("{0} min", m);
-}
 
 engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transform* canvas, engine::Button& menuButton) {
     RegisterRewardArt();
@@ -179,7 +113,7 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
     daily->simulateTimePassing = false;
     daily->rewardNotificationIndicator = MenuMarker(rt, menuButton);
 
-    auto* looks = window->gameObject().AddComponent<DayTileLooks>();
+    auto* looks = window->gameObject().AddComponent<Reward_Systems::DayTileLooks>();
     looks->daily = daily;
     const Vector2 size{300, 330};
     for (int day = 0; day < 6; ++day) {

@@ -23,10 +23,6 @@ engine::GameObject* BuildDailyRewardsPanel(engine::Runtime& rt, engine::Transfor
 engine::GameObject* BuildChallengeRewardsPanel(engine::Runtime& rt, engine::Transform* canvas,
                                                engine::Button& menuButton);
 
-// A wait as the reward popups say it: "2 days 5 h", "5 h 20 min", "12 min", rounded up to the
-// minute and at least one.
-std::string WaitText(double hours);
-
 // Sprites of the reward panels, registered once however often the builders ask.
 void RegisterRewardArt();
 // The notification dot in a menu button's corner (inactive).

@@ -12,14 +12,11 @@
 #include "engine/core/WhileAlive.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Effects_Systems/CityImageEffect.h"
 #include "game/Helpers/ImageFlicker.h"
 #include "game/Helpers/PresentationHelpers.h"
-#include "game/Level_Systems/CitiesAndPopups.h"
-#include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/GameSettings.h"
 #include "game/Management_Systems/References.h"
 #include "game/Sectors_System/SectorManager.h"
@@ -27,7 +24,10 @@
 #include "game/Treasury_Systems/GemsManager.h"
 #include "game/Ui_Systems/BottomMenuButtonsManager.h"
 #include "game/Ui_Systems/ButtonUsageController.h"
+#include "game/Ui_Systems/DaysUntilTheWheel.h"
+#include "game/Ui_Systems/HideWhileMenuPanelShows.h"
 #include "game/Ui_Systems/HomePanel.h"
+#include "game/Ui_Systems/ShowStoredProgressAtOnce.h"
 #include "game/Ui_Systems/UIButtonClicker.h"
 
 namespace content {
@@ -38,56 +38,6 @@ namespace P = engine::Palette;
 using engine::Vector2;
 using Management_Systems::References;
 using Ui_Systems::BottomMenuButtonType;
-
-// The home screen's middle gives way while a bottom-menu panel shows: the world map lies
-// behind the interface, and the other panels read better without it.
-class HideWhileMenuPanelShows : public engine::Component {
-public:
-    engine::Ref<engine::CanvasGroup> group{"group"};
-    engine::Ref<Ui_Systems::BottomMenuButtonsManager> menu{"menu"};
-    void LateUpdate() override {
-        bool shown = false;
-        for (const Ui_Systems::BottomMenuButton& row : menu->bottomMenuButtons) {
-            if (const engine::GameObject* p = row.panelObject.Get(); p && p->activeSelf()) shown = true;
-        }
-        group->SetAlpha(shown ? 0.0f : 1.0f);
-        group->blocksRaycasts = !shown;
-        group->interactable = !shown;
-    }
-};
-
-// The first frame shows the stored progress: the home panel reads it 0.5 s after it is
-// enabled, and until then a strip of 1 to 7 under the first city would tell a player on a
-// late day that their progress was lost.
-class ShowStoredProgressAtOnce : public engine::Component {
-public:
-    void Start() override {
-        Ui_Systems::HomePanel* home = References::HomePanel.Get();
-        if (!home) return;
-        home->SyncLevels();
-        home->SyncClearedSectors();
-        home->SyncShipModelPowerLevel();
-        auto* cities = References::CitiesAndPopups.Get();
-        const int level = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
-        const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
-        if (!city) return;
-        if (engine::Text* name = home->cityNameText.Get()) name->SetText(city->newCityName);
-        engine::Image* image = home->cityImage.Get();
-        if (image && engine::Sprites::Has(city->citySprite)) image->SetSprite(engine::Sprites::Get(city->citySprite));
-    }
-};
-
-// What the wheel's gate answers before it opens: how many won days are still missing.
-class DaysUntilTheWheel : public engine::Component {
-public:
-    engine::Ref<Ui_Systems::ButtonUsageController> gate{"DaysUntilTheWheel.gate"};
-    engine::Ref<engine::Text> text{"DaysUntilTheWheel.text"};
-    void OnEnable() override {
-        if (!gate || !text) return;
-        const int days = gate->GetLevelsUntilNextUse();
-        text->SetText(engine::Format("Win {0} more {1}\nto spin the wheel.", days, days == 1 ? "day" : "days"));
-    }
-};
 
 struct HomeManagers {
     engine::Transform* root;
@@ -111,7 +61,7 @@ HomeManagers BuildManagers(engine::Runtime& rt) {
     m.menu->normalColor = P::Slate;
     m.menu->highlightColor = P::Teal;
     m.home = rt.CreateGameObject("HomePanel", root)->AddComponent<Ui_Systems::HomePanel>();
-    m.home->gameObject().AddComponent<ShowStoredProgressAtOnce>();
+    m.home->gameObject().AddComponent<Ui_Systems::ShowStoredProgressAtOnce>();
     m.home->completedColor = P::Lime;
     m.home->currentColor = P::Amber;
     m.home->upcomingColor = P::Mist;
@@ -255,7 +205,7 @@ engine::GameObject* BuildPlayMorePopup(engine::Runtime& rt, engine::Transform* c
                                        Ui_Systems::ButtonUsageController& wheelGate) {
     ui::Notice popup = ui::NoticePopup(rt, "PlayMoreLevelsPopup", canvas, "NOT YET", "", "PlayMoreOkButton",
                                        [] { References::HomePanel->ShowPlayMoreLevelsPopup(false); });
-    auto* days = popup.root->AddComponent<DaysUntilTheWheel>();
+    auto* days = popup.root->AddComponent<Ui_Systems::DaysUntilTheWheel>();
     days->gate = &wheelGate;
     days->text = popup.text;
     // It goes by itself if left alone.
@@ -310,7 +260,7 @@ void BuildHome(engine::Runtime& rt) {
     engine::Transform* canvas = &BuildCanvas(rt)->transform();
     BuildTopBar(rt, canvas, m);
     engine::RectTransform* middle = ui::Fill(rt, "Middle", canvas);
-    auto* hide = middle->gameObject().AddComponent<HideWhileMenuPanelShows>();
+    auto* hide = middle->gameObject().AddComponent<Ui_Systems::HideWhileMenuPanelShows>();
     hide->group = middle->gameObject().AddComponent<engine::CanvasGroup>();
     hide->menu = m.menu;
     BuildProgressTexts(rt, middle, m);

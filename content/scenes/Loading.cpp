@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/Helpers/LoadWhenFull.h"
 #include "game/Helpers/LoadingScreen.h"
 #include "game/Management_Systems/SceneNames.h"
 
@@ -14,22 +15,6 @@ namespace content {
 namespace {
 
 namespace P = engine::Palette;
-
-// What an animation event would do at the end of the bar: a short beat on the full bar, then
-// the next scene.
-class LoadWhenFull : public engine::Component {
-public:
-    static constexpr float Beat = 0.3f;  // seconds of game time on the full bar
-    engine::Ref<Helpers::LoadingScreen> screen{"screen"};
-    void Start() override { StartCoroutine(Wait()); }
-
-private:
-    engine::Routine Wait() {
-        co_await engine::WaitUntil([this] { return screen && screen->loadingSlider->value() >= 1.0f; });
-        co_await engine::WaitForSeconds(Beat);
-        screen->LoadHomeScene();
-    }
-};
 
 }  // namespace
 
@@ -56,7 +41,7 @@ void BuildLoading(engine::Runtime& rt) {
     screen->minLoadingDuration = 1.5f;
     screen->maxLoadingDuration = 2.5f;
     screen->sceneIndexToLoad = Management_Systems::SceneNames::HomeIndex;
-    canvasObject->AddComponent<LoadWhenFull>()->screen = screen;
+    canvasObject->AddComponent<Helpers::LoadWhenFull>()->screen = screen;
     BuildLogOverlay(rt);
 }
 

@@ -12,7 +12,6 @@
 #include "content/scenes/SceneKit.h"
 #include "content/tables/Tables.h"
 #include "content/ui/UiKit.h"
-#include "engine/core/Prefs.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,16 +20,17 @@
 #include "game/Effects_Systems/EffectsManager.h"
 #include "game/Helpers/CharacterSpacingEffect.h"
 #include "game/Helpers/PlayerObjectsTweener.h"
-#include "game/Level_Systems/CitiesAndPopups.h"
+#include "game/Helpers/ShowWhenShieldsInPlace.h"
+#include "game/Level_Systems/CitySkyline.h"
 #include "game/Level_Systems/WaveSpawner.h"
 #include "game/Management_Systems/GameManager.h"
-#include "game/Management_Systems/GameDataKeys.h"
 #include "game/Management_Systems/References.h"
 #include "game/Player_Booster_Systems/Mechanics/ShieldsManager.h"
 #include "game/Player_Booster_Systems/Ship_Systems/ShipUpgradeImplementer.h"
 #include "game/Player_Systems/PlayerController.h"
 #include "game/Treasury_Systems/CoinBar.h"
 #include "game/Treasury_Systems/CoinsManager.h"
+#include "game/Ui_Systems/MirrorText.h"
 #include "game/Ui_Systems/UITweenManager.h"
 #include "game/Ui_Systems/UiManager.h"
 
@@ -42,72 +42,6 @@ using engine::Vector2;
 using engine::Vector3;
 using Management_Systems::References;
 namespace P = engine::Palette;
-
-// Shows the shared result number inside each popup that carries one.
-class MirrorText : public engine::Component {
-public:
-    engine::Ref<engine::Text> source{"source"};
-    engine::Ref<engine::Text> target{"target"};
-    void LateUpdate() override {
-        if (source && target && target->text() != source->text()) target->SetText(source->text());
-    }
-};
-
-// Shows the skyline of the city being defended: the stored day's city at once, so the intro
-// flies in the right one, then the spawner's city whenever its wave changes.
-class CitySkyline : public engine::Component {
-public:
-    engine::Ref<engine::SpriteRenderer> skyline{"skyline"};
-
-    void Start() override {
-        auto* spawner = References::WaveSpawner.Get();
-        seenLevel_ = spawner ? spawner->currentLevel : 0;
-        int stored = engine::Prefs::GetInt(Management_Systems::GameDataKeys::LevelKey, 0);
-        if (spawner && (stored < 0 || stored >= static_cast<int>(spawner->waveLevels.size()))) stored = 0;
-        Show(stored);
-    }
-    void LateUpdate() override {
-        auto* spawner = References::WaveSpawner.Get();
-        if (!spawner || spawner->currentLevel == seenLevel_) return;
-        seenLevel_ = spawner->currentLevel;
-        Show(seenLevel_);
-    }
-
-private:
-    void Show(int level) {
-        auto* cities = References::CitiesAndPopups.Get();
-        const Level_Systems::CitiesAndPopupData* city = cities ? cities->GetCurrentCity(level) : nullptr;
-        if (city && skyline && engine::Sprites::Has(city->citySprite))
-            skyline->SetSprite(engine::Sprites::Get(city->citySprite));
-    }
-    int seenLevel_ = 0;
-};
-
-// Shows the bottom texts once the shield row stands in its battle place: the zoom intro
-// raises the row through them, and the two read over each other on the way.
-class ShowWhenShieldsInPlace : public engine::Component {
-public:
-    static constexpr float FadeSeconds = 0.25f;  // game time, like the intro
-    engine::Ref<engine::Transform> shieldRow{"ShowWhenShieldsInPlace.shieldRow"};
-    engine::Vector3 place{0, 0, 0};
-    std::vector<engine::Ref<engine::CanvasGroup>> groups;
-
-    void Start() override { Apply(); }
-    void LateUpdate() override {
-        engine::Transform* row = shieldRow.Get();
-        if (shown_ > 0 || (row && engine::Distance(row->localPosition(), place) < 1e-3f)) {
-            shown_ = std::min(1.0f, shown_ + std::max(engine::Time::deltaTime(), 1e-6f) / FadeSeconds);
-        }
-        Apply();
-    }
-
-private:
-    void Apply() {
-        for (const auto& ref : groups)
-            if (engine::CanvasGroup* g = ref.Get()) g->SetAlpha(shown_);
-    }
-    float shown_ = 0;
-};
 
 // A popup over the battle; its content goes in `panel`.
 struct BattlePopup {
@@ -180,7 +114,7 @@ BattleStage BuildStage(engine::Runtime& rt) {
     city->transform().SetLocalScale({1.6f, 1.6f, 1});
     auto* cityRenderer = city->AddComponent<engine::SpriteRenderer>(engine::Sprites::Get("city_0"));
     cityRenderer->sortingOrder = DrawOrder::City;
-    city->AddComponent<CitySkyline>()->skyline = cityRenderer;
+    city->AddComponent<Level_Systems::CitySkyline>()->skyline = cityRenderer;
     engine::GameObject* shieldRow = rt.CreateGameObject("ShieldRow");
     shieldRow->transform().SetPosition({0, -12.0f, 0});
     BuildShields(rt, &shieldRow->transform());
@@ -324,7 +258,7 @@ void BuildPopups(engine::Runtime& rt, const BattleCanvas& canvas, Ui_Systems::Ui
     const BattlePopup gameOver = Popup(rt, canvas.popupLayer, "GameOverPopup", "SHIELDS DOWN", P::Red);
     const BattlePopup noCash = Popup(rt, canvas.popupLayer, "NoCashPopup", "NOT ENOUGH COINS", P::Amber);
     for (auto [popup, caption] : {std::pair{cleared, "DAY"}, std::pair{gameOver, "DAYS SURVIVED"}}) {
-        auto* mirror = popup.root->AddComponent<MirrorText>();
+        auto* mirror = popup.root->AddComponent<Ui_Systems::MirrorText>();
         mirror->source = sharedNumber;
         mirror->target = PopupNumber(rt, popup.panel, caption);
     }
@@ -361,9 +295,8 @@ void BuildIntro(engine::Runtime& rt, engine::Transform* managers, const BattleSt
     intro->duration = 1.5f;
     intro->panelGroup = dayGroup;
 
-    auto* show = intro->gameObject().AddComponent<ShowWhenShieldsInPlace>();
-    show->shieldRow = stage.shieldRow;
-    show->place = intro->endPosShield;
+    auto* show = intro->gameObject().AddComponent<Helpers::ShowWhenShieldsInPlace>();
+    show->intro = intro;
     show->groups.emplace_back(bottomTexts);
     // The shields' total sits on its own canvas beside the bottom texts.
     auto* shields = rt.FindFirstObjectByType<Player_Booster_Systems::Mechanics::ShieldsManager>(true);

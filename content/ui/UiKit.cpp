@@ -8,6 +8,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Ui_Systems/TapWhileDisabled.h"
 #include "game/Ui_Systems/UIButtonClicker.h"
 #include "game/Ui_Systems/UITweenManager.h"
 
@@ -116,33 +117,11 @@ engine::Button* PressButton(engine::Runtime& rt, const std::string& name, engine
     return button;
 }
 
-namespace {
-
-// The clear cover of AnswerTapsWhileDisabled.
-class TapWhileDisabled : public engine::Component, public engine::IPointerClickHandler {
-public:
-    engine::Ref<engine::Button> button{"TapWhileDisabled.button"};
-    std::function<void()> answer;
-
-    void OnPointerClick(engine::PointerEventData&) override {
-        engine::Button* b = button.Get();
-        if (!b) return;
-        if (b->interactable()) {
-            b->Press();
-        } else if (answer && engine::CanvasGroup::AllowsInteraction(b->gameObject())) {
-            // A panel still flying in or dimmed by its group has not offered the control yet.
-            answer();
-        }
-    }
-};
-
-}  // namespace
-
 void AnswerTapsWhileDisabled(engine::Runtime& rt, engine::Button& button, std::function<void()> answer) {
     engine::RectTransform* cover = Fill(rt, "TapCover", &button.transform());
     auto* hit = cover->gameObject().AddComponent<engine::Image>();
     hit->SetColor(engine::Color::Clear());
-    auto* tap = cover->gameObject().AddComponent<TapWhileDisabled>();
+    auto* tap = cover->gameObject().AddComponent<Ui_Systems::TapWhileDisabled>();
     tap->button = &button;
     tap->answer = std::move(answer);
 }

@@ -5,6 +5,7 @@
 #include "content/BattleParts.h"
 #include "content/Layers.h"
 #include "content/ui/UiKit.h"
+#include "content/world/DrifterMotion.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Palette.h"
@@ -113,16 +114,6 @@ void RegisterHudShade() {
         ShapeOp::Box(d.centre(), {4, 32}, 0, Paint::Linear(kHudShade, {2, 0}, kHudShade.WithAlpha(0.0f), {2, 32})));
     engine::Sprites::Register("hud_shade_fade", d);
 }
-
-// Moves down at a steady pace and goes away below the screen.
-class DrifterMotion : public engine::Component {
-public:
-    float speed = 1.5f;
-    void Update() override {
-        transform().Translate({0, -speed * engine::Time::deltaTime(), 0}, engine::Transform::Space::World);
-        if (transform().position().y < -11.0f) engine::Destroy(&gameObject());
-    }
-};
 
 }  // namespace
 

@@ -36,9 +36,16 @@ void PlayerObjectsTweener::ZoomIn() {
     currentSequence = Tweens::NewSequence();
     currentSequence.Append(Tweens::LocalMove(city, endPosCity, duration).SetEase(ease))
         .Join(Tweens::Scale(city, endScaleCity, duration).SetEase(ease))
-        .Join(Tweens::LocalMove(shield, endPosShield, duration).SetEase(ease).OnComplete([] {
-            Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayGameplaySound, SoundClipType::BattleshipEntry);
-        }))
+        .Join(Tweens::LocalMove(shield, endPosShield, duration)
+                  .SetEase(ease)
+                  .OnUpdate([this, row = &shield] {
+                      // The eased move rounds onto the place a frame or so before the tween ends.
+                      if (engine::Distance(row->localPosition(), endPosShield) < 1e-3f) OnShieldsInPlace.Invoke();
+                  })
+                  .OnComplete([] {
+                      Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayGameplaySound,
+                                         SoundClipType::BattleshipEntry);
+                  }))
         .Join(Tweens::Scale(shield, endScaleShield, duration).SetEase(ease))
         .Join(Tweens::Scale(ship, endScaleShip, duration).SetEase(ease))
         .AppendCallback([] {})
@@ -55,6 +62,7 @@ void PlayerObjectsTweener::HardIn() {
     shieldTransform->SetLocalScale(endScaleShield);
     shipTransform->SetLocalPosition(endPosShip);
     shipTransform->SetLocalScale(endScaleShip);
+    OnShieldsInPlace.Invoke();
     Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayUiSound, SoundClipType::DayInfo);
     StartCoroutine(HandleFadeSequence());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The battle intro: brings city, shields and ship to their places, shows the day panel,
 // then releases the fire lock and starts the wave.
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 
@@ -29,6 +30,9 @@ public:
     float shipMoveDuration = 1.0f;
     bool alreadyDone = false;
     engine::Sequence currentSequence;
+    // Raised when the shield row stands in its battle place: on each step of the zoom intro's
+    // row move that leaves it within a thousandth of a unit of it, at once in the snap intro.
+    engine::Event<> OnShieldsInPlace;
 
     void Start() override;
     void OnDisable() override { KillCurrentSequence(); }

@@ -64,24 +64,32 @@ engine::Routine WaveSpawner::LoadProgressAfterDelay() {
     LoadProgress();
 }
 
+int WaveSpawner::LevelToLoad() const {
+    const int count = static_cast<int>(waveLevels.size());
+    if (count == 0) return 0;
+    if (testMode) return std::clamp(testLevel, 0, count - 1);
+    const int stored = Prefs::GetInt(GameDataKeys::LevelKey, 0);
+    // Past the last wave the game starts over; a negative stored index is treated the same.
+    return stored >= count || stored < 0 ? 0 : stored;
+}
+
+void WaveSpawner::SetLevel(int level) {
+    if (level == currentLevel) return;
+    currentLevel = level;
+    OnLevelChanged.Invoke(level);
+}
+
 void WaveSpawner::LoadProgress() {
     if (!SetupIsUsable()) return;
     const int count = static_cast<int>(waveLevels.size());
-    if (testMode) {
-        currentLevel = testLevel;
-        if (currentLevel < 0 || currentLevel >= count) {
-            currentLevel = std::clamp(testLevel, 0, count - 1);
-            engine::Log::Warning("WaveSpawner: testLevel {0} is outside the {1} waves; playing wave {2}", testLevel,
-                                 count, currentLevel);
-        }
-    } else {
-        currentLevel = Prefs::GetInt(GameDataKeys::LevelKey, 0);
-        // Past the last wave the game starts over; a negative stored index is treated the same.
-        if (currentLevel >= count || currentLevel < 0) {
-            currentLevel = 0;
-            WriteLevel(0);
-        }
+    const int level = LevelToLoad();
+    if (testMode && level != testLevel) {
+        engine::Log::Warning("WaveSpawner: testLevel {0} is outside the {1} waves; playing wave {2}", testLevel, count,
+                             level);
+    } else if (!testMode && level != Prefs::GetInt(GameDataKeys::LevelKey, 0)) {
+        WriteLevel(0);
     }
+    SetLevel(level);
     References::CitiesAndPopups->CheckNewCity(currentLevel);
     const CitiesAndPopupData* city = References::CitiesAndPopups->GetCurrentCity(currentLevel);
     References::UiManager->SyncBottomCityAndDay(city ? city->newCityName : std::string(),
@@ -91,7 +99,7 @@ void WaveSpawner::LoadProgress() {
 void WaveSpawner::StartWave() {
     if (!SetupIsUsable()) return;
     if (currentLevel >= static_cast<int>(waveLevels.size()) || currentLevel < 0) {
-        currentLevel = 0;
+        SetLevel(0);
         WriteLevel(0);
     }
     StartCoroutine(WaveStartRoutine());
@@ -241,7 +249,7 @@ void WaveSpawner::CompleteWave() {
     const int won = currentLevel;
     Step("CheckLevelUp", [&] { References::CitiesAndPopups->CheckLevelUp(won); });
     Prefs::SetInt(GameDataKeys::CurrentSectorDataKey, won);
-    currentLevel = won + 1;
+    SetLevel(won + 1);
     if (!testMode) Prefs::SetInt(GameDataKeys::LevelKey, currentLevel);
     Prefs::Save();
     Step("AddCoins", [] { References::CoinsManager->AddCoins(50); });

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "game/Level_Systems/WaveData.h"
 
@@ -34,6 +35,10 @@ public:
     engine::Ref<engine::GameObject> currentBoss;
     bool hasBossSpawned = false;
 
+    // Raised with the new index each time `currentLevel` changes: when the saved wave is loaded,
+    // when a won wave moves on to the next, and when a start past the last wave begins at 0.
+    engine::Event<int> OnLevelChanged;
+
     void Start() override;
 
     void StartWave();
@@ -41,6 +46,9 @@ public:
     void ReloadSameScene();
     void ReloadSameSceneWithFullShieldsRestored();
     void SaveProgress();
+    // The index the load plays: `testLevel` in test mode, else the saved one; either brought into
+    // the waves' range (0 when there are none).
+    int LevelToLoad() const;
     int GetCurrentLevel() const { return currentLevel; }
     int GetDisplayLevel() const { return currentLevel + 1; }
     void StartFinalPhase();
@@ -60,6 +68,7 @@ private:
     bool SetupIsUsable();
     bool GameOverShowing() const;
     void WriteLevel(int level);
+    void SetLevel(int level);
 
     bool setupReported_ = false;
 };

@@ -204,16 +204,25 @@ TEST(BattleScreens, UpgradeCardTextsAreReadable) {
     EXPECT_EQ(checked, 18) << "three texts on each of six cards";
 }
 
+// From the first frame on: the wave loop's level, so a stored day past the waves shows the
+// first city and a test level its own.
 TEST(BattleScreens, EachCityShowsItsOwnSkyline) {
     struct Case {
         int storedLevel;
+        int testLevel;  // -1: no test mode
         const char* sprite;
     };
-    for (const Case c : {Case{0, "city_0"}, Case{9, "city_1"}, Case{10, "city_2"}, Case{49, "city_9"}}) {
-        SCOPED_TRACE(c.sprite);
+    for (const Case c : {Case{0, -1, "city_0"}, Case{9, -1, "city_1"}, Case{10, -1, "city_2"}, Case{49, -1, "city_9"},
+                         Case{999, -1, "city_0"}, Case{-4, -1, "city_0"}, Case{0, 12, "city_2"}}) {
+        SCOPED_TRACE(std::string(c.sprite) + " for stored " + std::to_string(c.storedLevel) + ", test level " +
+                     std::to_string(c.testLevel));
         kdtest::Harness h;
         engine::Prefs::SetInt(GameDataKeys::LevelKey, c.storedLevel);
         h.Load("Main Gameplay");
+        if (c.testLevel >= 0) {
+            References::WaveSpawner->testMode = true;
+            References::WaveSpawner->testLevel = c.testLevel;
+        }
         engine::GameObject* city = nullptr;
         for (auto* r : engine::FindObjectsByType<engine::SpriteRenderer>())
             if (r->gameObject().name() == "City") city = &r->gameObject();
