@@ -8,6 +8,7 @@
 // Each thread keeps its own blocks. Under the address sanitizer nothing is kept, so that it
 // still sees every use of freed memory.
 #include <cstddef>
+#include <vector>
 
 namespace engine::detail {
 
@@ -18,3 +19,22 @@ void CachedFree(void* block, std::size_t size) noexcept;
 std::size_t CachedBlocks();
 
 }  // namespace engine::detail
+
+namespace engine {
+
+// For the lists a component fills each life (a collider's fixtures, a particle system's
+// particles): `std::vector<T, CachedAllocator<T>>` takes and gives back cached blocks.
+template <class T>
+struct CachedAllocator {
+    using value_type = T;
+    CachedAllocator() = default;
+    template <class U>
+    CachedAllocator(const CachedAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(detail::CachedAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { detail::CachedFree(p, n * sizeof(T)); }
+    friend bool operator==(const CachedAllocator&, const CachedAllocator&) { return true; }
+};
+template <class T>
+using CachedVector = std::vector<T, CachedAllocator<T>>;
+
+}  // namespace engine

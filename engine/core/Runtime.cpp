@@ -394,9 +394,9 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::FlushStarts() {
     while (!pendingStarts_.empty()) {
-        std::vector<Component*> list = std::move(pendingStarts_);
-        pendingStarts_.clear();
-        for (Component* c : list) {
+        auto list = componentLists_.Take();
+        list->swap(pendingStarts_);
+        for (Component* c : *list) {
             c->startQueued_ = false;
             if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
             c->started_ = true;
@@ -540,12 +540,16 @@ void Runtime::Frame(double realDelta) {
 // whose object went some other way are dropped.
 void Runtime::RunTimedDestroys() {
     if (timedDestroys_.empty()) return;
-    auto waiting = [this](const TimedDestroy& d) { return d.object.IsAlive() && !(time_ + kTimeTolerance >= d.at); };
-    auto done = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(), waiting);
-    for (auto j = done; j != timedDestroys_.end(); ++j) {
-        if (GameObject* g = j->object.Get()) Destroy(g);
+    // In place (std::stable_partition takes a buffer); queuing a destroy changes no entry.
+    std::size_t kept = 0;
+    for (TimedDestroy& d : timedDestroys_) {
+        if (d.object.IsAlive() && !(time_ + kTimeTolerance >= d.at)) {
+            timedDestroys_[kept++] = d;
+        } else if (GameObject* g = d.object.Get()) {
+            Destroy(g);
+        }
     }
-    timedDestroys_.erase(done, timedDestroys_.end());
+    timedDestroys_.resize(kept);
 }
 
 }  // namespace engine

@@ -41,6 +41,18 @@ public:
     int hits = 0;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr const char* kTemplate = "reuse-probe";
 
 void RegisterProbe() {
@@ -157,7 +169,7 @@ TEST_F(Reuse, AnObjectMadeInADeadOnesMemoryIsFreshInEverythingSeen) {
     // The second life, in the first one's memory.
     GameObject* second = rt.Instantiate(kTemplate, Vector3(0, 0, 0), Identity());
     ASSERT_NE(second, nullptr);
-    if (keptDead > 0) {  // nothing is kept under the address sanitizer
+    if (!kSanitized) {  // nothing is kept under the address sanitizer
         EXPECT_GT(keptDead, keptBefore) << "the dead one's blocks are kept";
         EXPECT_LT(detail::CachedBlocks(), keptDead) << "the new one is made in kept blocks";
     }
