@@ -275,6 +275,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 GameObject::GameObject(Runtime& runtime, std::string name, std::unique_ptr<Transform> transform)
     : runtime_(&runtime), name_(std::move(name)) {
+    components_.reserve(8);  // the transform and the usual few: one allocation, not four
     transform_ = transform.get();
     transform->gameObject_ = this;
     components_.push_back(std::move(transform));

@@ -5,12 +5,22 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/BlockCache.h"
+
 namespace engine {
 
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+void* Object::operator new(std::size_t size) { return detail::CachedAllocate(size); }
+void Object::operator delete(void* block, std::size_t size) noexcept { detail::CachedFree(block, size); }
+// Over-aligned kinds are rare: they take the heap's aligned blocks.
+void* Object::operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void Object::operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
 }
 
 Object::Object() : slot_(detail::ObjectTable::Add(this)) {}

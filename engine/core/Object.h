@@ -2,7 +2,9 @@
 // Every engine object (game objects and components) has a slot in one table; a Ref<T>
 // remembers the slot and its generation, so a reference to a destroyed object reads as
 // empty instead of dangling.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -29,6 +31,13 @@ public:
 
     std::uint32_t slot() const { return slot_; }
     virtual const std::string& name() const = 0;
+
+    // Storage comes from the block cache (BlockCache.h): what spawns takes the blocks of what
+    // died, and is built afresh in them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
 private:
     std::uint32_t slot_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,9 @@ RoutineWait MakeWait(RoutineWait::Kind kind) {
     return w;
 }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return detail::CachedAllocate(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { detail::CachedFree(frame, size); }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -114,7 +118,14 @@ Coroutine RoutineScheduler::Start(Component& owner, Routine routine) {
     }
     Routine::Handle h = routine.Release();
     if (!h) return Coroutine{};
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = RoutineEntry{};
+    }
     entry->id = nextId_++;
     entry->owner = &owner;
     entry->ownerRaw = &owner;
@@ -224,9 +235,16 @@ void RoutineScheduler::Run(std::uint64_t frame, double gameTime, double realTime
         if (ready) Resume(*entries_[i]);
     }
     if (dirty_) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [](const auto& e) { return e->finished && e->stopped && !e->running; }),
-                       entries_.end());
+        // Ended entries go to the spares for the next Start; the others keep their order.
+        std::size_t kept = 0;
+        for (auto& e : entries_) {
+            if (e->finished && e->stopped && !e->running) {
+                spare_.push_back(std::move(e));
+            } else {
+                entries_[kept++] = std::move(e);
+            }
+        }
+        entries_.resize(kept);
         dirty_ = false;
     }
 }

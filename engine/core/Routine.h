@@ -45,6 +45,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the block cache (BlockCache.h): a routine started every kill allocates none.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -148,6 +151,7 @@ private:
     void Resume(RoutineEntry& entry);
     void Finish(RoutineEntry& entry);
     std::vector<std::unique_ptr<RoutineEntry>> entries_;
+    std::vector<std::unique_ptr<RoutineEntry>> spare_;  // finished entries, reused by Start
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;
 };

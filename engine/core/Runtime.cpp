@@ -147,42 +147,48 @@ void Runtime::BeginBuild() { ++building_; }
 
 void Runtime::EndBuild() {
     if (--building_ > 0) return;
-    std::vector<GameObject*> created = std::move(built_);
-    built_.clear();
-    std::vector<GameObject*> roots;
-    for (GameObject* g : created) {
+    auto created = objectLists_.Take();
+    created->swap(built_);
+    auto roots = objectLists_.Take();
+    for (GameObject* g : *created) {
         Transform* p = g->transform_->parent_;
-        if (!p || p->gameObject().live_) roots.push_back(g);
+        if (!p || p->gameObject().live_) roots->push_back(g);
     }
-    for (GameObject* g : created) g->live_ = true;
-    std::vector<GameObject*> order;
-    for (GameObject* r : roots) {
-        RefreshActiveFlags(*r);
-        if (r->activeInHierarchy_) CollectHierarchy(*r, order);
+    for (GameObject* g : *created) g->live_ = true;
+    auto order = objectLists_.Take();
+    auto changed = objectLists_.Take();
+    for (GameObject* r : *roots) {
+        RefreshActiveFlags(*r, *changed);
+        if (r->activeInHierarchy_) CollectHierarchy(*r, *order);
     }
-    std::vector<Component*> comps;
-    for (GameObject* g : order) {
+    auto comps = componentLists_.Take();
+    for (GameObject* g : *order) {
         if (!g->activeInHierarchy_) continue;
         for (auto& c : g->components_) {
-            if (c.get() != g->transform_) comps.push_back(c.get());
+            if (c.get() != g->transform_) comps->push_back(c.get());
         }
     }
-    std::stable_sort(comps.begin(), comps.end(),
-                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
-    for (Component* c : comps) AwakeAndEnable(*c);
+    // A stable insertion sort: the orders are nearly all 0, and std::stable_sort takes a buffer.
+    for (std::size_t i = 1; i < comps->size(); ++i) {
+        Component* c = (*comps)[i];
+        const int order = c->ExecutionOrder();
+        std::size_t j = i;
+        for (; j > 0 && (*comps)[j - 1]->ExecutionOrder() > order; --j) (*comps)[j] = (*comps)[j - 1];
+        (*comps)[j] = c;
+    }
+    for (Component* c : *comps) AwakeAndEnable(*c);
 }
 
-// Brings the tree's flags in line with the activeness rule; returns the objects whose flag changed.
-std::vector<GameObject*> Runtime::RefreshActiveFlags(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectHierarchy(root, tree);
-    std::vector<GameObject*> changed;
-    for (GameObject* g : tree) {
+// Brings the tree's flags in line with the activeness rule; `changed` gets the objects whose flag changed.
+void Runtime::RefreshActiveFlags(GameObject& root, std::vector<GameObject*>& changed) {
+    changed.clear();
+    auto tree = objectLists_.Take();
+    CollectHierarchy(root, *tree);
+    for (GameObject* g : *tree) {
         const bool active = g->HierarchyActive();
         if (active != g->activeInHierarchy_) changed.push_back(g);
         g->activeInHierarchy_ = active;
     }
-    return changed;
 }
 
 // After `root` was switched or moved: when that changed whether it is active in the hierarchy,
@@ -191,10 +197,11 @@ std::vector<GameObject*> Runtime::RefreshActiveFlags(GameObject& root) {
 void Runtime::UpdateActiveInHierarchy(GameObject& root, bool callbacks) {
     const bool on = root.HierarchyActive();
     if (on == root.activeInHierarchy_) return;
-    std::vector<GameObject*> switched = RefreshActiveFlags(root);
+    auto switched = objectLists_.Take();
+    RefreshActiveFlags(root, *switched);
     if (!callbacks) return;
     // The tree's flags agreed with the rule before, so every object that changed switched like the root.
-    for (GameObject* g : switched) {
+    for (GameObject* g : *switched) {
         // Index loop: a callback may add components.
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
@@ -254,7 +261,7 @@ void Runtime::TearDown(Component& c) {
     routines_.StopAll(c);
 }
 
-GameObject* Runtime::Build(const TemplateRef& templ, const std::function<void(GameObject&)>& place) {
+GameObject* Runtime::Build(const TemplateRef& templ, const Placement& place) {
     const ObjectBuilder* builder = Templates::Find(templ.name());
     if (!builder) {
         Log::Error("Instantiate: there is no template named '{0}'", templ.name());
@@ -264,23 +271,23 @@ GameObject* Runtime::Build(const TemplateRef& templ, const std::function<void(Ga
     BuildScope scope(*this);
     Guarded(GuardWording::kNamed, "Instantiate", templ.name(), [&] { root = (*builder)(*this); });
     // Placed before the scope ends, so Awake and OnEnable see the final placement.
-    if (root) place(*root);
+    if (root) {
+        if (place.parent) root->transform_->SetParent(place.parent, false);
+        if (place.posed) {
+            root->transform_->SetPosition(place.position);
+            root->transform_->SetRotation(place.rotation);
+        }
+    }
     return root;
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templ, Transform* parent) {
-    return Build(templ, [&](GameObject& root) {
-        if (parent) root.transform_->SetParent(parent, false);
-    });
+    return Build(templ, Placement{parent});
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templ, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent) {
-    return Build(templ, [&](GameObject& root) {
-        if (parent) root.transform_->SetParent(parent, false);
-        root.transform_->SetPosition(position);
-        root.transform_->SetRotation(rotation);
-    });
+    return Build(templ, Placement{parent, true, position, rotation});
 }
 
 void Runtime::Destroy(GameObject* object, float delay) {
@@ -327,8 +334,9 @@ std::vector<GameObject*> Runtime::RootObjects() const {
 void Runtime::DestroyNow(GameObject& g, std::vector<GameObject*>& freed) {
     if (g.freeing_) return;
     g.freeing_ = true;
-    std::vector<Transform*> children = g.transform_->children_;
-    for (Transform* c : children) DestroyNow(c->gameObject(), freed);
+    auto children = transformLists_.Take();
+    children->assign(g.transform_->children_.begin(), g.transform_->children_.end());
+    for (Transform* c : *children) DestroyNow(c->gameObject(), freed);
     for (std::size_t i = 0; i < g.components_.size(); ++i) {
         Component* c = g.components_[i].get();
         if (c != g.transform_) TearDown(*c);
@@ -339,18 +347,18 @@ void Runtime::DestroyNow(GameObject& g, std::vector<GameObject*>& freed) {
 
 void Runtime::ProcessDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<GameObject*> batch = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        std::vector<Component*> cbatch = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        std::vector<GameObject*> freed;
-        std::vector<Component*> freedComponents;
-        for (Component* c : cbatch) {
+        auto batch = objectLists_.Take();
+        batch->swap(destroyQueue_);
+        auto cbatch = componentLists_.Take();
+        cbatch->swap(componentDestroyQueue_);
+        auto freed = objectLists_.Take();
+        auto freedComponents = componentLists_.Take();
+        for (Component* c : *cbatch) {
             if (c->dead_ || c->gameObject_->freeing_) continue;
             TearDown(*c);
-            freedComponents.push_back(c);
+            freedComponents->push_back(c);
         }
-        for (GameObject* g : batch) DestroyNow(*g, freed);
+        for (GameObject* g : *batch) DestroyNow(*g, *freed);
         // An OnDestroy may have queued an object (or a component of one) that then went with
         // its parent in this batch: drop those before their memory goes.
         destroyQueue_.erase(
@@ -367,19 +375,19 @@ void Runtime::ProcessDestroys() {
                           behaviours_.end());
         pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead),
                              pendingStarts_.end());
-        for (Component* c : freedComponents) {
+        for (Component* c : *freedComponents) {
             auto& list = c->gameObject_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
         }
-        for (GameObject* g : freed) {
+        for (GameObject* g : *freed) {
             Transform* t = g->transform_;
             if (t->parent_ && !t->parent_->gameObject().freeing_) {
                 auto& siblings = t->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
             }
         }
-        if (!freed.empty()) {
+        if (!freed->empty()) {
             objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->freeing_; }),
                            objects_.end());
         }
@@ -388,9 +396,9 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::FlushStarts() {
     while (!pendingStarts_.empty()) {
-        std::vector<Component*> list = std::move(pendingStarts_);
-        pendingStarts_.clear();
-        for (Component* c : list) {
+        auto list = componentLists_.Take();
+        list->swap(pendingStarts_);
+        for (Component* c : *list) {
             c->startQueued_ = false;
             if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
             c->started_ = true;
@@ -551,12 +559,16 @@ void Runtime::Frame(double realDelta) {
 // whose object went some other way are dropped.
 void Runtime::RunTimedDestroys() {
     if (timedDestroys_.empty()) return;
-    auto waiting = [this](const TimedDestroy& d) { return d.object.IsAlive() && !(time_ + kTimeTolerance >= d.at); };
-    auto done = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(), waiting);
-    for (auto j = done; j != timedDestroys_.end(); ++j) {
-        if (GameObject* g = j->object.Get()) Destroy(g);
+    // In place (std::stable_partition takes a buffer); queuing a destroy changes no entry.
+    std::size_t kept = 0;
+    for (TimedDestroy& d : timedDestroys_) {
+        if (d.object.IsAlive() && !(time_ + kTimeTolerance >= d.at)) {
+            timedDestroys_[kept++] = d;
+        } else if (GameObject* g = d.object.Get()) {
+            Destroy(g);
+        }
     }
-    timedDestroys_.erase(done, timedDestroys_.end());
+    timedDestroys_.resize(kept);
 }
 
 }  // namespace engine

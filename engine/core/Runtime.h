@@ -11,6 +11,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scratch.h"
 
 namespace engine {
 
@@ -259,8 +260,15 @@ private:
     friend class Transform;
 
     GameObject* Create(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent);
-    GameObject* Build(const TemplateRef& templ, const std::function<void(GameObject&)>& place);
-    std::vector<GameObject*> RefreshActiveFlags(GameObject& root);
+    // Where Instantiate puts a template's root: under `parent`, and at a pose when `posed`.
+    struct Placement {
+        Transform* parent = nullptr;
+        bool posed = false;
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+    };
+    GameObject* Build(const TemplateRef& templ, const Placement& place);
+    void RefreshActiveFlags(GameObject& root, std::vector<GameObject*>& changed);
     void UpdateActiveInHierarchy(GameObject& root, bool callbacks);
     void AwakeAndEnable(Component& c);
     void EnableComponent(Component& c);
@@ -303,6 +311,10 @@ private:
     std::uint64_t nextCreationIndex_ = 1;
     int building_ = 0;
     std::vector<GameObject*> built_;
+    // Lists the building and destroying passes borrow, so a steady frame allocates none.
+    ScratchLists<GameObject*> objectLists_;
+    ScratchLists<Component*> componentLists_;
+    ScratchLists<Transform*> transformLists_;
     double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
     float timeScale_ = 1.0f;

@@ -122,7 +122,7 @@ void BoxCollider2D::SetSize(Vector2 value) {
     ShapeChanged();
 }
 
-void BoxCollider2D::MakeOutlines(std::vector<Outline>& out) const {
+void BoxCollider2D::MakeOutlines(Outlines& out) const {
     const Vector2 h = glm::abs(size_) * 0.5f;
     const Vector2 o = offset();
     out.push_back(
@@ -135,7 +135,7 @@ void CircleCollider2D::SetRadius(float value) {
     ShapeChanged();
 }
 
-void CircleCollider2D::MakeOutlines(std::vector<Outline>& out) const {
+void CircleCollider2D::MakeOutlines(Outlines& out) const {
     Outline outline;
     outline.circle = true;
     outline.center = offset();
@@ -150,7 +150,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> value) {
     ShapeChanged();
 }
 
-void PolygonCollider2D::MakeOutlines(std::vector<Outline>& out) const {
+void PolygonCollider2D::MakeOutlines(Outlines& out) const {
     std::vector<Vector2> pts;
     pts.reserve(points_.size());
     for (Vector2 p : points_) {

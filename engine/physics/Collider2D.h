@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/BlockCache.h"
 #include "engine/core/GameObject.h"
 
 class b2Body;
@@ -61,12 +62,13 @@ public:
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     };
+    using Outlines = CachedVector<Outline>;
 
 protected:
     Collider2D();
     // Subclasses call this when their shape values change; the world rebuilds at the next sync.
     void ShapeChanged();
-    virtual void MakeOutlines(std::vector<Outline>& out) const = 0;
+    virtual void MakeOutlines(Outlines& out) const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -75,9 +77,9 @@ private:
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* body_ = nullptr;  // the rigidbody's body or our own
     bool ownsBody_ = false;   // body_ is our own transform-following body
-    std::vector<b2Fixture*> fixtures_;
-    std::vector<Outline> outlines_;  // cached shape
-    Affine built_;                   // mapping the current fixtures were made with
+    CachedVector<b2Fixture*> fixtures_;
+    Outlines outlines_;  // cached shape
+    Affine built_;       // mapping the current fixtures were made with
     Transform* parentSeen_ = nullptr;
     std::uint32_t syncedVersion_ = 0;
     std::uint64_t serial_ = 0;
@@ -91,8 +93,8 @@ private:
         Collider2D* otherCollider;
         std::uint32_t seen;
     };
-    std::vector<std::size_t> crowdSlots_;
-    std::vector<CrowdTouch> crowdTouches_;
+    CachedVector<std::size_t> crowdSlots_;
+    CachedVector<CrowdTouch> crowdTouches_;
     bool crowd_ = false;
     // The last rotation a follower was synced with, so that moves which do not turn skip the arc tangent.
     float turnX_ = 0, turnY_ = 0, turnAngle_ = 0;
@@ -115,7 +117,7 @@ public:
     void SetSize(Vector2 value);
 
 protected:
-    void MakeOutlines(std::vector<Outline>& out) const override;
+    void MakeOutlines(Outlines& out) const override;
 
 private:
     Vector2 size_{1, 1};
@@ -129,7 +131,7 @@ public:
     void SetRadius(float value);
 
 protected:
-    void MakeOutlines(std::vector<Outline>& out) const override;
+    void MakeOutlines(Outlines& out) const override;
 
 private:
     float radius_ = 0.5f;
@@ -144,7 +146,7 @@ public:
     void SetPoints(std::vector<Vector2> value);
 
 protected:
-    void MakeOutlines(std::vector<Outline>& out) const override;
+    void MakeOutlines(Outlines& out) const override;
 
 private:
     std::vector<Vector2> points_;

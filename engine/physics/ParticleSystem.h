@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/BlockCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics2D.h"
@@ -217,7 +218,7 @@ private:
     void Prewarm();
 
     PhysicsWorld* world_ = nullptr;
-    std::vector<Particle> particles_;
+    CachedVector<Particle> particles_;
     std::uint32_t count_ = 0;
     std::vector<int> burstNext_;  // next cycle of each burst in this loop
     int listIndex_ = -1;

@@ -49,8 +49,11 @@ Material::Material(const Material& source, std::string name)
       shader_(source.shader_),
       color_(source.color_),
       blend_(source.blend_),
-      wireframe_(source.wireframe_),
-      floats_(source.floats_) {}
+      wireframe_(source.wireframe_) {
+    // A copy is made to be written to (a hit flash sets three values): room for a few more.
+    floats_.reserve(source.floats_.size() + 4);
+    floats_ = source.floats_;
+}
 
 void Material::SetShader(std::string shader) {
     shader_ = std::move(shader);

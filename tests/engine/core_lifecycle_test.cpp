@@ -97,6 +97,28 @@ TEST_F(Lifecycle, LoadRunsAwakeThenEnablePerComponentInHierarchyOrderWithPriorit
     EXPECT_EQ(g_calls, expected);
 }
 
+// Within one build, lower orders come first and equal orders keep the hierarchy's order.
+TEST_F(Lifecycle, MixedExecutionOrdersSortStablyWithinABuild) {
+    {
+        Runtime::BuildScope build(rt);
+        GameObject* a = rt.CreateGameObject("a");
+        a->AddComponent<Probe>("p2", 2);
+        a->AddComponent<Probe>("n1", -1);
+        GameObject* b = rt.CreateGameObject("b", &a->transform());
+        b->AddComponent<Probe>("z1", 0);
+        b->AddComponent<Probe>("n2", -1);
+        GameObject* c = rt.CreateGameObject("c");
+        c->AddComponent<Probe>("p1", 1);
+        c->AddComponent<Probe>("z2", 0);
+        c->AddComponent<Probe>("n3", -1);
+    }
+    std::vector<std::string> awake;
+    for (const std::string& call : g_calls) {
+        if (call.ends_with(".Awake")) awake.push_back(call.substr(0, call.size() - 6));
+    }
+    EXPECT_EQ(awake, (std::vector<std::string>{"n1", "n2", "n3", "z1", "z2", "p1", "p2"}));
+}
+
 TEST_F(Lifecycle, InactiveAtLoadAwakensOnFirstActivationAndSetActiveIsIdempotent) {
     GameObject* g;
     Probe* p;

@@ -195,4 +195,34 @@ TEST_F(Routines, AnErrorInsideARoutineEndsOnlyThatRoutine) {
     EXPECT_EQ(rt.routines().Count(), 0u);
 }
 
+// Ended routines hand their bookkeeping and frames to the next ones started: a new routine
+// must act as if it were the first, and a handle of an ended one must not reach its successor.
+TEST_F(Routines, ARoutineStartedAfterOthersEndedActsFreshAndOldHandlesDoNotReachIt) {
+    w->flag = true;
+    Coroutine cond = w->StartCoroutine(w->UntilFlag());
+    Coroutine nested = w->StartCoroutine(w->Outer());
+    Coroutine ended = w->StartCoroutine(w->Waits("first", 0));
+    Step(12);  // all three end and are swept
+    ASSERT_EQ(rt.routines().Count(), 0u);
+    g_trace.clear();
+    w->flag = false;
+    Coroutine fresh = w->StartCoroutine(w->UntilFlag());
+    Coroutine timed = w->StartCoroutine(w->Waits("second", 0.5f));
+    for (const Coroutine* old : {&cond, &nested, &ended}) {
+        EXPECT_FALSE(old->IsRunning()) << "an ended routine stays ended when its entry is reused";
+        w->StopCoroutine(*old);
+    }
+    EXPECT_TRUE(fresh.IsRunning()) << "stopping an old handle must not stop the routine that took its place";
+    EXPECT_TRUE(timed.IsRunning());
+    Step(29);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"second begin"})) << "the new wait starts from its own start";
+    Step();
+    EXPECT_EQ(g_trace.back(), "second end");
+    EXPECT_TRUE(fresh.IsRunning()) << "the old condition (flag was true) must not carry over";
+    w->flag = true;
+    Step();
+    EXPECT_EQ(g_trace.back(), "flag seen");
+    EXPECT_EQ(w->routineCount, 0);
+}
+
 }  // namespace

@@ -20,12 +20,6 @@ using engine::Vector2;
 using engine::Vector3;
 using Management_Systems::References;
 
-Bomb::Bomb()
-    : hitColliders_(DefaultMaxTargets, nullptr),
-      hitDamageables_(DefaultMaxTargets),
-      hitPositions_(DefaultMaxTargets, Vector3(0)),
-      retargetBuffer_(RetargetBufferSize, nullptr) {}
-
 Vector2 Bomb::Position2D() const { return engine::ToVector2(transform().position()); }
 
 void Bomb::Initialize(float damageAmount, engine::Transform* enemyTarget) {

@@ -4,7 +4,7 @@
 // times), circles the last known spot when it finds none, and explodes: a big blast where it
 // is, then each damageable enemy in range is hit in turn, each with its own blast and sound.
 // Everything runs on game time: while paused a bomb neither moves nor turns.
-#include <vector>
+#include <array>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
@@ -52,7 +52,6 @@ public:
     float currentMoveSpeed = 0;
     float currentRotationSpeed = 0;
 
-    Bomb();
     void Initialize(float damageAmount, engine::Transform* enemyTarget);
     void Update() override;
 
@@ -69,10 +68,11 @@ private:
     engine::Routine ApplyDamageSequentially(int validTargetCount);
     engine::Vector2 Position2D() const;
 
-    std::vector<engine::Collider2D*> hitColliders_;
-    std::vector<engine::Ref<Enemy_Systems::Enemy_Structural_Classes::IDamageable>> hitDamageables_;
-    std::vector<engine::Vector3> hitPositions_;
-    std::vector<engine::Collider2D*> retargetBuffer_;
+    // Fixed buffers, part of the bomb itself: a launch allocates nothing for them.
+    std::array<engine::Collider2D*, DefaultMaxTargets> hitColliders_{};
+    std::array<engine::Ref<Enemy_Systems::Enemy_Structural_Classes::IDamageable>, DefaultMaxTargets> hitDamageables_{};
+    std::array<engine::Vector3, DefaultMaxTargets> hitPositions_{};
+    std::array<engine::Collider2D*, RetargetBufferSize> retargetBuffer_{};
     bool hasExploded_ = false;
     // The climb's target motion is not the target's velocity: homing starts from rest.
     bool tracking_ = false;
