@@ -1,5 +1,6 @@
 #include "game/Helpers/PlayerObjectsTweener.h"
 
+#include "engine/core/WhileAlive.h"
 #include "engine/ui/Canvas.h"
 #include "game/Audio_Systems/AudioManager.h"
 #include "game/Audio_Systems/Sfx.h"
@@ -38,10 +39,16 @@ void PlayerObjectsTweener::ZoomIn() {
         .Join(Tweens::Scale(city, endScaleCity, duration).SetEase(ease))
         .Join(Tweens::LocalMove(shield, endPosShield, duration)
                   .SetEase(ease)
-                  .OnUpdate([this, row = &shield] {
-                      // The eased move rounds onto the place a frame or so before the tween ends.
-                      if (engine::Distance(row->localPosition(), endPosShield) < 1e-3f) OnShieldsInPlace.Invoke();
-                  })
+                  .OnUpdate(engine::WhileAlive(this,
+                                               [](PlayerObjectsTweener& t) {
+                                                   // The eased move rounds onto the place a frame or so before the
+                                                   // tween ends.
+                                                   const engine::Transform* row = t.shieldTransform.Get();
+                                                   if (row &&
+                                                       engine::Distance(row->localPosition(), t.endPosShield) < 1e-3f) {
+                                                       t.OnShieldsInPlace.Invoke();
+                                                   }
+                                               }))
                   .OnComplete([] {
                       Audio_Systems::Sfx(&Audio_Systems::AudioManager::PlayGameplaySound,
                                          SoundClipType::BattleshipEntry);
