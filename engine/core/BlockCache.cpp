@@ -11,18 +11,6 @@ namespace {
 constexpr std::size_t kStep = 32;
 constexpr std::size_t kClasses = 128;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-
 // Set once this thread's cache is gone: what a static runtime frees after it goes to the heap.
 thread_local bool t_cacheGone = false;
 
@@ -40,7 +28,7 @@ std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
 // The free list of a class; null when that class is not kept.
 std::vector<void*>* FreeList(std::size_t sizeClass) {
-    if (!kKeepBlocks || sizeClass >= kClasses || t_cacheGone) return nullptr;
+    if (!kKeepsBlocks || sizeClass >= kClasses || t_cacheGone) return nullptr;
     thread_local Cache cache;
     return &cache.free[sizeClass];
 }

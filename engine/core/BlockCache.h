@@ -12,6 +12,19 @@
 
 namespace engine::detail {
 
+// False under the address sanitizer, which must see every use of freed memory.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kKeepsBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kKeepsBlocks = false;
+#else
+inline constexpr bool kKeepsBlocks = true;
+#endif
+#else
+inline constexpr bool kKeepsBlocks = true;
+#endif
+
 void* CachedAllocate(std::size_t size);
 // `size` must be the size given to CachedAllocate for this block.
 void CachedFree(void* block, std::size_t size) noexcept;

@@ -224,6 +224,13 @@ public:
         singles_[i] = system.get();
         return *AddOwnedSubsystem(std::move(system), phases);
     }
+    // The single T with no frame phase of its own (a module's small per-runtime state), made
+    // on first ask.
+    template <class T>
+    T& KeptSingle() {
+        if (T* kept = Single<T>()) return *kept;
+        return SetSingle(std::make_unique<T>(), {});
+    }
 
     RoutineScheduler& routines() { return routines_; }
     // The stream Random draws from while this runtime is current; every runtime starts from

@@ -25,10 +25,7 @@ const ScreenState& Read(const Runtime* rt) {
     return s ? *s : kNoRuntime;
 }
 
-ScreenState& Kept(Runtime& rt) {
-    if (ScreenState* s = rt.Single<ScreenState>()) return *s;
-    return rt.SetSingle(std::make_unique<ScreenState>(), {});
-}
+ScreenState& Kept(Runtime& rt) { return rt.KeptSingle<ScreenState>(); }
 
 }  // namespace
 

@@ -44,11 +44,9 @@ constexpr int kMaxAtlasHeight = 4096;
 }  // namespace
 
 void FontAtlas::SetFontFiles(const std::string& regular, const std::string& bold) {
-    Runtime& rt = Runtime::Current();
-    FontFiles* f = rt.Single<FontFiles>();
-    if (!f) f = &rt.SetSingle(std::make_unique<FontFiles>(), {});
-    f->regular = regular;
-    f->bold = bold;
+    FontFiles& f = Runtime::Current().KeptSingle<FontFiles>();
+    f.regular = regular;
+    f.bold = bold;
     Reported().erase(regular);
     Reported().erase(bold);
 }

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "game/Audio_Systems/AudioManager.h"
-#include "game/Audio_Systems/Sfx.h"
 #include "game/Management_Systems/References.h"
 
 namespace Audio_Systems {

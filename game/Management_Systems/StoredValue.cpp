@@ -29,9 +29,7 @@ private:
 bool FirstWarning(const char* key, int stored) {
     engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
     if (!runtime) return true;
-    WarnedStoredValues* warned = runtime->Single<WarnedStoredValues>();
-    if (!warned) warned = &runtime->SetSingle(std::make_unique<WarnedStoredValues>(), {});
-    return warned->First(key, stored);
+    return runtime->KeptSingle<WarnedStoredValues>().First(key, stored);
 }
 
 }  // namespace

@@ -41,17 +41,7 @@ public:
     int hits = 0;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = !engine::detail::kKeepsBlocks;
 
 constexpr const char* kTemplate = "reuse-probe";
 

@@ -30,6 +30,7 @@ TEST(SfxCall, PlaysThroughTheRegistryAndIsSkippedWithoutOne) {
     });
     EXPECT_TRUE(wentOn);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0) << "a missing sound hub is not an error";
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Warning), 1) << "said once a run, not once a sound";
 
     auto* am = h.rt().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
     am->laserEnd = kdtest::audio::MakeSource(h, "LaserEnd", 0.3);
